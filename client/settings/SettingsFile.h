@@ -1,0 +1,105 @@
+#pragma once
+
+#include "shell/LogSink.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <variant>
+
+class Clock;
+
+// Outcome of reading one value.
+enum class ValueStatus {
+    Found,
+    Missing,   // the key or the value does not exist
+    WrongType, // the value exists with the other type
+};
+
+template <typename T>
+struct ValueResult
+{
+    ValueStatus status = ValueStatus::Missing;
+    T value{};
+
+    bool found() const { return status == ValueStatus::Found; }
+};
+
+using TextResult = ValueResult<QString>;
+using NumberResult = ValueResult<quint32>;
+
+// Whether a write may create the key (and the keys above it).
+enum class KeyCreation {
+    CreateMissing,
+    MustExist,
+};
+
+// One hive of the settings store, kept in one JSON file: a flat object keyed by
+// the full key path, each key an object of values (strings are text values,
+// integers 32-bit number values). Key paths are key names separated by
+// backslashes; key and value names compare without regard to case and keep the
+// spelling of their first creation.
+//
+// Every operation looks at the file again, so a value written by another
+// process is seen by the next read. Writes are read-modify-write under a lock
+// file beside the store and replace the file atomically. A damaged file reads
+// as empty; before the first write replaces it, it is moved aside and logged.
+class SettingsFile
+{
+public:
+    explicit SettingsFile(QString filePath, LogSink log = {}, const Clock* clock = nullptr);
+    ~SettingsFile();
+
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    const QString& filePath() const { return m_filePath; }
+
+    // A key exists when it was created or lies above a key that was.
+    bool keyExists(QStringView key) const;
+    bool createKey(QStringView key);
+
+    TextResult readText(QStringView key, QStringView name) const;
+    NumberResult readNumber(QStringView key, QStringView name) const;
+
+    bool writeText(QStringView key, QStringView name, const QString& value,
+                   KeyCreation creation = KeyCreation::CreateMissing);
+    bool writeNumber(QStringView key, QStringView name, quint32 value,
+                     KeyCreation creation = KeyCreation::CreateMissing);
+
+    // Both return false when there was nothing to delete.
+    bool deleteValue(QStringView key, QStringView name);
+    bool deleteKey(QStringView key); // with all keys below it
+
+    // Sorted without regard to case, as first spelt.
+    QStringList valueNames(QStringView key) const;
+    QStringList subKeyNames(QStringView key) const;
+
+    // The key path as stored: names joined by single backslashes, no
+    // backslash at either end.
+    static QString normalizedKeyPath(QStringView key);
+
+private:
+    struct Hive;
+    struct Snapshot;
+    // What an edit did to the hive: Apply saves it, Keep succeeds without
+    // saving (nothing changed), Reject fails without saving.
+    enum class Edit { Apply, Keep, Reject };
+
+    using Data = std::variant<QString, quint32>;
+
+    const Snapshot& current() const;
+    bool writeData(QStringView key, QStringView name, const Data& data, KeyCreation creation);
+    bool modify(const std::function<Edit(Hive&)>& edit);
+    bool moveDamagedAside();
+    void log(const QString& line) const;
+
+    QString m_filePath;
+    LogSink m_log;
+    const Clock* m_clock;
+    mutable std::unique_ptr<Snapshot> m_cache;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/UserPrompts.h"
+
+class QWidget;
+
+// Message boxes on top of a parent window.
+class QtUserPrompts final : public UserPrompts
+{
+public:
+    explicit QtUserPrompts(QWidget* parent = nullptr);
+
+    void setParentWindow(QWidget* parent) { m_parent = parent; }
+
+    void showError(const QString& text) override;
+    void showInformation(const QString& text) override;
+    bool confirm(const QString& question) override;
+
+private:
+    QWidget* m_parent;
+};

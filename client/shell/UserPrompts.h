@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Every message box and modal question goes through this interface, so that
+// tests can answer for the user. The window shows real message boxes.
+class UserPrompts
+{
+public:
+    virtual ~UserPrompts() = default;
+
+    virtual void showError(const QString& text) = 0;
+    virtual void showInformation(const QString& text) = 0;
+    // An OK/Cancel question; true when the user chose OK.
+    virtual bool confirm(const QString& question) = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/UrlOpener.h"
+#include "shell/UserPrompts.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+// Answers message boxes as the test says and remembers what was shown.
+class RecordingPrompts final : public UserPrompts
+{
+public:
+    void showError(const QString& text) override { errors << text; }
+    void showInformation(const QString& text) override { informations << text; }
+    bool confirm(const QString& question) override
+    {
+        questions << question;
+        return confirmAnswer;
+    }
+
+    QStringList errors;
+    QStringList informations;
+    QStringList questions;
+    bool confirmAnswer = true;
+};
+
+// Remembers the addresses the program asked the desktop to open.
+class RecordingUrlOpener final : public UrlOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened << url;
+        return succeed;
+    }
+
+    QList<QUrl> opened;
+    bool succeed = true;
+};

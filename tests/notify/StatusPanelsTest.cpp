@@ -1,0 +1,97 @@
+#include "notify/StatusBarWidget.h"
+#include "notify/StatusPanels.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(ContrastTextColor, picksReadableTextForBackground)
+{
+    struct Case
+    {
+        PanelColor background;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, Qt::black},               // system button face
+        {QColor(0xFF, 0xFF, 0xFF), Qt::black},   // pure white
+        {QColor(0x00, 0x00, 0x80), Qt::white},   // dark blue
+        {QColor(0x00, 0x80, 0x00), Qt::white},   // send success green
+        {QColor(0xFF, 0x00, 0x00), Qt::white},   // send failure red
+        {QColor(0xFF, 0xFF, 0x00), Qt::black},   // yellow
+        {QColor(0x00, 0x00, 0x00), Qt::white},   // black keeps its text readable
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ContrastTextColor(c.background), c.expected)
+            << (c.background ? c.background->name().toStdString() : "system");
+    }
+    // Grey 0x80 has darkness 1 - 128/255 = 0.498: just below the threshold.
+    EXPECT_EQ(ContrastTextColor(QColor(0x80, 0x80, 0x80)), QColor(Qt::black));
+    EXPECT_EQ(ContrastTextColor(QColor(0x7F, 0x7F, 0x7F)), QColor(Qt::white));
+}
+
+TEST(StatusPanels, textIsCutAfterSixtyCharactersAndEmptyClears)
+{
+    StatusPanels panels;
+    QSignalSpy changed(&panels, &StatusPanels::changed);
+
+    panels.statbar_textChange(QString(70, QLatin1Char('x')), 1);
+    EXPECT_EQ(panels.panel(1).text, QString(60, QLatin1Char('x')));
+    panels.statbar_textChange(QString(59, QLatin1Char('a')) + QStringLiteral("😀"), 1);
+    EXPECT_EQ(panels.panel(1).text, QString(59, QLatin1Char('a')))
+        << "half of a surrogate pair must not stay behind";
+    panels.statbar_textChange(QString(), 1);
+    EXPECT_TRUE(panels.panel(1).text.isEmpty());
+    EXPECT_EQ(changed.count(), 3);
+
+    panels.statbar_textChange(QStringLiteral("ignored"), 3);
+    panels.statbar_colorChange(QColor(Qt::red), -1);
+    EXPECT_EQ(changed.count(), 3) << "indexes outside 0..2 change nothing";
+}
+
+TEST(StatusPanels, colourChangesOnlyTheGivenPanel)
+{
+    StatusPanels panels;
+    panels.statbar_colorChange(QColor(0x00, 0x80, 0x00), 0);
+    ASSERT_TRUE(panels.panel(0).color.has_value());
+    EXPECT_EQ(*panels.panel(0).color, QColor(0x00, 0x80, 0x00));
+    EXPECT_FALSE(panels.panel(1).color.has_value());
+    panels.statbar_colorChange(std::nullopt, 0);
+    EXPECT_FALSE(panels.panel(0).color.has_value());
+}
+
+TEST(StatusBarWidget, onlyTheSendTimePanelReactsToClicks)
+{
+    StatusPanels panels;
+    StatusBarWidget bar(panels);
+    bar.resize(bar.sizeHint());
+    bar.show();
+    QSignalSpy clicked(&bar, &StatusBarWidget::sendTimePanelClicked);
+
+    const int y = bar.height() / 2;
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(10, y));   // panel 0
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(219, y));  // last pixel of panel 0
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(500, y));  // panel 2
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(220, y));  // first pixel of panel 1
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(459, y));  // last pixel of panel 1
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST(StatusBarWidget, paintsEachPanelInItsColourWithContrastingText)
+{
+    StatusPanels panels;
+    StatusBarWidget bar(panels);
+    bar.resize(bar.sizeHint());
+    panels.statbar_colorChange(QColor(0xFF, 0x00, 0x00), 0);
+    panels.statbar_textChange(QStringLiteral("0 SMS wurden versendet"), 0);
+
+    const QImage image = bar.grab().toImage();
+    EXPECT_EQ(image.pixelColor(200, 1), QColor(0xFF, 0x00, 0x00));
+    bool whiteText = false;
+    for (int x = 4; x < 150 && !whiteText; ++x)
+        for (int y = 2; y < image.height() && !whiteText; ++y)
+            whiteText = image.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(whiteText) << "text on red is drawn in white";
+    EXPECT_NE(image.pixelColor(300, 1), QColor(0xFF, 0x00, 0x00)) << "panel 1 keeps its colour";
+}

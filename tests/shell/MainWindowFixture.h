@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/FixedClock.h"
+#include "common/RecordingPrompts.h"
+#include "settings/ApiKeyProtector.h"
+#include "settings/RegistryRW.h"
+#include "settings/SettingsFile.h"
+#include "shell/AppPaths.h"
+#include "shell/LogWriter.h"
+#include "shell/MakerLinks.h"
+#include "shell/TSMSForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A main window on temporary folders, with recorded message boxes and links.
+struct MainWindowFixture
+{
+    static AppPaths pathsIn(const QTemporaryDir& dir)
+    {
+        AppPaths paths;
+        paths.programDir = dir.filePath(QStringLiteral("program"));
+        paths.userConfigDir = dir.filePath(QStringLiteral("config"));
+        paths.machineConfigDir = dir.filePath(QStringLiteral("machine"));
+        paths.userDataDir = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(paths.programDir);
+        return paths;
+    }
+
+    void writeKonfig(const QByteArray& text)
+    {
+        QFile file(paths.konfigIniPath());
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+
+    QString logText() const
+    {
+        QFile file(paths.logDir() + QLatin1Char('/') + clock.today().toString(u"yyyy-MM-dd")
+                   + QStringLiteral(".log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
+    TSMSForm& form()
+    {
+        if (!m_form)
+            m_form = std::make_unique<TSMSForm>(context);
+        return *m_form;
+    }
+
+    TSMSForm& start(QStringList arguments = {})
+    {
+        StartupEnvironment environment;
+        environment.arguments = QStringList{QStringLiteral("TavrinSMS")} + arguments;
+        environment.programFile = programFile;
+        environment.wait = [this](int ms) { waited += ms; };
+        environment.shiftHeld = [this] { return shiftHeld; };
+        form().FormCreate(environment);
+        return form();
+    }
+
+    QTemporaryDir dir;
+    AppPaths paths = pathsIn(dir);
+    FixedClock clock;
+    LogWriter log{paths.logDir(), clock};
+    SettingsFile userSettings{paths.userSettingsPath(), log.sink()};
+    SettingsFile machineSettings{paths.machineSettingsPath(), log.sink()};
+    ApiKeyProtector protector{paths.secretKeyPath(), log.sink()};
+    RegistryRW settings{userSettings, machineSettings, protector, log.sink()};
+    RecordingPrompts prompts;
+    RecordingUrlOpener urls;
+    TSMSFormContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
+
+    QString programFile;
+    int waited = 0;
+    bool shiftHeld = false;
+
+private:
+    std::unique_ptr<TSMSForm> m_form;
+};

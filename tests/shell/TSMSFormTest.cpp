@@ -1,0 +1,302 @@
+#include "shell/MainWindowFixture.h"
+#include "shell/QtPrinters.h"
+
+#include "common/TestEnvironment.h"
+#include "notify/StatusBarWidget.h"
+#include "contacts/TDataSource.h"
+#include "shell/MainCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A menu as a list of captions, "—" for a separator, "+" before a hidden
+// entry and "!" before a disabled one (Qt reports hidden entries as disabled
+// too, so only visible ones get the mark).
+QStringList entries(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (QAction* action : actions) {
+        QString text = action->isSeparator() ? QStringLiteral("—") : action->text();
+        if (action->isVisible() && !action->isEnabled())
+            text.prepend(QLatin1Char('!'));
+        if (!action->isVisible())
+            text.prepend(QLatin1Char('+'));
+        result << text;
+    }
+    return result;
+}
+
+QMenu* topMenu(TSMSForm& form, const QString& title)
+{
+    for (QAction* action : form.menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+QStringList lines(std::initializer_list<const char*> items)
+{
+    QStringList result;
+    for (const char* item : items)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+} // namespace
+
+TEST(TSMSForm, mainMenuHasEveryEntryInOrderWithStartStates)
+{
+    MainWindowFixture f;
+    TSMSForm& form = f.form();
+
+    QStringList titles;
+    for (QAction* action : form.menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, lines({"Datei", "Bearbeiten", "Aktionen", "Extras", "Hilfe"}));
+
+    const struct
+    {
+        const char* menu;
+        QStringList expected;
+    } menus[] = {
+        {"Datei", lines({"Telefonnummer eingeben", "+Textbaustein erfassen", "+Verteilerliste speichern", "—",
+                         "Historie anzeigen", "—", "Datenbank", "—", "Beenden"})},
+        {"Bearbeiten", lines({"!Telefonnummer löschen", "!Komplette Verteilerliste löschen", "—",
+                              "!Nachricht löschen", "—", "!Verteilerliste speichern", "!Verteilerliste löschen",
+                              "—", "Textbaustein erfassen", "Textbaustein löschen", "—",
+                              "Eigene Kontakte erfassen", "—", "Kontakt suchen", "Marketing selektion",
+                              "Geburtstag/Jahrestag", "—", "Versandzeitpunkt festlegen", "—",
+                              "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"})},
+        {"Aktionen", lines({"Kundencenter", "+Proxy-Server"})},
+        {"Extras", lines({"Optionen"})},
+        {"Hilfe", lines({"Tavrin GmbH Homepage", "—", "Kontakt per E-Mail", "Jetzt nach Updates suchen", "—",
+                         "Info über Sendora"})},
+    };
+    for (const auto& m : menus) {
+        QMenu* menu = topMenu(form, QString::fromUtf8(m.menu));
+        ASSERT_NE(menu, nullptr) << m.menu;
+        EXPECT_EQ(entries(menu->actions()), m.expected) << m.menu;
+    }
+
+    MainCommands& c = *form.commands();
+    EXPECT_EQ(c.MI_search->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(c.MI_Marketingselektion->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(c.MI_birthday->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(c.MI_send->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST(TSMSForm, toolBarAndContextMenusMatchTheCommandMap)
+{
+    MainWindowFixture f;
+    MainCommands& c = *f.form().commands();
+
+    QStringList captions, hints;
+    for (QAction* action : c.ToolBar1->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        if (!action->isSeparator())
+            hints << action->toolTip();
+    }
+    EXPECT_EQ(captions, lines({"Kontakt", "Telefon", " Textbaustein ", "—", "Suche", "Marketing", "Geburtstag",
+                               "Historie", "Zeitversand", "—", "FAX", "Kundencenter"}));
+    EXPECT_EQ(hints, lines({"Eigene Kontakte erfassen", "Telefonnummer eingeben", "Textbaustein erfassen",
+                            "Kontakt suchen", "Marketing selektion", "Geburtstag/Jahrestag", "Historie anzeigen",
+                            "Versandzeitpunkt festlegen", "FAX", "Kundencenter"}));
+    EXPECT_FALSE(c.tbtAdressen->isEnabled());
+
+    EXPECT_EQ(entries(c.Popup_Verteiler->actions()),
+              lines({"Telefonnummer eingeben", "!Telefonnummer löschen", "!Verteilerliste löschen", "—",
+                     "!Verteilerliste speichern", "Verteilerliste laden", "—", "Historie anzeigen"}));
+    EXPECT_EQ(entries(c.Popup_Nachricht->actions()),
+              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen",
+                     "—", "!Nachricht löschen", "—", "!Nachricht versenden",
+                     "!Nachricht versenden [Flash-SMS]"}));
+    EXPECT_EQ(entries(c.PopUp_contacts->actions()),
+              lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
+                     "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",
+                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen",
+                     "Ordner löschen"}));
+    EXPECT_EQ(entries(c.Popup_faxatt->actions()), lines({"Anlage entfernen"}));
+}
+
+TEST(TSMSForm, startUpAnnouncesItsStepsAndChecksTheSender)
+{
+    MainWindowFixture f;
+    QSignalSpy steps(&f.form(), &TSMSForm::startupStep);
+    TSMSForm& form = f.start();
+
+    QStringList seen;
+    for (const QList<QVariant>& step : steps)
+        seen << step.at(0).toString() + QLatin1Char('@') + step.at(1).toString();
+    EXPECT_EQ(seen, lines({"Initaliziere...@5", "Prüfe Datenbank...@20", "Lese Kontaktdaten...@30",
+                           "Lese Textbausteine...@40", "Lese Verteilerlisten...@60", "Lese Historie...@80",
+                           "starte Hintergrunddienste...@90"}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+    EXPECT_EQ(form.fromapplication, 0);
+    EXPECT_EQ(f.waited, 0);
+    EXPECT_EQ(form.Appversion, QStringLiteral("0.0.0.0")) << "no program file, no version";
+    EXPECT_TRUE(f.logText().isEmpty()) << "debug level 0 and no overrides log nothing";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->objectName() == u"PROGRESSForm";
+    })) << "the progress window is gone after start-up";
+
+    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("  0171 ")));
+    form.absendercheck();
+    EXPECT_TRUE(form.statusPanels().panel(2).text.isEmpty());
+    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("   ")));
+    form.absendercheck();
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+}
+
+TEST(TSMSForm, startUpLogsOverridesButNeverTheProxyPassword)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[db]\nfile=/srv/daten/other.mdb\n[debug]\nlevel=2\n"
+                  "[proxy]\nserver=proxy.local\nport=3128\nusername=bob\npassword=s3cr3t!\n"
+                  "password_required=1\n");
+    f.programFile = binaryDir() + QStringLiteral("/client/TavrinSMS");
+    TSMSForm& form = f.start({QStringLiteral("-foo")});
+
+    const QString log = f.logText();
+    for (const char* expected : {"Datenbank: /srv/daten/other.mdb", "Debuglevel: 2", "Parameter: -foo",
+                                 "Proxy [proxy.local]:[3128]", "Proxy Benutzer [bob]", "Proxy Password gesetzt"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Version: ") + QStringLiteral(TAVRIN_PROJECT_VERSION)));
+    EXPECT_EQ(form.Appversion, QStringLiteral(TAVRIN_PROJECT_VERSION));
+    EXPECT_TRUE(form.commands()->mi_proxy->isVisible()) << "the proxy needs a password";
+}
+
+TEST(TSMSForm, proxyLinesAreWrittenWhateverTheDebugLevel)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[proxy]\nserver=10.0.0.1\n");
+    f.start();
+    const QString log = f.logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Proxy [10.0.0.1]:[80]"))) << "port defaults to 80";
+    EXPECT_FALSE(log.contains(QStringLiteral("Proxy Benutzer")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Proxy Password")));
+}
+
+TEST(TSMSForm, testModePaintsTheWindowYellow)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[test]\ndonotsend=1\n");
+    TSMSForm& form = f.start();
+    EXPECT_EQ(form.centralWidget()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_TRUE(form.centralWidget()->autoFillBackground());
+
+    MainWindowFixture normal;
+    TSMSForm& other = normal.start();
+    EXPECT_NE(other.centralWidget()->palette().color(QPalette::Window), QColor(255, 255, 0));
+}
+
+TEST(TSMSForm, commandLineSwitchesDelayAndMinimise)
+{
+    MainWindowFixture f;
+    TSMSForm& form = f.start({QStringLiteral(" -MAPI "), QStringLiteral("-minimized")});
+    EXPECT_EQ(form.fromapplication, 1);
+    EXPECT_EQ(f.waited, 5000);
+    EXPECT_EQ(form.StartFormState, Qt::WindowMinimized);
+    EXPECT_TRUE(form.isMinimized() || form.isHidden());
+
+    // A second program start brings it back to the front.
+    form.ApplicationEvents1Message();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+}
+
+TEST(TSMSForm, shiftSkipsReadingTheContactSources)
+{
+    for (bool shift : {false, true}) {
+        MainWindowFixture f;
+        f.writeKonfig("[debug]\nlevel=1\n");
+        ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+        f.shiftHeld = shift;
+        f.start();
+        EXPECT_EQ(f.logText().contains(QStringLiteral("lese MDB")), !shift) << "shift " << shift;
+        EXPECT_FALSE(f.logText().contains(QStringLiteral("lese Outlook"))) << "Outlook is switched off";
+    }
+}
+
+TEST(TSMSForm, makerLinksOpenWithTheDesktop)
+{
+    MainWindowFixture f;
+    MainCommands& c = *f.form().commands();
+    c.MI_kundencenter->trigger();
+    c.ToolButton5->trigger();
+    c.MI_homepage->trigger();
+    c.MI_EMail->trigger();
+    ASSERT_EQ(f.urls.opened.size(), 4);
+    EXPECT_EQ(f.urls.opened[0], QUrl(QStringLiteral("https://www.tavrin.de/kundencenter/")));
+    EXPECT_EQ(f.urls.opened[1], f.urls.opened[0]);
+    EXPECT_EQ(f.urls.opened[2], QUrl(QStringLiteral("https://www.tavrin.de/")));
+    EXPECT_EQ(f.urls.opened[3].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(f.urls.opened[3].path(), QStringLiteral("support@tavrin.de"));
+    EXPECT_EQ(f.urls.opened[3].query(QUrl::FullyDecoded), QStringLiteral("subject=Support [Sendora]"));
+    EXPECT_TRUE(f.prompts.errors.isEmpty());
+
+    f.urls.succeed = false;
+    c.MI_homepage->trigger();
+    EXPECT_EQ(f.prompts.errors.size(), 1) << "a link that cannot be opened is reported";
+}
+
+TEST(TSMSForm, infoDialogShowsTheVersion)
+{
+    MainWindowFixture f;
+    f.programFile = binaryDir() + QStringLiteral("/client/TavrinSMS");
+    TSMSForm& form = f.start();
+    QString shownVersion;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbl_version")))
+            shownVersion = label->text();
+        dialog->close();
+    });
+    form.commands()->MI_info->trigger();
+    EXPECT_TRUE(shownVersion.contains(QStringLiteral(TAVRIN_PROJECT_VERSION))) << shownVersion.toStdString();
+}
+
+TEST(TSMSForm, statusBarClicksAndActivation)
+{
+    MainWindowFixture f;
+    TSMSForm& form = f.start();
+    QSignalSpy sendTime(&form, &TSMSForm::sendTimeRequested);
+    const int y = form.statbar()->height() / 2;
+    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(300, y));
+    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(100, y));
+    EXPECT_EQ(sendTime.count(), 1);
+
+    form.statbar_textChange(QStringLiteral("1 SMS wurde versendet"), 0);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    QTRY_COMPARE(form.statusPanels().panel(0).text, QStringLiteral("Sendestatus"));
+}
+
+TEST(TSMSForm, quitCommandsCloseTheWindow)
+{
+    for (const char* command : {"MI_exit", "Beenden1"}) {
+        MainWindowFixture f;
+        TSMSForm& form = f.start();
+        QSignalSpy closed(&form, &TSMSForm::formClosed);
+        QAction* action = form.findChild<QAction*>(QLatin1String(command));
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+        EXPECT_EQ(closed.count(), 1) << command;
+        EXPECT_FALSE(form.isVisible()) << command;
+    }
+}
