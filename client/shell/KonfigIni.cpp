@@ -171,9 +171,14 @@ KonfigIni KonfigIni::read(const QString& path)
     r.boolean(u"proxy", u"password_required", ini.ini_proxy_pw_required);
     r.text(u"gateway", u"host", ini.ini_gateway_host);
     r.text(u"gateway", u"cafile", ini.ini_gateway_cafile);
+    r.integer(u"gateway", u"http_port", ini.ini_gateway_http_port);
+    r.integer(u"gateway", u"https_port", ini.ini_gateway_https_port);
 
     // A port outside the TCP range would only fail later, at the first send.
     if (ini.ini_proxy_port < 1 || ini.ini_proxy_port > 65535)
         ini.ini_proxy_port = KonfigIni().ini_proxy_port;
+    for (int* port : {&ini.ini_gateway_http_port, &ini.ini_gateway_https_port})
+        if (*port < 0 || *port > 65535)
+            *port = 0;
     return ini;
 }

@@ -20,6 +20,8 @@ struct KonfigIni
     bool ini_proxy_pw_required = false; // [proxy] password_required
     QString ini_gateway_host;          // [gateway] host, empty: the maker's host
     QString ini_gateway_cafile;        // [gateway] cafile
+    int ini_gateway_http_port = 0;     // [gateway] http_port, 0: from host or 80
+    int ini_gateway_https_port = 0;    // [gateway] https_port, 0: from host or 443
 
     static KonfigIni read(const QString& path);
 

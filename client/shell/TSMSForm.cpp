@@ -1,6 +1,7 @@
 #include "shell/TSMSForm.h"
 
 #include "notify/StatusBarWidget.h"
+#include "gateway/TVersenden.h"
 #include "notify/TrayController.h"
 #include "settings/RegistryRW.h"
 #include "shell/AppIcon.h"
@@ -258,16 +259,29 @@ void TSMSForm::readContactSources(TPROGRESSForm& progress, const StartupEnvironm
 
 void TSMSForm::startBackgroundServices()
 {
+    m_versenden = std::make_unique<TVersenden>(GatewayEndpoints::fromKonfig(m_konfig));
+    connect(m_versenden.get(), &TVersenden::Logging, this,
+            [this](const QString& line) { m_context.log.write(line); });
+    m_versenden->setCaFile(m_konfig.ini_gateway_cafile);
+    m_versenden->setDownloadDir(m_context.paths.tempDir());
+
     // The proxy lines are written whatever the debug level; the password
     // itself never reaches the log.
-    if (!m_konfig.ini_proxy_server.isEmpty())
+    if (!m_konfig.ini_proxy_server.isEmpty()) {
+        m_versenden->proxy_server = m_konfig.ini_proxy_server;
+        m_versenden->proxy_port = m_konfig.ini_proxy_port;
         m_context.log.write(QStringLiteral("Proxy [%1]:[%2]")
                                 .arg(m_konfig.ini_proxy_server)
                                 .arg(m_konfig.ini_proxy_port));
-    if (!m_konfig.ini_proxy_username.isEmpty())
+    }
+    if (!m_konfig.ini_proxy_username.isEmpty()) {
+        m_versenden->proxy_username = m_konfig.ini_proxy_username;
         m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.ini_proxy_username));
-    if (!m_konfig.ini_proxy_password.isEmpty())
+    }
+    if (!m_konfig.ini_proxy_password.isEmpty()) {
+        m_versenden->proxy_password = m_konfig.ini_proxy_password;
         m_context.log.write(QStringLiteral("Proxy Password gesetzt"));
+    }
 }
 
 void TSMSForm::absendercheck()

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class Clock;
 class LogWriter;
@@ -21,6 +22,7 @@ class QTreeView;
 class RegistryRW;
 class StatusBarWidget;
 class TPROGRESSForm;
+class TVersenden;
 class TrayController;
 class UrlOpener;
 class UserPrompts;
@@ -71,6 +73,9 @@ public:
     ShowType m_showType = stSMS;
     const KonfigIni& konfig() const { return m_konfig; }
 
+    // The one gateway client of the program run, from the end of start-up on.
+    TVersenden* Versenden() const { return m_versenden.get(); }
+
     MainCommands* commands() const { return m_commands; }
     StatusBarWidget* statbar() const { return m_statbar; }
     TrayController* tray() const { return m_tray; }
@@ -117,6 +122,7 @@ private:
     StatusPanels m_statusPanels;
     bool m_historyOK = false;
 
+    std::unique_ptr<TVersenden> m_versenden;
     MainCommands* m_commands = nullptr;
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;

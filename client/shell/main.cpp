@@ -1,6 +1,4 @@
-#include "settings/ApiKeyProtector.h"
-#include "settings/RegistryRW.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "shell/AppPaths.h"
 #include "shell/Clock.h"
 #include "shell/LogWriter.h"
@@ -40,15 +38,12 @@ int main(int argc, char** argv)
 
     SystemClock clock;
     LogWriter log(paths.logDir(), clock);
-    SettingsFile userSettings(paths.userSettingsPath(), log.sink());
-    SettingsFile machineSettings(paths.machineSettingsPath(), log.sink());
-    ApiKeyProtector apiKeyProtector(paths.secretKeyPath(), log.sink());
-    RegistryRW settings(userSettings, machineSettings, apiKeyProtector, log.sink());
+    SettingsStore store(paths, log.sink());
     QtUserPrompts prompts;
     DesktopUrlOpener urls;
 
-    TSMSFormContext context{paths, clock, log, settings, prompts, urls,
-                            MakerLinks::read(machineSettings)};
+    TSMSFormContext context{paths, clock, log, store.registry, prompts, urls,
+                            MakerLinks::read(store.machine)};
     TSMSForm form(context);
     prompts.setParentWindow(&form);
     QObject::connect(&instance, &SingleInstance::activationRequested, &form,

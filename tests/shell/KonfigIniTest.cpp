@@ -25,7 +25,8 @@ void PrintTo(const KonfigIni& ini, std::ostream* os)
         << " proxy_password=" << ini.ini_proxy_password.toStdString()
         << " proxy_pw_required=" << ini.ini_proxy_pw_required
         << " gateway_host=" << ini.ini_gateway_host.toStdString()
-        << " gateway_cafile=" << ini.ini_gateway_cafile.toStdString() << "}";
+        << " gateway_cafile=" << ini.ini_gateway_cafile.toStdString()
+        << " gateway_ports=" << ini.ini_gateway_http_port << "/" << ini.ini_gateway_https_port << "}";
 }
 
 namespace {
@@ -90,6 +91,8 @@ TEST_F(KonfigIniTest, read_fullFileFillsEveryField)
         i.ini_proxy_pw_required = true;
         i.ini_gateway_host = u"127.0.0.1:8443"_s;
         i.ini_gateway_cafile = u"/srv/sendora/ca.pem"_s;
+        i.ini_gateway_http_port = 8080;
+        i.ini_gateway_https_port = 0; // outside the TCP range
     });
     EXPECT_EQ(KonfigIni::read(testDataDir() + u"/shell/konfig_full.ini"_s), expected);
 }

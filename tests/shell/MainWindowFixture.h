@@ -2,9 +2,7 @@
 
 #include "common/FixedClock.h"
 #include "common/RecordingPrompts.h"
-#include "settings/ApiKeyProtector.h"
-#include "settings/RegistryRW.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "shell/AppPaths.h"
 #include "shell/LogWriter.h"
 #include "shell/MakerLinks.h"
@@ -68,10 +66,8 @@ struct MainWindowFixture
     AppPaths paths = pathsIn(dir);
     FixedClock clock;
     LogWriter log{paths.logDir(), clock};
-    SettingsFile userSettings{paths.userSettingsPath(), log.sink()};
-    SettingsFile machineSettings{paths.machineSettingsPath(), log.sink()};
-    ApiKeyProtector protector{paths.secretKeyPath(), log.sink()};
-    RegistryRW settings{userSettings, machineSettings, protector, log.sink()};
+    SettingsStore store{paths, log.sink()};
+    RegistryRW& settings = store.registry;
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
     TSMSFormContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};

@@ -4,6 +4,7 @@
 #include "common/TestEnvironment.h"
 #include "notify/StatusBarWidget.h"
 #include "contacts/TDataSource.h"
+#include "gateway/TVersenden.h"
 #include "shell/MainCommands.h"
 
 #include <QAction>
@@ -178,6 +179,13 @@ TEST(TSMSForm, startUpLogsOverridesButNeverTheProxyPassword)
     EXPECT_TRUE(log.contains(QStringLiteral("Version: ") + QStringLiteral(TAVRIN_PROJECT_VERSION)));
     EXPECT_EQ(form.Appversion, QStringLiteral(TAVRIN_PROJECT_VERSION));
     EXPECT_TRUE(form.commands()->mi_proxy->isVisible()) << "the proxy needs a password";
+
+    ASSERT_NE(form.Versenden(), nullptr) << "the gateway client exists after start-up";
+    EXPECT_EQ(form.Versenden()->proxy_server, QStringLiteral("proxy.local"));
+    EXPECT_EQ(form.Versenden()->proxy_port, 3128);
+    EXPECT_EQ(form.Versenden()->proxy_username, QStringLiteral("bob"));
+    EXPECT_EQ(form.Versenden()->proxy_password, QStringLiteral("s3cr3t!"));
+    EXPECT_EQ(form.Versenden()->downloadDir(), f.paths.tempDir());
 }
 
 TEST(TSMSForm, proxyLinesAreWrittenWhateverTheDebugLevel)

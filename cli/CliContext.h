@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/SettingsStore.h"
+#include "shell/AppPaths.h"
+#include "shell/Clock.h"
+#include "shell/KonfigIni.h"
+#include "shell/LogWriter.h"
+
+#include <QTextStream>
+
+// What every command of the command-line program works with: the same
+// konfig.ini, log and settings store as the client.
+struct CliContext
+{
+    explicit CliContext(const AppPaths& appPaths)
+        : paths(appPaths)
+        , konfig(KonfigIni::read(paths.konfigIniPath()))
+    {
+    }
+
+    AppPaths paths;
+    KonfigIni konfig;
+    SystemClock clock;
+    LogWriter log{paths.logDir(), clock};
+    SettingsStore store{paths, log.sink()};
+    RegistryRW& settings = store.registry;
+};
+
+// Exit codes of the command-line program.
+enum CliExit { CliOk = 0, CliFailed = 1, CliUsage = 2 };

@@ -1,0 +1,33 @@
+// tavrinsms-cli: scripted use of the client's settings and sending, on the
+// same konfig.ini, log and settings store as the client.
+#include "cli/CliContext.h"
+#include "cli/SendCommand.h"
+#include "cli/SettingsCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    CliContext context(AppPaths::fromEnvironment(QCoreApplication::applicationDirPath()));
+
+    const QString command = arguments.value(0);
+    if (command == u"settings")
+        return SettingsCommand(context, out, err, in).run(arguments.mid(1));
+    if (command == u"send")
+        return SendCommand(context, out, err).run(arguments.mid(1));
+
+    err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT\n"
+           "        tavrinsms-cli send --to NUMMER [--to NUMMER ...] --text TEXT [--flash]"
+           " [--at \"jjjj-mm-tt hh:mm:ss\"]"
+        << Qt::endl;
+    return CliUsage;
+}

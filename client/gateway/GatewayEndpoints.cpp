@@ -1,0 +1,55 @@
+#include "gateway/GatewayEndpoints.h"
+
+#include "shell/KonfigIni.h"
+
+#include <QUrl>
+
+namespace {
+
+QString url(const QString& scheme, const QString& host, int port, int defaultPort, const QString& path)
+{
+    QUrl result;
+    result.setScheme(scheme);
+    result.setHost(host);
+    if (port != defaultPort)
+        result.setPort(port);
+    result.setPath(path);
+    return result.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+GatewayEndpoints GatewayEndpoints::fromKonfig(const KonfigIni& konfig)
+{
+    GatewayEndpoints endpoints;
+    const QString configured = konfig.ini_gateway_host.trimmed();
+    if (!configured.isEmpty()) {
+        // Parse "host[:port]" (also "[::1]:port") the way a URL authority is.
+        const QUrl authority(QStringLiteral("http://") + configured, QUrl::StrictMode);
+        if (authority.isValid() && !authority.host().isEmpty() && authority.path().isEmpty()
+            && authority.userInfo().isEmpty()) {
+            endpoints.host = authority.host();
+            if (authority.port() > 0) {
+                endpoints.httpPort = authority.port();
+                endpoints.httpsPort = authority.port();
+            }
+        }
+    }
+    if (konfig.ini_gateway_http_port > 0)
+        endpoints.httpPort = konfig.ini_gateway_http_port;
+    if (konfig.ini_gateway_https_port > 0)
+        endpoints.httpsPort = konfig.ini_gateway_https_port;
+    return endpoints;
+}
+
+QString GatewayEndpoints::messageUrl(TSendSafety safety) const
+{
+    if (safety == sendHTTPS)
+        return url(QStringLiteral("https"), host, httpsPort, 443, QStringLiteral("/api/message/"));
+    return url(QStringLiteral("http"), host, httpPort, 80, QStringLiteral("/api/message/"));
+}
+
+QString GatewayEndpoints::updateUrl() const
+{
+    return url(QStringLiteral("https"), host, httpsPort, 443, QStringLiteral("/api/update/"));
+}

@@ -1,0 +1,192 @@
+#include "gateway/SimProcess.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The command-line program on folders of its own.
+class CliTest : public ::testing::Test
+{
+protected:
+    CliTest()
+    {
+        QDir().mkpath(programDir());
+    }
+
+    QString programDir() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString configDir() const { return m_dir.filePath(QStringLiteral("config")); }
+
+    CliRun run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), programDir());
+        env.insert(QStringLiteral("TAVRIN_CONFIG_DIR"), configDir());
+        env.insert(QStringLiteral("TAVRIN_MACHINE_CONFIG_DIR"), m_dir.filePath(QStringLiteral("machine")));
+        env.insert(QStringLiteral("TAVRIN_DATA_DIR"), m_dir.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TAVRIN_CLI_PATH), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    void writeKonfig(const QByteArray& text)
+    {
+        QFile file(programDir() + QStringLiteral("/konfig.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    void startGateway(const QStringList& arguments = {})
+    {
+        const QString data = m_dir.filePath(QStringLiteral("sim"));
+        QDir().mkpath(data);
+        m_sim = std::make_unique<SimProcess>(data, arguments);
+        ASSERT_TRUE(m_sim->start()) << m_sim->standardError().toStdString();
+        writeKonfig(QStringLiteral("[gateway]\nhost=127.0.0.1:%1\n").arg(m_sim->httpPort()).toUtf8());
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SimProcess> m_sim;
+};
+
+} // namespace
+
+TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
+{
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("SenderNr"),
+                   QStringLiteral(" Tavrin ")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("sendernr")}).out,
+              QStringLiteral(" Tavrin \n"))
+        << "names ignore case; the sender is kept as typed";
+
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
+              QStringLiteral("918\n"));
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("FlashSMSOK"),
+                   QStringLiteral("ja")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("FlashSMSOK")}).out,
+              QStringLiteral("1\n"));
+
+    // Secrets come from standard input and are never printed.
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,
+              QStringLiteral("nicht gesetzt\n"));
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"),
+                   QStringLiteral("-")},
+                  "ABCD-1234-SECRET\n")
+                  .exitCode,
+              0);
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Password"),
+                   QStringLiteral("geheim")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,
+              QStringLiteral("gesetzt\n"));
+    QFile store(configDir() + QStringLiteral("/settings.json"));
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray stored = store.readAll();
+    EXPECT_FALSE(stored.contains("ABCD-1234-SECRET")) << "the key is stored protected";
+    EXPECT_FALSE(stored.contains("geheim")) << "the password is stored scrambled";
+}
+
+TEST_F(CliTest, settingsUsageErrorsExitWithTwo)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, "no command"},
+        {{QStringLiteral("settings")}, "no verb"},
+        {{QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Unbekannt")}, "unknown name"},
+        {{QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("SMSlength"), QStringLiteral("viele")},
+         "not a number"},
+        {{QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("secureOK"), QStringLiteral("vielleicht")},
+         "not a switch"},
+        {{QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("HistoryLength"), QStringLiteral("5")},
+         "read only"},
+    };
+    for (const Case& c : cases) {
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.why;
+        EXPECT_FALSE(result.err.isEmpty()) << c.why;
+    }
+}
+
+TEST_F(CliTest, sendPrintsOneLinePerRecipientAndTheBalance)
+{
+    startGateway({QStringLiteral("--invalid-number"), QStringLiteral("0300")});
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
+                  "KEY\n")
+                  .exitCode,
+              0);
+
+    CliRun ok = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("+49171"), QStringLiteral("--to"),
+                     QStringLiteral("0172"), QStringLiteral("--text"), QStringLiteral("Hallo"),
+                     QStringLiteral("--flash"), QStringLiteral("--at"), QStringLiteral("2030-01-02 03:04:05")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_EQ(ok.out, QStringLiteral("+49171\t0\n0172\t0\nGuthaben: 99,82 Euro\n"));
+    const std::vector<std::string> bodies = m_sim->recordedLines();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[0].find(R"("senddate":"2030-01-02 03:04:05")"), std::string::npos);
+    EXPECT_NE(bodies[0].find(R"("msgtype":"flash")"), std::string::npos);
+    EXPECT_NE(bodies[0].find(R"("apikey":"KEY")"), std::string::npos);
+
+    CliRun refused = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0300"),
+                          QStringLiteral("--text"), QStringLiteral("Hallo")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.startsWith(QStringLiteral("0300\t30\n")));
+}
+
+TEST_F(CliTest, sendWithoutCredentialsOrWithBadArgumentsSendsNothing)
+{
+    startGateway();
+    CliRun noKey = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
+                        QStringLiteral("--text"), QStringLiteral("x")});
+    EXPECT_EQ(noKey.exitCode, 1);
+    EXPECT_TRUE(noKey.err.contains(QStringLiteral("FEHLER 11: Kundennummer/Passwort")));
+
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("K")})
+                  .exitCode,
+              0);
+    const QStringList bad[] = {
+        {QStringLiteral("send"), QStringLiteral("--text"), QStringLiteral("x")},
+        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171")},
+        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171 22"), QStringLiteral("--text"),
+         QStringLiteral("x")},
+        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"), QStringLiteral("--text"),
+         QStringLiteral("x"), QStringLiteral("--at"), QStringLiteral("morgen")},
+        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"), QStringLiteral("--text"),
+         QString(919, QLatin1Char('a'))},
+        {QStringLiteral("send"), QStringLiteral("--bogus")},
+    };
+    for (const QStringList& arguments : bad) {
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(QLatin1Char(' ')).left(80).toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Aufruf:")));
+    }
+    EXPECT_TRUE(m_sim->recordedLines().empty());
+}
