@@ -10,6 +10,7 @@ StatusBarWidget::StatusBarWidget(const StatusPanels& panels, QWidget* parent)
     , m_panels(panels)
 {
     setObjectName(QStringLiteral("statbar"));
+    setMinimumHeight(sizeHint().height());
     connect(&m_panels, &StatusPanels::changed, this, [this] { update(); });
 }
 

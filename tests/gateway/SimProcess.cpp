@@ -31,6 +31,10 @@ bool SimProcess::start()
     QStringList arguments = m_arguments;
     if (!m_dataDir.isEmpty())
         arguments = QStringList{QStringLiteral("--data"), m_dataDir} + arguments;
+    // The simulator logs every request on stderr; a pipe nobody reads would
+    // fill up and stall it, so the lines go to a file.
+    if (m_errorFile.open())
+        m_process.setStandardErrorFile(m_errorFile.fileName());
     m_process.start(QStringLiteral(GATEWAY_SIM_PATH), arguments);
     if (!m_process.waitForStarted(WaitMs))
         return false;
@@ -67,8 +71,8 @@ int SimProcess::stop(int signal)
 
 QByteArray SimProcess::standardError()
 {
-    m_standardError += m_process.readAllStandardError();
-    return m_standardError;
+    QFile file(m_errorFile.fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::vector<std::string> SimProcess::recordedLines() const

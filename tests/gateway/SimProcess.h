@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <string>
@@ -44,7 +45,7 @@ private:
     QStringList m_arguments;
     QProcess m_process;
     QByteArray m_listeningLine;
-    QByteArray m_standardError;
+    QTemporaryFile m_errorFile;
     int m_httpPort = 0;
     int m_httpsPort = 0;
 };
