@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   qt6-l10n-tools libgl-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   tinyproxy-bin openssl clang libclang-rt-14-dev
   fonts-dejavu-core xdg-utils

@@ -73,17 +73,18 @@ public:
     QAction* MI_Textbausteinspeichern;
     QMenu* MI_Textbausteineinfuegen;        // generated
     QMenu* PopUp_contacts;
-    QAction* MI_sortAscending;
-    QAction* MI_sortDescending;
-    QAction* MI_synchronize;
-    QAction* MI_ownContactsSeparator;
-    QAction* MI_ownContactNew;
-    QAction* MI_ownContactEdit;
-    QAction* MI_ownContactDelete;
-    QAction* MI_folderSeparator;
-    QAction* MI_folderNew;
-    QAction* MI_folderRename;
-    QAction* MI_folderDelete;
+    QAction* MI_Aufsteigend;
+    QAction* MI_Absteigend;
+    QAction* MI_refresh;
+    QAction* MI_Suche1;
+    QAction* MI_Line_myContact;
+    QAction* MI_myContact_new;
+    QAction* MI_myContact_edit;
+    QAction* MI_myContact_delete;
+    QAction* MI_Line_Folder;
+    QAction* MI_Folder_new;
+    QAction* MI_Folder_edit;
+    QAction* MI_Folder_delete;
     QMenu* Popup_faxatt;
     QAction* MI_faxattRemove;
     QMenu* PopUp_History;                   // generated; also the "Historie" tool button
