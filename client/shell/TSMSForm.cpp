@@ -1,6 +1,7 @@
 #include "shell/TSMSForm.h"
 
 #include "notify/StatusBarWidget.h"
+#include "database/TavrinDatabase.h"
 #include "gateway/TVersenden.h"
 #include "notify/TrayController.h"
 #include "settings/RegistryRW.h"
@@ -146,6 +147,7 @@ void TSMSForm::connectCommands()
     connect(c.ToolButton5, &QAction::triggered, this, &TSMSForm::MI_kundencenterClick);
     connect(c.MI_homepage, &QAction::triggered, this, &TSMSForm::MI_homepageClick);
     connect(c.MI_EMail, &QAction::triggered, this, &TSMSForm::EMailClick);
+    connect(c.MI_Datenbank, &QAction::triggered, this, &TSMSForm::MI_DatenbankClick);
     connect(c.Tbtn_showhistory, &QAction::triggered, this, [this] {
         m_commands->PopUp_History->popup(QCursor::pos());
     });
@@ -177,6 +179,7 @@ void TSMSForm::FormCreate(const StartupEnvironment& environment)
     QCoreApplication::processEvents();
     announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
     readConfiguration();
+    initDatabase();
 
     readCommandLine(environment.arguments);
     if (fromapplication == 1) {
@@ -211,6 +214,38 @@ void TSMSForm::FormCreate(const StartupEnvironment& environment)
         showMinimized();
 
     absendercheck();
+    reportDatabaseFailure();
+}
+
+void TSMSForm::initDatabase()
+{
+    m_database = std::make_unique<TavrinDatabase>(m_context.dm, m_context.paths, m_context.log.sink(),
+                                                  m_context.prompts);
+    m_databaseOk = m_database->InitDatabase(m_konfig.ini_db_file);
+}
+
+void TSMSForm::reportDatabaseFailure()
+{
+    // Start-up goes on without the database; the user must still learn why
+    // own contacts, text blocks and lists are missing. The file itself is
+    // left exactly as it is.
+    if (m_databaseOk)
+        return;
+    m_context.prompts.showError(
+        QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
+                       "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
+            .arg(m_database->lastError()));
+}
+
+bool TSMSForm::ADOopen()
+{
+    return m_database && m_database->ADOopen();
+}
+
+void TSMSForm::MI_DatenbankClick()
+{
+    if (!m_database || !m_database->MI_DatenbankClick(m_context.urls))
+        m_context.prompts.showError(QStringLiteral("Der Datenbankordner konnte nicht geöffnet werden."));
 }
 
 void TSMSForm::readConfiguration()

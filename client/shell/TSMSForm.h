@@ -21,6 +21,8 @@ class QToolButton;
 class QTreeView;
 class RegistryRW;
 class StatusBarWidget;
+class TavrinDatabase;
+class TDM1;
 class TPROGRESSForm;
 class TVersenden;
 class TrayController;
@@ -37,6 +39,7 @@ struct TSMSFormContext
     UserPrompts& prompts;
     UrlOpener& urls;
     MakerLinks links;
+    TDM1& dm;
 };
 
 // What the start-up sequence asks of the platform.
@@ -73,6 +76,10 @@ public:
     ShowType m_showType = stSMS;
     const KonfigIni& konfig() const { return m_konfig; }
 
+    // The database file and its connections, from start-up step 6 on.
+    TavrinDatabase* database() const { return m_database.get(); }
+    bool ADOopen();
+
     // The one gateway client of the program run, from the end of start-up on.
     TVersenden* Versenden() const { return m_versenden.get(); }
 
@@ -91,6 +98,7 @@ public slots:
     void MI_kundencenterClick();
     void MI_homepageClick();
     void EMailClick();
+    void MI_DatenbankClick();
 
 signals:
     // The window was closed: the program ends.
@@ -110,6 +118,8 @@ private:
     void connectCommands();
     void announce(TPROGRESSForm& progress, const QString& step, int percent);
     void readConfiguration();
+    void initDatabase();
+    void reportDatabaseFailure();
     void readCommandLine(const QStringList& arguments);
     void readContactSources(TPROGRESSForm& progress, const StartupEnvironment& environment);
     void startBackgroundServices();
@@ -122,6 +132,8 @@ private:
     StatusPanels m_statusPanels;
     bool m_historyOK = false;
 
+    std::unique_ptr<TavrinDatabase> m_database;
+    bool m_databaseOk = false;
     std::unique_ptr<TVersenden> m_versenden;
     MainCommands* m_commands = nullptr;
     StatusBarWidget* m_statbar = nullptr;

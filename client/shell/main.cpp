@@ -1,3 +1,4 @@
+#include "database/TDM1.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppPaths.h"
 #include "shell/Clock.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
+    TDM1 dm; // the data module outlives the main window
     SystemClock clock;
     LogWriter log(paths.logDir(), clock);
     SettingsStore store(paths, log.sink());
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
     DesktopUrlOpener urls;
 
     TSMSFormContext context{paths, clock, log, store.registry, prompts, urls,
-                            MakerLinks::read(store.machine)};
+                            MakerLinks::read(store.machine), dm};
     TSMSForm form(context);
     prompts.setParentWindow(&form);
     QObject::connect(&instance, &SingleInstance::activationRequested, &form,

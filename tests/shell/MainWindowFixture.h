@@ -2,6 +2,7 @@
 
 #include "common/FixedClock.h"
 #include "common/RecordingPrompts.h"
+#include "database/TDM1.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppPaths.h"
 #include "shell/LogWriter.h"
@@ -70,7 +71,8 @@ struct MainWindowFixture
     RegistryRW& settings = store.registry;
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
-    TSMSFormContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
+    TDM1 dm;
+    TSMSFormContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults(), dm};
 
     QString programFile;
     int waited = 0;

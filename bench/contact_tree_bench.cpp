@@ -1,0 +1,162 @@
+// The contact tree at the size of a large address book: 50,000 contacts in
+// 200 folders, half of them with a fax number. Measures the switch between
+// SMS and FAX mode (visibility and folder counts), once on the model alone
+// and once with a tree view that has every folder expanded, and reports the
+// resident memory that one contact costs in the tree.
+
+#include "contacts/ContactTreeModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kContactsPerFolder = 250;
+constexpr int kContacts = kFolders * kContactsPerFolder;
+
+// Resident set size in kB, from /proc/self/status.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void fillTree(ContactTreeModel& model)
+{
+    auto root = std::make_shared<TTreeDataClass>();
+    root->foldername = QStringLiteral("Outlook");
+    root->isfolder = true;
+    root->countitems = true;
+    ContactNode* rootNode = model.addSourceRoot(root);
+
+    int n = 0;
+    for (int f = 0; f < kFolders; ++f) {
+        auto folder = std::make_shared<TTreeDataClass>();
+        folder->foldername = QStringLiteral("Ordner %1").arg(f);
+        folder->isfolder = true;
+        folder->countitems = true;
+        ContactNode* folderNode = model.addFolder(rootNode, folder);
+
+        QList<ContactEntry> contacts;
+        contacts.reserve(kContactsPerFolder);
+        for (int c = 0; c < kContactsPerFolder; ++c, ++n) {
+            auto e = std::make_shared<TTreeDataClass>();
+            e->ID = model.nextEntryID();
+            e->title = (n % 2) ? QStringLiteral("Frau") : QStringLiteral("Herr");
+            e->firstname = QStringLiteral("Vorname%1").arg(n);
+            e->lastname = QStringLiteral("Nachname%1").arg(n);
+            e->fileas = e->lastname + QStringLiteral(", ") + e->firstname;
+            e->fullname = e->firstname + QLatin1Char(' ') + e->lastname;
+            e->companyname = QStringLiteral("Firma %1").arg(n % 997);
+            e->tel_mobile = QStringLiteral("0171%1").arg(1000000 + n);
+            if (n % 2 == 0)
+                e->fax_business = QStringLiteral("030%1").arg(2000000 + n);
+            e->imageindex = imgContact;
+            contacts.append(e);
+        }
+        model.addContacts(folderNode, contacts);
+    }
+    model.RecountNodes();
+}
+
+// A view keeps persistent indexes for its expanded folders and its
+// selection; the switch has to carry them along.
+std::vector<QPersistentModelIndex> holdFolderIndexes(const ContactTreeModel& model)
+{
+    std::vector<QPersistentModelIndex> held;
+    const QModelIndex root = model.index(0, 0);
+    for (int row = 0; row < model.rowCount(root); ++row)
+        held.emplace_back(model.index(row, 0, root));
+    return held;
+}
+
+void BM_buildTree(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ContactTreeModel model;
+        fillTree(model);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["contacts"] = kContacts;
+}
+BENCHMARK(BM_buildTree)->Unit(benchmark::kMillisecond);
+
+// One iteration: to FAX (half the contacts hidden, folders recounted) and
+// back to SMS. changeShowType recounts the folders itself.
+void BM_changeShowType_model(benchmark::State& state)
+{
+    ContactTreeModel model;
+    fillTree(model);
+    const auto held = holdFolderIndexes(model);
+    for (auto _ : state) {
+        model.changeShowType(stFAX);
+        model.changeShowType(stSMS);
+    }
+    benchmark::DoNotOptimize(held.size());
+    state.counters["first_folder_rows"] = model.rowCount(model.index(0, 0, model.index(0, 0)));
+}
+BENCHMARK(BM_changeShowType_model)->Unit(benchmark::kMillisecond);
+
+void BM_changeShowType_expandedView(benchmark::State& state)
+{
+    ContactTreeModel model;
+    fillTree(model);
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setHeaderHidden(true);
+    view.setModel(&model);
+    view.resize(300, 600);
+    view.show();
+    view.expandAll();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        model.changeShowType(stFAX);
+        QApplication::processEvents(); // let the view lay out and paint
+        model.changeShowType(stSMS);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_changeShowType_expandedView)->Unit(benchmark::kMillisecond);
+
+void reportMemory()
+{
+    const long before = residentKb();
+    auto model = std::make_unique<ContactTreeModel>();
+    fillTree(*model);
+    const long after = residentKb();
+    std::printf("contact tree: %d contacts in %d folders: resident +%ld kB, %.0f bytes per contact "
+                "(entry, strings and node)\n",
+                kContacts, kFolders, after - before, (after - before) * 1024.0 / kContacts);
+    std::printf("  sizeof(TTreeDataClass) = %zu, sizeof(ContactNode) = %zu\n", sizeof(TTreeDataClass),
+                sizeof(ContactNode));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    reportMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

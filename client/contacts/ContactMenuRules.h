@@ -1,0 +1,56 @@
+#pragma once
+
+#include "contacts/TDataSource.h"
+
+// Decisions of the contact tree's context menu and drop handling, kept apart
+// from the widgets so that they can be checked without showing anything.
+
+enum class ContactNodeKind { None, Contact, Folder };
+
+// What the rules need to know about a node of the contact tree.
+struct ContactNodeInfo
+{
+    ContactNodeKind kind = ContactNodeKind::None;
+    TDataSource source = dsUnknown;
+    bool topLevel = false; // a source's root folder
+};
+
+struct MenuEntryState
+{
+    bool enabled = true;
+    bool visible = true;
+};
+
+// The entries of the tree's context menu whose state depends on the node.
+// "Kontakt suchen" is always enabled and the folder separator never shown.
+struct ContactMenuState
+{
+    MenuEntryState MI_Aufsteigend;
+    MenuEntryState MI_Absteigend;
+    MenuEntryState MI_refresh;
+    MenuEntryState MI_Suche1;
+    MenuEntryState MI_Line_myContact;
+    MenuEntryState MI_myContact_new;
+    MenuEntryState MI_myContact_edit;
+    MenuEntryState MI_myContact_delete;
+    MenuEntryState MI_Line_Folder;
+    MenuEntryState MI_Folder_new;
+    MenuEntryState MI_Folder_edit;
+    MenuEntryState MI_Folder_delete;
+};
+
+// Menu state for the first selected node (kind None when nothing is selected).
+ContactMenuState PopUp_contactsPopup(const ContactNodeInfo& firstSelected);
+
+// Where a drag over the contact tree comes from.
+enum class DragOrigin { Other, RecipientList, ContactTree };
+
+enum class ContactTreeDrop {
+    Refuse,
+    RemoveRecipients, // the selected recipients leave the recipient list
+    CopyToOwnFolder,  // the dragged contacts are copied into the own-contacts folder
+};
+
+// What a drop on the contact tree does; `target` is the node under the mouse
+// (kind None over empty space).
+ContactTreeDrop VT_contactsDragOver(DragOrigin origin, const ContactNodeInfo& target);

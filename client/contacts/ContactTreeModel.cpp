@@ -1,0 +1,632 @@
+#include "contacts/ContactTreeModel.h"
+
+#include <QCollatorSortKey>
+#include <QDate>
+#include <QLocale>
+#include <QMimeData>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Visits every node below `node` in tree order (each node before its
+// children), hidden ones included. Nodes are handed out non-const: the tree
+// owns them, and constness of the walk is the caller's matter.
+template <typename Visit>
+void walkBelow(const ContactNode* node, Visit&& visit)
+{
+    for (const auto& child : node->children) {
+        visit(child.get());
+        walkBelow(child.get(), visit);
+    }
+}
+
+bool isFolder(const ContactNode* node)
+{
+    return node && node->entry && node->entry->isfolder;
+}
+
+bool isContact(const ContactNode* node)
+{
+    return node && node->entry && !node->entry->isfolder;
+}
+
+QString hintDate(double days)
+{
+    const QDate date = daysToDate(days);
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+QString ContactTreeModel::mimeFormat()
+{
+    return QStringLiteral("application/x-tavrinsms-contact-tree");
+}
+
+ContactTreeModel::ContactTreeModel(QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_root(std::make_unique<ContactNode>())
+    , m_collator(QLocale(QLocale::German, QLocale::Germany))
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+ContactTreeModel::~ContactTreeModel() = default;
+
+qint32 ContactTreeModel::nextEntryID()
+{
+    return ++m_entryCounter;
+}
+
+// ---------------------------------------------------------------- building
+
+ContactNode* ContactTreeModel::addSourceRoot(ContactEntry entry)
+{
+    if (!entry || !entry->isfolder)
+        return nullptr;
+    return insertEntries(m_root.get(), {std::move(entry)});
+}
+
+ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntry entry)
+{
+    if (!entry || !entry->isfolder || !isFolder(parent))
+        return nullptr;
+    return insertEntries(parent, {std::move(entry)});
+}
+
+ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntry entry)
+{
+    if (!entry || entry->isfolder || !isFolder(parent))
+        return nullptr;
+    return insertEntries(parent, {std::move(entry)});
+}
+
+void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntry>& entries)
+{
+    if (!isFolder(parent))
+        return;
+    QList<ContactEntry> contacts;
+    contacts.reserve(entries.size());
+    for (const ContactEntry& entry : entries) {
+        if (entry && !entry->isfolder)
+            contacts.append(entry);
+    }
+    insertEntries(parent, contacts);
+}
+
+ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntry>& entries)
+{
+    // One node per entry: an entry already in the tree (or twice in the
+    // batch) would leave two nodes behind one repaint.
+    QList<ContactEntry> accepted;
+    accepted.reserve(entries.size());
+    QSet<const TTreeDataClass*> seen;
+    int visibleCount = 0;
+    for (const ContactEntry& entry : entries) {
+        if (!entry || m_nodeOfEntry.contains(entry.get()) || seen.contains(entry.get()))
+            continue;
+        seen.insert(entry.get());
+        accepted.append(entry);
+        if (hasNumberFor(*entry))
+            ++visibleCount;
+    }
+    if (accepted.isEmpty())
+        return nullptr;
+
+    const int first = static_cast<int>(parent->shown.size());
+    const bool announce = visibleCount > 0 && isExposed(parent);
+    if (announce)
+        beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
+    ContactNode* firstNode = nullptr;
+    for (const ContactEntry& entry : std::as_const(accepted)) {
+        ContactNode* node = append(parent, entry);
+        if (!firstNode)
+            firstNode = node;
+    }
+    if (announce)
+        endInsertRows();
+    return firstNode;
+}
+
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntry entry)
+{
+    auto child = std::make_unique<ContactNode>();
+    child->entry = std::move(entry);
+    child->parent = parent;
+    child->visible = hasNumberFor(*child->entry);
+    if (child->visible) {
+        child->row = static_cast<int>(parent->shown.size());
+        parent->shown.push_back(child.get());
+    }
+    ContactNode* node = child.get();
+    m_nodeOfEntry.insert(node->entry.get(), node);
+    parent->children.push_back(std::move(child));
+    return node;
+}
+
+void ContactTreeModel::removeNode(ContactNode* node)
+{
+    if (!node || node == m_root.get() || !node->parent)
+        return;
+    ContactNode* parent = node->parent;
+    const auto it = std::find_if(parent->children.begin(), parent->children.end(),
+                                 [node](const std::unique_ptr<ContactNode>& c) { return c.get() == node; });
+    if (it == parent->children.end())
+        return;
+
+    const int row = node->row;
+    const bool announce = row >= 0 && isExposed(parent);
+    if (announce)
+        beginRemoveRows(modelIndex(parent), row, row);
+    if (row >= 0) {
+        parent->shown.erase(parent->shown.begin() + row);
+        for (int i = row; i < static_cast<int>(parent->shown.size()); ++i)
+            parent->shown[i]->row = i;
+    }
+    forgetSubtree(node);
+    parent->children.erase(it); // releases the entries with the nodes
+    if (announce)
+        endRemoveRows();
+}
+
+bool ContactTreeModel::RemoveOwnContactsRoot()
+{
+    ContactNode* root = topLevelRoot(dsMDB);
+    removeNode(root);
+    return root != nullptr;
+}
+
+bool ContactTreeModel::RemoveOutlookRoot()
+{
+    ContactNode* root = topLevelRoot(dsOutlook);
+    removeNode(root);
+    return root != nullptr;
+}
+
+void ContactTreeModel::forgetSubtree(const ContactNode* node)
+{
+    const auto forget = [this](const ContactNode* n) {
+        const auto it = m_nodeOfEntry.constFind(n->entry.get());
+        if (it != m_nodeOfEntry.cend() && it.value() == n)
+            m_nodeOfEntry.erase(it);
+    };
+    forget(node);
+    walkBelow(node, forget);
+}
+
+// --------------------------------------------------------------- structure
+
+bool ContactTreeModel::isEmpty() const
+{
+    return m_root->children.empty() || !m_root->children.front()->entry;
+}
+
+ContactNode* ContactTreeModel::topLevelRoot(TDataSource source) const
+{
+    for (const auto& child : m_root->children) {
+        if (isFolder(child.get()) && child->entry->sourceID == source)
+            return child.get();
+    }
+    return nullptr;
+}
+
+ContactNode* ContactTreeModel::node(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<ContactNode*>(index.internalPointer());
+}
+
+QModelIndex ContactTreeModel::modelIndex(const ContactNode* node) const
+{
+    if (!node || node == m_root.get() || !isExposed(node))
+        return {};
+    return createIndex(node->row, 0, const_cast<ContactNode*>(node));
+}
+
+bool ContactTreeModel::isExposed(const ContactNode* node) const
+{
+    for (; node && node != m_root.get(); node = node->parent) {
+        if (node->row < 0)
+            return false;
+    }
+    return node == m_root.get();
+}
+
+ContactNode* ContactTreeModel::nodeOfEntry(const TTreeDataClass* entry) const
+{
+    return m_nodeOfEntry.value(entry, nullptr);
+}
+
+ContactNodeInfo ContactTreeModel::nodeInfo(const ContactNode* node) const
+{
+    ContactNodeInfo info;
+    if (!node || !node->entry)
+        return info;
+    info.kind = node->entry->isfolder ? ContactNodeKind::Folder : ContactNodeKind::Contact;
+    info.source = node->entry->sourceID;
+    info.topLevel = node->parent == m_root.get();
+    return info;
+}
+
+// ------------------------------------------------- show type and counting
+
+bool ContactTreeModel::hasNumberFor(const TTreeDataClass& entry) const
+{
+    if (entry.isfolder)
+        return true;
+    return m_showType == stFAX ? !entry.fax_business.isEmpty() : !entry.tel_mobile.isEmpty();
+}
+
+void ContactTreeModel::rebuildShown(ContactNode* node)
+{
+    node->shown.clear();
+    for (const auto& child : node->children) {
+        if (child->visible) {
+            child->row = static_cast<int>(node->shown.size());
+            node->shown.push_back(child.get());
+        } else {
+            child->row = -1;
+        }
+    }
+}
+
+void ContactTreeModel::relayout(const QList<QPersistentModelIndex>& parents,
+                                QAbstractItemModel::LayoutChangeHint hint, const std::function<void()>& change)
+{
+    emit layoutAboutToBeChanged(parents, hint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<ContactNode*, int>> held;
+    held.reserve(before.size());
+    for (const QModelIndex& index : before)
+        held.emplace_back(node(index), index.column());
+
+    change();
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto& [heldNode, column] : held) {
+        const QModelIndex now = modelIndex(heldNode);
+        after.append(now.isValid() ? createIndex(now.row(), column, heldNode) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged(parents, hint);
+}
+
+void ContactTreeModel::changeShowType(ShowType showType)
+{
+    m_showType = showType;
+    if (!isEmpty()) {
+        std::vector<ContactNode*> flipped;
+        walkBelow(m_root.get(), [&](ContactNode* n) {
+            if (isContact(n) && n->visible != hasNumberFor(*n->entry))
+                flipped.push_back(n);
+        });
+        if (!flipped.empty()) {
+            relayout({}, QAbstractItemModel::NoLayoutChangeHint, [&] {
+                std::vector<ContactNode*> parents;
+                parents.reserve(flipped.size());
+                for (ContactNode* n : flipped) {
+                    n->visible = !n->visible;
+                    parents.push_back(n->parent);
+                }
+                std::sort(parents.begin(), parents.end());
+                parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+                for (ContactNode* parent : parents)
+                    rebuildShown(parent);
+            });
+        }
+    }
+    RecountNodes();
+}
+
+void ContactTreeModel::RecountNodes()
+{
+    if (isEmpty())
+        return;
+    walkBelow(m_root.get(), [this](const ContactNode* n) {
+        if (!n->entry || !n->entry->countitems)
+            return;
+        const int count = CountVisibleChildren(n, false);
+        if (count == n->entry->itemscount)
+            return;
+        n->entry->itemscount = count;
+        const QModelIndex index = modelIndex(n);
+        if (index.isValid())
+            emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
+    });
+}
+
+int ContactTreeModel::CountVisibleChildren(const ContactNode* node, bool folderFlag) const
+{
+    if (!node)
+        return 0;
+    int count = 0;
+    for (const auto& child : node->children) {
+        if (child->visible && child->entry && child->entry->isfolder == folderFlag)
+            ++count;
+    }
+    return count;
+}
+
+// ------------------------------------------------------ text, hint, image
+
+QString ContactTreeModel::VT_contactsGetText(const ContactNode* node) const
+{
+    if (!node || !node->entry)
+        return {};
+    const TTreeDataClass& e = *node->entry;
+    if (!e.isfolder)
+        return e.fileas;
+    if (e.itemscount > 0)
+        return e.foldername + QStringLiteral(" (") + QString::number(e.itemscount) + QStringLiteral(" Einträge)");
+    return e.foldername;
+}
+
+QString ContactTreeModel::VT_contactsGetHint(const ContactNode* node) const
+{
+    if (!node || !node->entry)
+        return {};
+    const TTreeDataClass& e = *node->entry;
+    if (e.isfolder)
+        return VT_contactsGetText(node);
+
+    QString hint = QStringLiteral("Name: ") + e.fullname;
+    const auto line = [&hint](const QString& label, const QString& value) {
+        if (!value.isEmpty())
+            hint += QLatin1Char('\n') + label + value;
+    };
+    line(QStringLiteral("Firma: "), e.companyname);
+    line(QStringLiteral("Mobil: "), e.tel_mobile);
+    line(QStringLiteral("Fax: "), e.fax_business);
+    line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
+    line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
+    return hint;
+}
+
+int ContactTreeModel::VT_contactsGetImageIndex(const ContactNode* node) const
+{
+    if (!node || !node->entry)
+        return imgNone;
+    const TTreeDataClass& e = *node->entry;
+    if (e.isfolder) {
+        if (node->expanded)
+            return imgFolderOpen;
+        if (e.imageindex < 0)
+            return imgFolder;
+    }
+    return e.imageindex;
+}
+
+void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
+{
+    ContactNode* n = node(index);
+    if (!n || n->expanded == expanded)
+        return;
+    n->expanded = expanded;
+    emit dataChanged(index, index, {Qt::DecorationRole, ImageIndexRole});
+}
+
+void ContactTreeModel::setImages(const QList<QIcon>& images)
+{
+    m_images = images;
+    if (!m_root->shown.empty()) {
+        // Deeper rows repaint as the view draws them; the visible top level
+        // is what shows at once.
+        emit dataChanged(index(0, 0), index(static_cast<int>(m_root->shown.size()) - 1, 0),
+                         {Qt::DecorationRole});
+    }
+}
+
+void ContactTreeModel::entryChanged(const TTreeDataClass* entry)
+{
+    const QModelIndex index = modelIndex(nodeOfEntry(entry));
+    if (index.isValid())
+        emit dataChanged(index, index);
+}
+
+// ------------------------------------------------------------------ order
+
+int ContactTreeModel::VT_contactsCompareNodes(const ContactNode* a, const ContactNode* b) const
+{
+    if (!a || !b || !a->entry || !b->entry)
+        return 0;
+    return m_collator.compare(a->entry->fileas, b->entry->fileas);
+}
+
+void ContactTreeModel::sortChildren(ContactNode* node, Qt::SortOrder order)
+{
+    if (!node || node->children.size() < 2)
+        return;
+
+    const auto sort = [this, node, order] {
+        // Sort keys give the collator's order at a fraction of its compare
+        // cost, which matters for a root holding thousands of contacts.
+        struct Keyed
+        {
+            QCollatorSortKey key;
+            std::unique_ptr<ContactNode> node;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(node->children.size());
+        for (auto& child : node->children) {
+            const QString fileas = child->entry ? child->entry->fileas : QString();
+            keyed.push_back({m_collator.sortKey(fileas), std::move(child)});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
+            const int c = a.key.compare(b.key);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        node->children.clear();
+        for (Keyed& k : keyed)
+            node->children.push_back(std::move(k.node));
+        rebuildShown(node);
+    };
+
+    if (!isExposed(node)) {
+        sort();
+        return;
+    }
+    QList<QPersistentModelIndex> parents;
+    if (node != m_root.get())
+        parents.append(QPersistentModelIndex(modelIndex(node)));
+    relayout(parents, QAbstractItemModel::VerticalSortHint, sort);
+}
+
+// ----------------------------------------------------------------- taking
+
+bool ContactTreeModel::isTakeable(const ContactNode* node) const
+{
+    if (!isContact(node))
+        return false;
+    const qint32 image = node->entry->imageindex;
+    return image == imgNone || image == imgContact;
+}
+
+QList<ContactEntry> ContactTreeModel::contactsToTake(const ContactNode* firstSelected) const
+{
+    QList<ContactEntry> result;
+    if (!firstSelected || !firstSelected->entry)
+        return result;
+    const auto take = [this, &result](const ContactNode* n) {
+        if (n->visible && isTakeable(n))
+            result.append(n->entry);
+    };
+    if (firstSelected->entry->isfolder)
+        walkBelow(firstSelected, take);
+    else
+        take(firstSelected);
+    return result;
+}
+
+ContactEntry ContactTreeModel::findTakeableContact(qint32 id) const
+{
+    // Own-contacts subfolders draw their numbers from the same counter, so
+    // only contacts may match.
+    ContactEntry found;
+    walkBelow(m_root.get(), [&](const ContactNode* n) {
+        if (!found && isTakeable(n) && n->entry->ID == id)
+            found = n->entry;
+    });
+    return found;
+}
+
+QList<ContactEntry> ContactTreeModel::contactsBelow(const ContactNode* node) const
+{
+    QList<ContactEntry> result;
+    if (!node || !node->entry)
+        return result;
+    if (!node->entry->isfolder) {
+        result.append(node->entry);
+        return result;
+    }
+    walkBelow(node, [&result](const ContactNode* n) {
+        if (isContact(n))
+            result.append(n->entry);
+    });
+    return result;
+}
+
+void ContactTreeModel::forEachEntry(const std::function<void(const TTreeDataClass&)>& visit) const
+{
+    walkBelow(m_root.get(), [&visit](const ContactNode* n) {
+        if (n->entry)
+            visit(*n->entry);
+    });
+}
+
+// ------------------------------------------------------- QAbstractItemModel
+
+QModelIndex ContactTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0)
+        return {};
+    const ContactNode* p = parent.isValid() ? node(parent) : m_root.get();
+    if (!p || row >= static_cast<int>(p->shown.size()))
+        return {};
+    return createIndex(row, 0, p->shown[row]);
+}
+
+QModelIndex ContactTreeModel::parent(const QModelIndex& child) const
+{
+    const ContactNode* n = node(child);
+    if (!n || !n->parent || n->parent == m_root.get())
+        return {};
+    return createIndex(n->parent->row, 0, n->parent);
+}
+
+int ContactTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const ContactNode* p = parent.isValid() ? node(parent) : m_root.get();
+    return p ? static_cast<int>(p->shown.size()) : 0;
+}
+
+int ContactTreeModel::columnCount(const QModelIndex& /*parent*/) const
+{
+    return 1;
+}
+
+QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
+{
+    const ContactNode* n = node(index);
+    if (!n || !n->entry)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return VT_contactsGetText(n);
+    case Qt::ToolTipRole:
+        return VT_contactsGetHint(n);
+    case Qt::DecorationRole: {
+        const int image = VT_contactsGetImageIndex(n);
+        if (image >= 0 && image < m_images.size())
+            return m_images.at(image);
+        return {};
+    }
+    case ImageIndexRole:
+        return VT_contactsGetImageIndex(n);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ContactTreeModel::flags(const QModelIndex& index) const
+{
+    // Drops are offered everywhere (the recipient list's drags may land on
+    // any row or on empty space); the view decides with VT_contactsDragOver.
+    const ContactNode* n = node(index);
+    if (!n)
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (isContact(n))
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}
+
+QStringList ContactTreeModel::mimeTypes() const
+{
+    return {mimeFormat()};
+}
+
+QMimeData* ContactTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    QStringList ids;
+    for (const QModelIndex& index : indexes) {
+        const ContactNode* n = node(index);
+        if (n && n->entry)
+            ids.append(QString::number(n->entry->ID));
+    }
+    if (ids.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(mimeFormat(), ids.join(QLatin1Char(',')).toUtf8());
+    return data;
+}
+
+Qt::DropActions ContactTreeModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "contacts/ContactEntry.h"
+#include "contacts/ContactMenuRules.h"
+#include "shell/ShowType.h"
+
+#include <QAbstractItemModel>
+#include <QCollator>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One line of the contact tree. `children` holds every child in tree order,
+// hidden ones included; `shown` holds the visible ones, which are the rows
+// the model exposes. The node keeps one reference to its entry; the
+// recipient list may hold another, so releasing the node never leaves it
+// with a freed entry.
+struct ContactNode
+{
+    ContactEntry entry;
+    ContactNode* parent = nullptr;
+    std::vector<std::unique_ptr<ContactNode>> children;
+    std::vector<ContactNode*> shown;
+    int row = -1;         // position in parent->shown, -1 while hidden
+    bool visible = true;  // contacts: has a number for the show type; folders always
+    bool expanded = false; // as the view last reported it
+};
+
+// The address book: one top-level folder per contact source, their folders
+// and contacts. Hidden contacts (no number for the current show type) are
+// not rows of the model at all, so a view never has to hide rows one by
+// one; a change of show type is one layout change that keeps the view's
+// expanded folders and its selection of the contacts that stay visible.
+//
+// Every node except the invisible root carries an entry. The operations
+// that walk the tree (taking, counting, the reminder's walk) see hidden
+// nodes too and check the visible flag where the rule says so. Main thread
+// only, the reminder's walk included.
+class ContactTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The image number to draw (open folder 1 for an expanded folder,
+        // -1 for none), for delegates that pick their own pictures.
+        ImageIndexRole = Qt::UserRole + 1,
+    };
+
+    // Drags that start in the tree carry this format (the entry IDs of the
+    // dragged nodes, comma-separated).
+    static QString mimeFormat();
+
+    explicit ContactTreeModel(QObject* parent = nullptr);
+    ~ContactTreeModel() override;
+
+    // Numbers for contact entries and own-contacts subfolders: the first
+    // call gives 1, and a number is never handed out twice in a run, even
+    // when the source that got it is read again.
+    qint32 nextEntryID();
+
+    // Building. Contacts get their visibility from the current show type as
+    // they are added; folders are always visible. Null entries are refused
+    // (nullptr result). A reader adds the rows of one query with
+    // addContacts, which announces them as one insertion.
+    ContactNode* addSourceRoot(ContactEntry entry);
+    ContactNode* addFolder(ContactNode* parent, ContactEntry entry);
+    ContactNode* addContact(ContactNode* parent, ContactEntry entry);
+    void addContacts(ContactNode* parent, const QList<ContactEntry>& entries);
+
+    // Deletes a node with its subtree; the nodes' references to their
+    // entries are released.
+    void removeNode(ContactNode* node);
+    // Delete the first top-level folder of that source with everything
+    // below it; false when there is none.
+    bool RemoveOwnContactsRoot();
+    bool RemoveOutlookRoot();
+
+    // Structure.
+    bool isEmpty() const;
+    ContactNode* rootNode() const { return m_root.get(); } // invisible, carries no entry
+    ContactNode* topLevelRoot(TDataSource source) const;
+    ContactNode* node(const QModelIndex& index) const; // null for an invalid index
+    QModelIndex modelIndex(const ContactNode* node) const; // invalid when hidden or the root
+    ContactNode* nodeOfEntry(const TTreeDataClass* entry) const;
+    ContactNodeInfo nodeInfo(const ContactNode* node) const;
+
+    // Show type and folder counts.
+    ShowType showType() const { return m_showType; }
+    void changeShowType(ShowType showType);
+    void RecountNodes();
+    int CountVisibleChildren(const ContactNode* node, bool folderFlag) const;
+
+    // What a node shows.
+    QString VT_contactsGetText(const ContactNode* node) const;
+    QString VT_contactsGetHint(const ContactNode* node) const;
+    int VT_contactsGetImageIndex(const ContactNode* node) const;
+    // The view reports expanding and collapsing; an expanded folder shows
+    // the open-folder image.
+    void setExpanded(const QModelIndex& index, bool expanded);
+    // Pictures for DecorationRole, by image number; numbers outside the
+    // list (and -1) draw no picture.
+    void setImages(const QList<QIcon>& images);
+
+    // Order: locale-aware (German), case-insensitive by `fileas`; 0 when
+    // either node carries no entry.
+    int VT_contactsCompareNodes(const ContactNode* a, const ContactNode* b) const;
+    // Sorts the direct children of a node. Folders have an empty `fileas`,
+    // so they come first ascending and last descending. Equal names keep
+    // their order.
+    void sortChildren(ContactNode* node, Qt::SortOrder order);
+
+    // Contacts that a double click, ">" or a drop on the recipient list
+    // takes for the first selected node: for a folder every visible contact
+    // below it at any depth, for a contact itself, in both cases only those
+    // that are not recipients yet (image number -1 or 3). Tree order.
+    QList<ContactEntry> contactsToTake(const ContactNode* firstSelected) const;
+    // The first contact in tree order with this ID that may still be taken,
+    // visible or not; null when there is none.
+    ContactEntry findTakeableContact(qint32 id) const;
+    // Every contact below a folder at any depth, visible or not, in tree
+    // order; for a contact the contact itself. What a drop copies.
+    QList<ContactEntry> contactsBelow(const ContactNode* node) const;
+    // An entry's image number (or another member) changed: repaint its node.
+    void entryChanged(const TTreeDataClass* entry);
+
+    // Visits every entry in tree order, hidden ones included.
+    void forEachEntry(const std::function<void(const TTreeDataClass&)>& visit) const;
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
+private:
+    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntry>& entries);
+    ContactNode* append(ContactNode* parent, ContactEntry entry);
+    bool isExposed(const ContactNode* node) const;
+    bool isTakeable(const ContactNode* node) const;
+    bool hasNumberFor(const TTreeDataClass& entry) const;
+    void rebuildShown(ContactNode* node);
+    void forgetSubtree(const ContactNode* node);
+    // Runs `change` (which may reorder and hide or show rows anywhere below
+    // the given parents) as one layout change, moving the persistent indexes
+    // along with their nodes.
+    void relayout(const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint,
+                  const std::function<void()>& change);
+
+    std::unique_ptr<ContactNode> m_root;
+    QHash<const TTreeDataClass*, ContactNode*> m_nodeOfEntry;
+    qint32 m_entryCounter = 0;
+    ShowType m_showType = stSMS;
+    QList<QIcon> m_images;
+    QCollator m_collator;
+};

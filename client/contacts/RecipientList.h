@@ -1,0 +1,108 @@
+#pragma once
+
+#include "contacts/ContactEntry.h"
+#include "shell/ShowType.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QList>
+
+#include <functional>
+
+// The recipients of the next send job, shown as a flat table of name and
+// number. Contacts taken from the contact tree are the tree's own entries and
+// carry the mark 2 while they are here; entries made for typed numbers or
+// history clicks belong to the list alone. Every change of a mark is
+// announced so that the tree can repaint that contact.
+class RecipientList : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn = 0, NumberColumn = 1, ColumnCount = 2 };
+    static constexpr int NameColumnWidth = 160;
+    static constexpr int NumberColumnWidth = 156;
+
+    // Looks up the first contact of the tree, in tree order, with this ID
+    // that may still be taken (mark -1 or 3); null when there is none.
+    using Finder = std::function<ContactEntry(int id)>;
+
+    explicit RecipientList(QObject* parent = nullptr);
+
+    // The compose mode decides which number of an entry counts. The list
+    // only ever holds recipients of one mode, so a change of mode clears a
+    // list that is not empty (as the user's clearing does).
+    ShowType showType() const { return m_showType; }
+    void setShowType(ShowType showType);
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    ContactEntry entryAt(int row) const;
+    // All entries in display order, for sending and saving.
+    const QList<ContactEntry>& entries() const { return m_entries; }
+    // The number an entry contributes in the current mode.
+    QString numberOf(const TTreeDataClass& entry) const;
+
+    // Takes contacts collected from the contact tree. Only contacts that are
+    // not yet recipients (mark -1 or 3) are taken; each gets the mark 2.
+    // Returns how many were added.
+    int addFromTree(const QList<ContactEntry>& contacts);
+    // Adds a typed number under the given name unless the number is already
+    // in the list (exact comparison with the number of the current mode).
+    bool man_import(const QString& contactname, const QString& contactnummer);
+    // Takes the contact with this entry ID from the tree, when it is not a
+    // recipient yet; silent otherwise.
+    void search_import(int UniqueID, const Finder& finder);
+    // Appends an entry as it is, without any check (a loaded distribution
+    // list).
+    void appendEntry(const ContactEntry& entry);
+
+    // Removes the first of the selected rows; its entry gets the mark 3.
+    void btnvertClick(const QList<int>& selectedRows);
+    // Removes all selected rows; their entries get the mark 3.
+    void VT_verteilerDblClick(const QList<int>& selectedRows);
+    // The user's clearing: every entry gets the mark 3. Emits cleared() even
+    // when the list was already empty.
+    void MI_Verteilerlistedelete2Click();
+    // Empties the list before contact sources are read again; every entry
+    // gets the mark -1.
+    void Verteiler_delete();
+
+    // A click on a column header: the same column again reverses the order,
+    // another column sorts ascending.
+    void VT_verteilerHeaderClick(int column);
+    // -1 while the list keeps the order of adding.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // An entry's mark (imageindex) changed; the tree repaints its node.
+    void entryMarkChanged(const ContactEntry& entry);
+    // Emitted after every change of the list's content or order.
+    void listChanged();
+    // The user's clearing ran: the window resets the group caption and
+    // forgets the loaded distribution list.
+    void cleared();
+
+private:
+    bool mayTake(const ContactEntry& entry) const;
+    void append(const QList<ContactEntry>& entries);
+    // Removes the given rows (any order, duplicates and invalid rows are
+    // ignored), marks their entries and announces the changes.
+    void removeSelected(QList<int> rows, qint32 mark);
+    void removeAll(qint32 mark);
+    void announceMarks(const QList<ContactEntry>& changed);
+    QString sortKey(const TTreeDataClass& entry, int column) const;
+
+    QList<ContactEntry> m_entries;
+    ShowType m_showType = stSMS;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QCollator m_collator;
+};

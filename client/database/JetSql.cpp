@@ -1,0 +1,218 @@
+#include "database/JetSql.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Rewrites "double-quoted" literals as 'single-quoted' ones; everything else,
+// including 'literals' and [names], is copied unchanged.
+QString convertLiterals(const QString& statement)
+{
+    QString out;
+    out.reserve(statement.size() + 8);
+    const qsizetype n = statement.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = statement[i];
+        if (c == u'\'' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            out += c;
+            for (++i; i < n; ++i) {
+                out += statement[i];
+                if (statement[i] == close) {
+                    if (close == u'\'' && i + 1 < n && statement[i + 1] == u'\'') {
+                        out += statement[++i]; // '' inside a literal
+                        continue;
+                    }
+                    break;
+                }
+            }
+        } else if (c == u'"') {
+            QString literal;
+            for (++i; i < n; ++i) {
+                if (statement[i] == u'"') {
+                    if (i + 1 < n && statement[i + 1] == u'"') {
+                        literal += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                literal += statement[i];
+            }
+            literal.replace(u'\'', QStringLiteral("''"));
+            out += u'\'' + literal + u'\'';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Splits a column list at the commas that are not inside parentheses,
+// literals or brackets.
+QStringList splitDefinitions(const QString& body)
+{
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : body) {
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'[') {
+            quote = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        parts << current.trimmed();
+    return parts;
+}
+
+QString bare(const QString& name)
+{
+    QString result = name.trimmed();
+    if (result.startsWith(u'[') && result.endsWith(u']'))
+        result = result.mid(1, result.size() - 2);
+    return result;
+}
+
+const QRegularExpression kColumn(QStringLiteral(R"(^(\[[^\]]+\]|[^\s(]+)\s+(.*)$)"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kCounter(QStringLiteral(R"(^COUNTER\b(.*)$)"),
+                                  QRegularExpression::CaseInsensitiveOption
+                                      | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kVarchar(QStringLiteral(R"(^VARCHAR\s*\(\s*(\d+)\s*\)(.*)$)"),
+                                  QRegularExpression::CaseInsensitiveOption
+                                      | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kPrimaryKey(
+    QStringLiteral(R"(^CONSTRAINT\s+(\S+)\s+PRIMARY\s+KEY\s*\(\s*([^),]+?)\s*\)$)"),
+    QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kCreateTable(
+    QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+(?:\[[^\]]+\]|[^\s(]+)\s*)\((.*)\)\s*;?\s*$)"),
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kAddColumn(
+    QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(?:\[[^\]]+\]|\S+)\s+ADD\s+(?:COLUMN\s+)?)(.*?)\s*;?\s*$)"),
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+
+// A VARCHAR (n) column keeps its type name and gets a length check.
+QString limitLength(const QString& definition)
+{
+    const QRegularExpressionMatch column = kColumn.match(definition);
+    if (!column.hasMatch())
+        return definition;
+    const QRegularExpressionMatch varchar = kVarchar.match(column.captured(2));
+    if (!varchar.hasMatch())
+        return definition;
+    const QString name = column.captured(1);
+    return QStringLiteral("%1 VARCHAR(%2) CHECK (length(%1) <= %2)%3")
+        .arg(name, varchar.captured(1), varchar.captured(3));
+}
+
+QString translateCreateTable(const QRegularExpressionMatch& create)
+{
+    const QStringList definitions = splitDefinitions(create.captured(2));
+
+    QStringList counters;
+    for (const QString& definition : definitions) {
+        const QRegularExpressionMatch column = kColumn.match(definition);
+        if (column.hasMatch() && kCounter.match(column.captured(2)).hasMatch())
+            counters << bare(column.captured(1)).toLower();
+    }
+
+    // The key constraint of a counter column moves into the column, where
+    // SQLite wants it for AUTOINCREMENT.
+    QHash<QString, QString> keyNames;
+    QStringList kept;
+    for (const QString& definition : definitions) {
+        const QRegularExpressionMatch key = kPrimaryKey.match(definition);
+        if (key.hasMatch() && counters.contains(bare(key.captured(2)).toLower())) {
+            keyNames.insert(bare(key.captured(2)).toLower(), key.captured(1));
+            continue;
+        }
+        kept << definition;
+    }
+
+    QStringList translated;
+    for (const QString& definition : std::as_const(kept)) {
+        const QRegularExpressionMatch column = kColumn.match(definition);
+        const QRegularExpressionMatch counter =
+            column.hasMatch() ? kCounter.match(column.captured(2)) : QRegularExpressionMatch();
+        if (counter.hasMatch()) {
+            const QString keyName = keyNames.value(bare(column.captured(1)).toLower());
+            const QString constraint =
+                keyName.isEmpty() ? QString() : QStringLiteral(" CONSTRAINT ") + keyName;
+            translated << QStringLiteral("%1 INTEGER%2 PRIMARY KEY AUTOINCREMENT%3")
+                              .arg(column.captured(1), constraint, counter.captured(1));
+        } else {
+            translated << limitLength(definition);
+        }
+    }
+    return create.captured(1) + u'(' + translated.join(QStringLiteral(", ")) + u')';
+}
+
+} // namespace
+
+QString JetSql::toSqlite(const QString& jetStatement)
+{
+    const QString statement = convertLiterals(jetStatement);
+    if (const QRegularExpressionMatch create = kCreateTable.match(statement); create.hasMatch())
+        return translateCreateTable(create);
+    if (const QRegularExpressionMatch add = kAddColumn.match(statement); add.hasMatch())
+        return add.captured(1) + limitLength(add.captured(2).trimmed());
+    return statement;
+}
+
+namespace {
+
+template <QString (QString::*Convert)() const &>
+void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QByteArray converted =
+        (QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).*Convert)().toUtf8();
+    sqlite3_result_text(context, converted.constData(), static_cast<int>(converted.size()),
+                        SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+bool JetSql::registerFunctions(const QSqlDatabase& connection)
+{
+    if (!connection.isOpen() || !connection.driver())
+        return false;
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    if (!db)
+        return false;
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, &convertCase<&QString::toLower>,
+                                      nullptr, nullptr, nullptr)
+            == SQLITE_OK
+        && sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, &convertCase<&QString::toUpper>,
+                                      nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+}

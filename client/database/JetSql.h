@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+// The program's statements are written in the Jet dialect of the original
+// database; SQLite runs them after this one translation step:
+//   - "double-quoted" string literals become 'single-quoted' ones;
+//   - a COUNTER column becomes INTEGER PRIMARY KEY AUTOINCREMENT (numbers are
+//     never reused, as with Jet), keeping the name of its key constraint;
+//   - a VARCHAR (n) column gets a CHECK on its length, so an over-long value
+//     fails as Jet's insert would;
+//   - [bracketed] names, ':name' parameters, text, integer and DATE columns
+//     and Count(...) ... having are understood by SQLite as they are.
+namespace JetSql {
+
+QString toSqlite(const QString& jetStatement);
+
+// Registers Jet's text functions that SQLite lacks or knows only for ASCII
+// (Lcase, Ucase) on an open SQLite connection. False when the connection is
+// not an open SQLite one.
+bool registerFunctions(const QSqlDatabase& connection);
+
+} // namespace JetSql
+
+// The spelling the database code uses.
+inline QString jetToSqlite(const QString& jetStatement)
+{
+    return JetSql::toSqlite(jetStatement);
+}

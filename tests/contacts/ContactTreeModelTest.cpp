@@ -1,0 +1,478 @@
+#include "contacts/ContactTreeModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QMimeData>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Readable failure output for Qt strings.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+ContactEntry folderEntry(const QString& name, TDataSource source, qint32 id = 0, qint32 image = imgFolder)
+{
+    auto e = std::make_shared<TTreeDataClass>();
+    e->ID = id;
+    e->foldername = name;
+    e->sourceID = source;
+    e->isfolder = true;
+    e->countitems = true;
+    e->imageindex = image;
+    return e;
+}
+
+ContactEntry contactEntry(qint32 id, const QString& fileas, const QString& mobile, const QString& fax,
+                          TDataSource source = dsMDB)
+{
+    auto e = std::make_shared<TTreeDataClass>();
+    e->ID = id;
+    e->fileas = fileas;
+    e->fullname = fileas;
+    e->tel_mobile = mobile;
+    e->fax_business = fax;
+    e->sourceID = source;
+    e->imageindex = imgContact;
+    return e;
+}
+
+QString text(const QModelIndex& index)
+{
+    return index.data(Qt::DisplayRole).toString();
+}
+
+// Outlook
+//   Kunden
+//     Meier, Anna      mobile + fax
+//     Schulz, Bernd    mobile
+//     Archiv
+//       Alt, Carla     fax
+// eigene Kontaktdaten
+//   Freunde            own subfolder (image -1)
+//     Özdemir, Ömer    mobile + fax
+//     Braun, Dora      fax
+//   Zander, Emil       mobile
+//   adler, Frida       mobile + fax
+class ContactTreeModelTest : public ::testing::Test
+{
+protected:
+    ContactTreeModelTest()
+    {
+        outlook = model.addSourceRoot(folderEntry(QStringLiteral("Outlook"), dsOutlook));
+        kunden = model.addFolder(outlook, folderEntry(QStringLiteral("Kunden"), dsOutlook));
+        meier = add(kunden, QStringLiteral("Meier, Anna"), QStringLiteral("0171"), QStringLiteral("0301"), dsOutlook);
+        schulz = add(kunden, QStringLiteral("Schulz, Bernd"), QStringLiteral("0172"), {}, dsOutlook);
+        archiv = model.addFolder(kunden, folderEntry(QStringLiteral("Archiv"), dsOutlook));
+        alt = add(archiv, QStringLiteral("Alt, Carla"), {}, QStringLiteral("0302"), dsOutlook);
+
+        own = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
+        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), dsMDB, model.nextEntryID(), imgNone));
+        oezdemir = add(freunde, QStringLiteral("Özdemir, Ömer"), QStringLiteral("0173"), QStringLiteral("0303"));
+        braun = add(freunde, QStringLiteral("Braun, Dora"), {}, QStringLiteral("0304"));
+        zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
+        adler = add(own, QStringLiteral("adler, Frida"), QStringLiteral("0175"), QStringLiteral("0305"));
+        model.changeShowType(stSMS);
+    }
+
+    ContactNode* add(ContactNode* parent, const QString& fileas, const QString& mobile, const QString& fax,
+                     TDataSource source = dsMDB)
+    {
+        return model.addContact(parent, contactEntry(model.nextEntryID(), fileas, mobile, fax, source));
+    }
+
+    QStringList shownTexts(const ContactNode* parent) const
+    {
+        QStringList texts;
+        const QModelIndex p = model.modelIndex(parent);
+        for (int row = 0; row < model.rowCount(p); ++row)
+            texts << text(model.index(row, 0, p));
+        return texts;
+    }
+
+    ContactTreeModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt;
+    ContactNode *own, *freunde, *oezdemir, *braun, *zander, *adler;
+};
+
+} // namespace
+
+TEST_F(ContactTreeModelTest, structure_exposesOnlyVisibleNodesWithConsistentIndexes)
+{
+    EXPECT_EQ(shownTexts(model.rootNode()),
+              QStringList({QStringLiteral("Outlook"), QStringLiteral("eigene Kontaktdaten (2 Einträge)")}));
+    EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"),
+                                               QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv")}));
+    EXPECT_EQ(model.rowCount(model.modelIndex(archiv)), 0); // Carla has no mobile number
+
+    for (ContactNode* n : {outlook, kunden, meier, schulz, archiv, own, freunde, oezdemir, zander, adler}) {
+        const QModelIndex index = model.modelIndex(n);
+        ASSERT_TRUE(index.isValid()) << text(index).toStdString();
+        EXPECT_EQ(model.node(index), n);
+        EXPECT_EQ(model.node(model.parent(index)), n->parent == model.rootNode() ? nullptr : n->parent);
+    }
+    EXPECT_FALSE(model.modelIndex(alt).isValid());
+    EXPECT_FALSE(model.modelIndex(braun).isValid());
+    EXPECT_FALSE(model.modelIndex(model.rootNode()).isValid());
+    EXPECT_EQ(model.node(QModelIndex()), nullptr);
+
+    EXPECT_TRUE(model.flags(model.modelIndex(meier)).testFlag(Qt::ItemNeverHasChildren));
+    EXPECT_FALSE(model.flags(model.modelIndex(kunden)).testFlag(Qt::ItemNeverHasChildren));
+
+    // Contacts are leaves; null entries and wrong kinds are refused.
+    EXPECT_EQ(model.addContact(meier, contactEntry(99, QStringLiteral("x"), QStringLiteral("1"), {})), nullptr);
+    EXPECT_EQ(model.addFolder(kunden, contactEntry(99, QStringLiteral("x"), QStringLiteral("1"), {})), nullptr);
+    EXPECT_EQ(model.addContact(kunden, nullptr), nullptr);
+    EXPECT_EQ(model.addSourceRoot(contactEntry(99, QStringLiteral("x"), QStringLiteral("1"), {})), nullptr);
+    // The same entry never gets a second node.
+    EXPECT_EQ(model.addContact(own, meier->entry), nullptr);
+    EXPECT_EQ(model.nodeOfEntry(meier->entry.get()), meier);
+}
+
+TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
+{
+    struct Expect
+    {
+        ContactNode* folder;
+        const char* sms;
+        const char* fax;
+    };
+    const Expect cases[] = {
+        {outlook, "Outlook", "Outlook"},                       // only a folder inside
+        {kunden, "Kunden (2 Einträge)", "Kunden (1 Einträge)"}, // Archiv's contact never counts here
+        {archiv, "Archiv", "Archiv (1 Einträge)"},              // all hidden: the bare name
+        {freunde, "Freunde (1 Einträge)", "Freunde (2 Einträge)"},
+        {own, "eigene Kontaktdaten (2 Einträge)", "eigene Kontaktdaten (1 Einträge)"},
+    };
+    for (const ShowType mode : {stFAX, stSMS, stFAX}) {
+        model.changeShowType(mode);
+        for (const Expect& c : cases) {
+            const QString expected = QString::fromUtf8(mode == stSMS ? c.sms : c.fax);
+            EXPECT_EQ(model.VT_contactsGetText(c.folder), expected);
+            EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
+            EXPECT_EQ(model.VT_contactsGetHint(c.folder), expected); // a folder's hint is its text
+        }
+    }
+    EXPECT_EQ(model.CountVisibleChildren(kunden, true), 1);
+    EXPECT_EQ(model.CountVisibleChildren(kunden, false), 1);
+}
+
+TEST_F(ContactTreeModelTest, changeShowType_hidesContactsWithoutNumberAndKeepsFolderIndexes)
+{
+    QPersistentModelIndex kundenIndex(model.modelIndex(kunden));
+    QPersistentModelIndex schulzIndex(model.modelIndex(schulz)); // mobile only
+    QPersistentModelIndex adlerIndex(model.modelIndex(adler));   // both numbers
+
+    model.changeShowType(stFAX);
+    EXPECT_EQ(model.showType(), stFAX);
+    EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Archiv (1 Einträge)")}));
+    EXPECT_EQ(shownTexts(freunde), QStringList({QStringLiteral("Özdemir, Ömer"), QStringLiteral("Braun, Dora")}));
+    EXPECT_FALSE(schulz->visible);
+    EXPECT_FALSE(zander->visible);
+    EXPECT_TRUE(alt->visible);
+    EXPECT_EQ(model.node(kundenIndex), kunden);
+    EXPECT_FALSE(schulzIndex.isValid());
+    EXPECT_EQ(model.node(adlerIndex), adler);
+    EXPECT_EQ(adlerIndex.row(), 1); // Zander before it is hidden now
+
+    model.changeShowType(stSMS);
+    EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Schulz, Bernd"),
+                                               QStringLiteral("Archiv")}));
+    EXPECT_EQ(model.node(kundenIndex), kunden);
+    EXPECT_EQ(model.node(adlerIndex), adler);
+    EXPECT_EQ(adlerIndex.row(), 2);
+}
+
+TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentShowType)
+{
+    // A rebuild that only recounts (own contacts after an edit) must not
+    // bring back contacts without a number for the mode.
+    model.changeShowType(stFAX);
+    ContactNode* noFax = add(own, QStringLiteral("Ohne Fax"), QStringLiteral("0176"), {});
+    ContactNode* withFax = add(own, QStringLiteral("Mit Fax"), {}, QStringLiteral("0306"));
+    EXPECT_FALSE(noFax->visible);
+    EXPECT_FALSE(model.modelIndex(noFax).isValid());
+    EXPECT_TRUE(model.modelIndex(withFax).isValid());
+    EXPECT_TRUE(model.contactsToTake(noFax).isEmpty());
+
+    // A batch announces only its visible rows, as one insertion.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    const QList<ContactEntry> batch = {
+        contactEntry(model.nextEntryID(), QStringLiteral("B1"), {}, QStringLiteral("1")),
+        contactEntry(model.nextEntryID(), QStringLiteral("B2"), QStringLiteral("2"), {}),
+        contactEntry(model.nextEntryID(), QStringLiteral("B3"), {}, QStringLiteral("3")),
+    };
+    model.addContacts(freunde, batch);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 2);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+    EXPECT_EQ(freunde->children.size(), 5u);
+    model.RecountNodes();
+    EXPECT_EQ(model.VT_contactsGetText(freunde), QStringLiteral("Freunde (4 Einträge)"));
+}
+
+TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TTreeDataClass&)> fill;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"name only", [](TTreeDataClass& e) { e.fullname = QStringLiteral("Max Muster"); }, "Name: Max Muster"},
+        {"empty name still has its line", [](TTreeDataClass&) {}, "Name: "},
+        {"all values",
+         [](TTreeDataClass& e) {
+             e.fullname = QStringLiteral("Max Muster");
+             e.companyname = QStringLiteral("ACME");
+             e.tel_mobile = QStringLiteral("0171 1");
+             e.fax_business = QStringLiteral("0301");
+             e.birthday = dateToDays(QDate(1970, 3, 4));
+             e.anniversary = dateToDays(QDate(2001, 12, 24)) + 0.75; // time of day is not shown
+         },
+         "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
+        {"gaps are skipped",
+         [](TTreeDataClass& e) {
+             e.fullname = QStringLiteral("Eva");
+             e.fax_business = QStringLiteral("0302");
+             e.anniversary = dateToDays(QDate(1999, 1, 2));
+         },
+         "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
+        {"a date beyond any calendar is not shown",
+         [](TTreeDataClass& e) {
+             e.fullname = QStringLiteral("Eva");
+             e.birthday = 1.0e12;
+         },
+         "Name: Eva"},
+    };
+    for (const Case& c : cases) {
+        auto entry = contactEntry(model.nextEntryID(), QStringLiteral("x"), QStringLiteral("1"), {});
+        entry->fullname.clear();
+        entry->tel_mobile.clear();
+        c.fill(*entry);
+        ContactNode* n = model.addContact(own, entry);
+        ASSERT_NE(n, nullptr) << c.what;
+        EXPECT_EQ(model.VT_contactsGetHint(n), QString::fromUtf8(c.expected)) << c.what;
+    }
+    EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
+}
+
+TEST_F(ContactTreeModelTest, compareNodes_isGermanAndIgnoresCase)
+{
+    ContactNode* a = add(own, QStringLiteral("apfel"), QStringLiteral("1"), {});
+    ContactNode* b = add(own, QStringLiteral("APFEL"), QStringLiteral("1"), {});
+    ContactNode* c = add(own, QStringLiteral("Äpfel"), QStringLiteral("1"), {});
+    ContactNode* z = add(own, QStringLiteral("Zebra"), QStringLiteral("1"), {});
+    EXPECT_EQ(model.VT_contactsCompareNodes(a, b), 0);
+    EXPECT_LT(model.VT_contactsCompareNodes(c, z), 0); // an umlaut sorts with its base letter, not after z
+    EXPECT_GT(model.VT_contactsCompareNodes(z, a), 0);
+    EXPECT_EQ(model.VT_contactsCompareNodes(a, nullptr), 0);
+    EXPECT_EQ(model.VT_contactsCompareNodes(nullptr, z), 0);
+}
+
+TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
+{
+    // "kurz" and "KURZ" are equal without case and keep their order both ways.
+    for (const char* name : {"Zander, Paul", "ärger, Uwe", "kurz", "Bauer, Ina", "ober, Max", "KURZ", "Österreich, Tom"})
+        add(own, QString::fromUtf8(name), QStringLiteral("1"), {});
+    ContactNode* hidden = add(own, QStringLiteral("Ahorn, Ohne Nummer"), {}, QStringLiteral("9"));
+    QPersistentModelIndex zanderIndex(model.modelIndex(zander));
+
+    const auto childOrder = [this] {
+        QStringList names;
+        for (const auto& child : own->children)
+            names << (child->entry->isfolder ? child->entry->foldername : child->entry->fileas);
+        return names;
+    };
+    const QStringList ascending = {
+        QStringLiteral("Freunde"),    QStringLiteral("adler, Frida"), QStringLiteral("Ahorn, Ohne Nummer"),
+        QStringLiteral("ärger, Uwe"), QStringLiteral("Bauer, Ina"),   QStringLiteral("kurz"),
+        QStringLiteral("KURZ"),       QStringLiteral("ober, Max"),    QStringLiteral("Österreich, Tom"),
+        QStringLiteral("Zander, Emil"), QStringLiteral("Zander, Paul"),
+    };
+    model.sortChildren(own, Qt::AscendingOrder);
+    EXPECT_EQ(childOrder(), ascending);
+    EXPECT_EQ(model.node(zanderIndex), zander);
+    EXPECT_EQ(zanderIndex.row(), 8); // the hidden contact takes no row
+    EXPECT_FALSE(model.modelIndex(hidden).isValid());
+
+    model.sortChildren(own, Qt::DescendingOrder);
+    const QStringList descending = {
+        QStringLiteral("Zander, Paul"), QStringLiteral("Zander, Emil"), QStringLiteral("Österreich, Tom"),
+        QStringLiteral("ober, Max"),    QStringLiteral("kurz"),         QStringLiteral("KURZ"),
+        QStringLiteral("Bauer, Ina"),   QStringLiteral("ärger, Uwe"),   QStringLiteral("Ahorn, Ohne Nummer"),
+        QStringLiteral("adler, Frida"), QStringLiteral("Freunde"),
+    };
+    EXPECT_EQ(childOrder(), descending);
+    EXPECT_EQ(shownTexts(own).last(), QStringLiteral("Freunde (1 Einträge)"));
+    EXPECT_EQ(model.node(zanderIndex), zander);
+    EXPECT_EQ(zanderIndex.row(), 1);
+}
+
+TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowInTreeOrder)
+{
+    ContactNode* sub = model.addFolder(freunde, folderEntry(QStringLiteral("Verein"), dsMDB, model.nextEntryID()));
+    ContactNode* inSub = add(sub, QStringLiteral("Vogel, Gert"), QStringLiteral("0177"), {});
+    ContactNode* alreadyTaken = add(sub, QStringLiteral("Wolf, Hans"), QStringLiteral("0178"), {});
+    alreadyTaken->entry->imageindex = imgContactTaken;
+    adler->entry->imageindex = imgNone; // emptied from the list before a re-read: takeable again
+
+    const QList<ContactEntry> fromRoot = model.contactsToTake(own);
+    const QList<ContactEntry> expected = {oezdemir->entry, inSub->entry, zander->entry, adler->entry};
+    EXPECT_EQ(fromRoot, expected); // Braun has no mobile number, Wolf is a recipient already
+
+    // The recipient list marks what it took; a second take finds nothing new.
+    for (const ContactEntry& e : fromRoot)
+        e->imageindex = imgContactTaken;
+    EXPECT_TRUE(model.contactsToTake(own).isEmpty());
+
+    // A contact gives itself under the same rule.
+    EXPECT_EQ(model.contactsToTake(schulz), QList<ContactEntry>{schulz->entry});
+    EXPECT_TRUE(model.contactsToTake(zander).isEmpty()); // taken
+    EXPECT_TRUE(model.contactsToTake(alt).isEmpty());    // hidden in SMS mode
+    EXPECT_TRUE(model.contactsToTake(nullptr).isEmpty());
+    model.changeShowType(stFAX);
+    EXPECT_EQ(model.contactsToTake(kunden), (QList<ContactEntry>{meier->entry, alt->entry}));
+}
+
+TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVisibility)
+{
+    EXPECT_EQ(model.findTakeableContact(alt->entry->ID), alt->entry); // hidden in SMS mode
+    EXPECT_EQ(model.findTakeableContact(zander->entry->ID), zander->entry);
+    zander->entry->imageindex = imgContactTaken;
+    EXPECT_EQ(model.findTakeableContact(zander->entry->ID), nullptr);
+    // The own subfolder carries a number from the same counter (image -1).
+    ASSERT_GT(freunde->entry->ID, 0);
+    EXPECT_EQ(model.findTakeableContact(freunde->entry->ID), nullptr);
+    EXPECT_EQ(model.findTakeableContact(0), nullptr); // roots and Outlook folders
+    EXPECT_EQ(model.findTakeableContact(100000), nullptr);
+}
+
+TEST_F(ContactTreeModelTest, contactsBelow_givesEveryContactAtAnyDepth)
+{
+    meier->entry->imageindex = imgContactTaken;
+    EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntry>{meier->entry, schulz->entry, alt->entry}));
+    EXPECT_EQ(model.contactsBelow(own),
+              (QList<ContactEntry>{oezdemir->entry, braun->entry, zander->entry, adler->entry}));
+    EXPECT_EQ(model.contactsBelow(braun), QList<ContactEntry>{braun->entry});
+    EXPECT_TRUE(model.contactsBelow(nullptr).isEmpty());
+}
+
+TEST_F(ContactTreeModelTest, removeRoots_removeFirstRootOfSourceAndReleaseEntries)
+{
+    ContactNode* secondOwn = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
+    ContactNode* later = add(secondOwn, QStringLiteral("Später, Ida"), QStringLiteral("0179"), {});
+    const ContactEntry heldByRecipientList = zander->entry;
+    const std::weak_ptr<TTreeDataClass> notHeld = braun->entry;
+    const TTreeDataClass* braunEntry = braun->entry.get();
+
+    EXPECT_TRUE(model.RemoveOwnContactsRoot());
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.node(model.index(0, 0)), outlook);
+    EXPECT_EQ(model.node(model.index(1, 0)), secondOwn);
+    EXPECT_EQ(model.topLevelRoot(dsMDB), secondOwn);
+    EXPECT_TRUE(notHeld.expired());
+    EXPECT_EQ(model.nodeOfEntry(braunEntry), nullptr);
+    EXPECT_EQ(heldByRecipientList.use_count(), 1); // still alive for the list
+    EXPECT_EQ(model.findTakeableContact(heldByRecipientList->ID), nullptr);
+    EXPECT_EQ(model.findTakeableContact(later->entry->ID), later->entry);
+
+    EXPECT_TRUE(model.RemoveOutlookRoot());
+    EXPECT_FALSE(model.RemoveOutlookRoot());
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.node(model.index(0, 0)), secondOwn);
+    EXPECT_TRUE(model.RemoveOwnContactsRoot());
+    EXPECT_FALSE(model.RemoveOwnContactsRoot());
+    EXPECT_TRUE(model.isEmpty());
+    model.changeShowType(stFAX); // an empty tree is fine
+    model.RecountNodes();
+}
+
+TEST_F(ContactTreeModelTest, entryNumbers_areNeverReusedAfterRereadingASource)
+{
+    qint32 highest = 0;
+    model.forEachEntry([&highest](const TTreeDataClass& e) { highest = std::max(highest, e.ID); });
+    ASSERT_GT(highest, 0);
+
+    model.RemoveOwnContactsRoot();
+    ContactNode* reread = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
+    ContactNode* again = add(reread, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
+    EXPECT_EQ(again->entry->ID, highest + 1);
+}
+
+TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheEntry)
+{
+    const QModelIndex freundeIndex = model.modelIndex(freunde);
+    const QModelIndex kundenIndex = model.modelIndex(kunden);
+    const QModelIndex zanderIndex = model.modelIndex(zander);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder); // stored -1
+    EXPECT_EQ(kundenIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder);
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgContact);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setExpanded(freundeIndex, true);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolderOpen);
+    model.setExpanded(freundeIndex, false);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder);
+    EXPECT_EQ(changed.count(), 2);
+
+    changed.clear();
+    zander->entry->imageindex = imgContactTaken;
+    model.entryChanged(zander->entry.get());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), zanderIndex);
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgContactTaken);
+    model.entryChanged(alt->entry.get()); // hidden: nothing to repaint
+    model.entryChanged(nullptr);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Pictures come from the view's list; -1 and numbers beyond it draw none.
+    const QModelIndex schulzIndex = model.modelIndex(schulz);
+    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
+    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
+    EXPECT_EQ(schulzIndex.data(Qt::DecorationRole).metaType(), QMetaType::fromType<QIcon>());
+    model.setImages({QIcon(), QIcon()});
+    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
+    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
+    adler->entry->imageindex = imgNone;
+    EXPECT_FALSE(model.modelIndex(adler).data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
+{
+    QStringList names;
+    model.forEachEntry([&names](const TTreeDataClass& e) { names << (e.isfolder ? e.foldername : e.fileas); });
+    EXPECT_EQ(names, QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
+                                  QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),
+                                  QStringLiteral("eigene Kontaktdaten"), QStringLiteral("Freunde"),
+                                  QStringLiteral("Özdemir, Ömer"), QStringLiteral("Braun, Dora"),
+                                  QStringLiteral("Zander, Emil"), QStringLiteral("adler, Frida")}));
+}
+
+TEST_F(ContactTreeModelTest, nodeInfoAndDrag_describeTheNode)
+{
+    EXPECT_EQ(model.nodeInfo(own).kind, ContactNodeKind::Folder);
+    EXPECT_TRUE(model.nodeInfo(own).topLevel);
+    EXPECT_EQ(model.nodeInfo(own).source, dsMDB);
+    EXPECT_FALSE(model.nodeInfo(freunde).topLevel);
+    EXPECT_EQ(model.nodeInfo(meier).kind, ContactNodeKind::Contact);
+    EXPECT_EQ(model.nodeInfo(meier).source, dsOutlook);
+    EXPECT_EQ(model.nodeInfo(nullptr).kind, ContactNodeKind::None);
+
+    std::unique_ptr<QMimeData> mime(model.mimeData({model.modelIndex(meier), model.modelIndex(zander)}));
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->data(ContactTreeModel::mimeFormat()),
+              QByteArray::number(meier->entry->ID) + ',' + QByteArray::number(zander->entry->ID));
+    EXPECT_EQ(model.mimeData({}), nullptr);
+}

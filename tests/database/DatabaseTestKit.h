@@ -1,0 +1,232 @@
+#pragma once
+
+#include "common/FixedClock.h"
+#include "common/RecordingPrompts.h"
+#include "database/SqlScriptSplit.h"
+#include "database/TADOConnection.h"
+#include "database/TADOQuery.h"
+#include "database/TDM1.h"
+#include "database/TavrinDatabase.h"
+#include "shell/AppPaths.h"
+#include "shell/LogWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs Jet statements and reads rows on a connection of its own, the way a
+// second program on the same file would.
+class FileProbe
+{
+public:
+    explicit FileProbe(const QString& path)
+        : m_connection(QStringLiteral("FileProbe"))
+        , m_query(m_connection, QStringLiteral("probe"))
+    {
+        m_open = m_connection.Open(path);
+    }
+
+    bool isOpen() const { return m_open; }
+    TADOConnection& connection() { return m_connection; }
+
+    // The rows as "a|b|c" texts; a failing statement gives its error as
+    // the only row, prefixed with "!".
+    QStringList rows(const QString& jet)
+    {
+        m_query.setSQL(jet);
+        if (!m_query.Open())
+            return {QStringLiteral("!") + m_query.lastError()};
+        QStringList result;
+        for (; !m_query.Eof(); m_query.Next()) {
+            QStringList values;
+            for (const QString& field : m_query.FieldNames())
+                values << m_query.FieldByName(field).AsString();
+            result << values.join(u'|');
+        }
+        m_query.Close();
+        return result;
+    }
+
+    QString exec(const QString& jet)
+    {
+        m_query.setSQL(jet);
+        return m_query.ExecSQL() ? QString() : m_query.lastError();
+    }
+
+    // Runs a schema script without the runner, for building old files.
+    void runScript(const QString& script)
+    {
+        m_query.setParamCheck(false);
+        for (const QString& statement : splitSqlScript(script))
+            EXPECT_EQ(exec(statement), QString()) << statement.toStdString();
+        m_query.setParamCheck(true);
+    }
+
+    QStringList tables()
+    {
+        QStringList names;
+        m_connection.tables(names);
+        names.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("sqlite_")); });
+        names.sort();
+        return names;
+    }
+
+private:
+    TADOConnection m_connection;
+    TADOQuery m_query;
+    bool m_open = false;
+};
+
+// A temporary program folder, user data folder and log, a data module and
+// the database logic as the main window builds them.
+class DatabaseFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(programDir()));
+    }
+
+    QString programDir() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString appDataDir() const { return dataDir() + QStringLiteral("/Tavrincom GmbH/Sendora"); }
+    QString defaultFile() const { return appDataDir() + QStringLiteral("/tavrinsms.mdb"); }
+    QString programFile() const { return programDir() + QStringLiteral("/tavrinsms.mdb"); }
+
+    AppPaths paths() const
+    {
+        AppPaths result;
+        result.programDir = programDir();
+        result.userDataDir = dataDir();
+        result.userConfigDir = m_dir.filePath(QStringLiteral("config"));
+        result.machineConfigDir = m_dir.filePath(QStringLiteral("machine"));
+        return result;
+    }
+
+    // A fresh data module and database logic, as at a new program start.
+    TavrinDatabase& start()
+    {
+        m_database.reset();
+        m_dm = std::make_unique<TDM1>();
+        m_database = std::make_unique<TavrinDatabase>(*m_dm, paths(), m_log.sink(), m_prompts);
+        return *m_database;
+    }
+
+    // Ends the program run: every connection to the file is closed.
+    void stop()
+    {
+        m_database.reset();
+        m_dm.reset();
+    }
+
+    // The lines of today's log without their time stamps.
+    QStringList logLines() const
+    {
+        const QString text = QString::fromUtf8(
+            fileBytes(m_dir.filePath(QStringLiteral("log/2024-03-07.log"))));
+        QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (QString& line : lines)
+            line.remove(0, 13);
+        return lines;
+    }
+
+    QTemporaryDir m_dir;
+    FixedClock m_clock;
+    LogWriter m_log{m_dir.filePath(QStringLiteral("log")), m_clock};
+    RecordingPrompts m_prompts;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TavrinDatabase> m_database;
+};
+
+// Makes file writes of this process fail beyond a size, as a full disk
+// does; the signal that would end the process is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_active = false;
+};
+
+// Lets file permissions apply to this thread even when the tests run as
+// root, by dropping the capabilities that override them for a while.
+class PermissionsApply
+{
+public:
+    PermissionsApply()
+    {
+        if (::geteuid() != 0) {
+            m_active = true;
+            return;
+        }
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = ::syscall(SYS_capset, &m_header, reduced) == 0;
+        m_dropped = m_active;
+    }
+    ~PermissionsApply()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool active() const { return m_active; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+    bool m_dropped = false;
+};
