@@ -8,6 +8,7 @@
 #include "shell/MainCommands.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -307,4 +308,34 @@ TEST(TSMSForm, quitCommandsCloseTheWindow)
         EXPECT_EQ(closed.count(), 1) << command;
         EXPECT_FALSE(form.isVisible()) << command;
     }
+}
+
+TEST(TSMSForm, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
+{
+    MainWindowFixture ok;
+    TSMSForm& form = ok.start();
+    EXPECT_TRUE(ok.prompts.errors.isEmpty());
+    EXPECT_TRUE(form.ADOopen());
+    EXPECT_TRUE(QFileInfo::exists(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora/tavrinsms.mdb")));
+    form.commands()->MI_Datenbank->trigger();
+    ASSERT_EQ(ok.urls.opened.size(), 1);
+    EXPECT_EQ(ok.urls.opened[0],
+              QUrl::fromLocalFile(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora")));
+
+    MainWindowFixture foreign;
+    const QString path = foreign.dir.filePath(QStringLiteral("access.mdb"));
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x5a');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jet);
+    }
+    foreign.writeKonfig(QStringLiteral("[db]\nfile=%1\n").arg(path).toUtf8());
+    TSMSForm& other = foreign.start();
+    ASSERT_EQ(foreign.prompts.errors.size(), 1) << "the user learns why the database is missing";
+    EXPECT_TRUE(foreign.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
+    EXPECT_FALSE(other.ADOopen());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), jet) << "a foreign file is never changed";
 }
