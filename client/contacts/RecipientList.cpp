@@ -99,6 +99,22 @@ void RecipientList::search_import(int UniqueID, const Finder& finder)
     addFromTree({contact});
 }
 
+void RecipientList::relinkOwnContacts(const std::function<ContactEntry(qint32 mdbcontactID)>& finder)
+{
+    for (int row = 0; row < m_entries.size(); ++row) {
+        const ContactEntry& old = m_entries.at(row);
+        if (old->sourceID != dsMDB || old->isfolder || old->mdbcontactID <= 0)
+            continue;
+        const ContactEntry fresh = finder(old->mdbcontactID);
+        if (!fresh || fresh == old || fresh->imageindex == imgContactTaken)
+            continue;
+        fresh->imageindex = imgContactTaken;
+        m_entries[row] = fresh;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        emit entryMarkChanged(fresh);
+    }
+}
+
 void RecipientList::appendEntry(const ContactEntry& entry)
 {
     if (!entry)

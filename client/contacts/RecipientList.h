@@ -57,6 +57,12 @@ public:
     // list).
     void appendEntry(const ContactEntry& entry);
 
+    // After the own contacts were read again, recipients that came from the
+    // old subtree are pointed at the new entry of the same contact (found by
+    // `finder`, null when it is gone), which is then marked as taken. A
+    // recipient whose contact is gone keeps its old entry.
+    void relinkOwnContacts(const std::function<ContactEntry(qint32 mdbcontactID)>& finder);
+
     // Removes the first of the selected rows; its entry gets the mark 3.
     void btnvertClick(const QList<int>& selectedRows);
     // Removes all selected rows; their entries get the mark 3.

@@ -5,12 +5,14 @@
 #include "gateway/TVersenden.h"
 #include "notify/TrayController.h"
 #include "settings/RegistryRW.h"
+#include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/Clock.h"
 #include "shell/CommandLine.h"
 #include "shell/FileVersion.h"
 #include "shell/LogWriter.h"
 #include "shell/MainCommands.h"
+#include "shell/OwnContactsController.h"
 #include "shell/TINFOForm.h"
 #include "shell/TPROGRESSForm.h"
 #include "shell/UrlOpener.h"
@@ -27,7 +29,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,10 +65,6 @@ void TSMSForm::buildLayout()
 
     grp_kontakte = new QGroupBox(QStringLiteral("SMS-Kontakte"), central);
     grp_kontakte->setObjectName(QStringLiteral("grp_kontakte"));
-    VT_contacts = new QTreeView(grp_kontakte);
-    VT_contacts->setObjectName(QStringLiteral("VT_contacts"));
-    VT_contacts->setContextMenuPolicy(Qt::CustomContextMenu);
-    (new QVBoxLayout(grp_kontakte))->addWidget(VT_contacts);
 
     auto* transfer = new QVBoxLayout;
     auto transferButton = [&](const char* name, const QString& caption) {
@@ -87,10 +84,10 @@ void TSMSForm::buildLayout()
 
     grp_verteiler = new QGroupBox(QStringLiteral("Verteilerliste"), central);
     grp_verteiler->setObjectName(QStringLiteral("grp_verteiler"));
-    VT_verteiler = new QTreeView(grp_verteiler);
-    VT_verteiler->setObjectName(QStringLiteral("VT_verteiler"));
-    VT_verteiler->setContextMenuPolicy(Qt::CustomContextMenu);
-    (new QVBoxLayout(grp_verteiler))->addWidget(VT_verteiler);
+
+    // The contact tree and the recipient list fill the two groups.
+    m_addressBook = new AddressBookController(
+        {grp_kontakte, grp_verteiler, sbtncon_all, sbtncon, sbtnvert, sbtnvert_all}, *m_commands, this);
 
     grp_msg = new QGroupBox(QStringLiteral("Nachricht"), central);
     grp_msg->setObjectName(QStringLiteral("grp_msg"));
@@ -124,14 +121,8 @@ void TSMSForm::buildLayout()
     bar->addWidget(m_statbar, 1);
     setStatusBar(bar);
 
-    connect(VT_verteiler, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_commands->Popup_Verteiler->popup(VT_verteiler->viewport()->mapToGlobal(pos));
-    });
     connect(memo_msg, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         m_commands->Popup_Nachricht->popup(memo_msg->viewport()->mapToGlobal(pos));
-    });
-    connect(VT_contacts, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_commands->PopUp_contacts->popup(VT_contacts->viewport()->mapToGlobal(pos));
     });
 
     const int chrome = menuBar()->sizeHint().height();
@@ -192,6 +183,8 @@ void TSMSForm::FormCreate(const StartupEnvironment& environment)
 
     announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
     readContactSources(progress, environment);
+    // Only contacts with a number for the compose mode show in the tree.
+    m_addressBook->changeShowType(m_showType);
 
     Appversion = readFileVersion(environment.programFile);
     if (debug())
@@ -222,6 +215,8 @@ void TSMSForm::initDatabase()
     m_database = std::make_unique<TavrinDatabase>(m_context.dm, m_context.paths, m_context.log.sink(),
                                                   m_context.prompts);
     m_databaseOk = m_database->InitDatabase(m_konfig.ini_db_file);
+    m_ownContacts = new OwnContactsController(m_context.dm, *m_database, *m_addressBook, *m_commands,
+                                              m_statusPanels, m_context.prompts, this);
 }
 
 void TSMSForm::reportDatabaseFailure()
@@ -235,6 +230,16 @@ void TSMSForm::reportDatabaseFailure()
         QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
                        "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
             .arg(m_database->lastError()));
+}
+
+ContactTreeModel& TSMSForm::contactTree()
+{
+    return m_addressBook->contactTree();
+}
+
+RecipientList& TSMSForm::recipientList()
+{
+    return m_addressBook->recipientList();
 }
 
 bool TSMSForm::ADOopen()
@@ -289,6 +294,8 @@ void TSMSForm::readContactSources(TPROGRESSForm& progress, const StartupEnvironm
         QCoreApplication::processEvents();
         if (debug())
             m_context.log.write(QStringLiteral("lese MDB"));
+        if (m_databaseOk) // an unusable database is reported once, after start-up
+            m_ownContacts->readAtStartup(progress);
     }
 }
 

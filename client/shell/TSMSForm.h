@@ -11,14 +11,17 @@
 #include <functional>
 #include <memory>
 
+class AddressBookController;
+class OwnContactsController;
 class Clock;
+class ContactTreeModel;
 class LogWriter;
 class MainCommands;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class QTreeView;
+class RecipientList;
 class RegistryRW;
 class StatusBarWidget;
 class TavrinDatabase;
@@ -84,6 +87,11 @@ public:
     TVersenden* Versenden() const { return m_versenden.get(); }
 
     MainCommands* commands() const { return m_commands; }
+    // The address book (contact tree and recipient list) with its views.
+    AddressBookController* addressBook() const { return m_addressBook; }
+    OwnContactsController* ownContacts() const { return m_ownContacts; }
+    ContactTreeModel& contactTree();
+    RecipientList& recipientList();
     StatusBarWidget* statbar() const { return m_statbar; }
     TrayController* tray() const { return m_tray; }
 
@@ -139,10 +147,11 @@ private:
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;
 
+    AddressBookController* m_addressBook = nullptr;
+    OwnContactsController* m_ownContacts = nullptr;
+
     QGroupBox* grp_kontakte = nullptr;
-    QTreeView* VT_contacts = nullptr;
     QGroupBox* grp_verteiler = nullptr;
-    QTreeView* VT_verteiler = nullptr;
     QToolButton* sbtncon_all = nullptr;
     QToolButton* sbtncon = nullptr;
     QToolButton* sbtnvert = nullptr;

@@ -5,6 +5,13 @@
 #include "notify/StatusBarWidget.h"
 #include "contacts/TDataSource.h"
 #include "gateway/TVersenden.h"
+#include "contacts/ContactTreeModel.h"
+#include "contacts/ContactTreeView.h"
+#include "contacts/OwnContactCommands.h"
+#include "database/TADOQuery.h"
+#include "database/TDM1.h"
+#include "shell/AddressBookController.h"
+#include "shell/OwnContactsController.h"
 #include "shell/MainCommands.h"
 
 #include <QAction>
@@ -338,4 +345,92 @@ TEST(TSMSForm, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), jet) << "a foreign file is never changed";
+}
+
+TEST(TSMSForm, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+    TSMSForm& form = f.start();
+    ContactTreeModel& tree = form.contactTree();
+    const ContactNode* root = tree.topLevelRoot(dsMDB);
+    ASSERT_NE(root, nullptr) << "the own contacts are read at start-up";
+    EXPECT_EQ(tree.VT_contactsGetText(root), QStringLiteral("eigene Kontaktdaten"));
+
+    // The dialogs answer as a user would: a new folder, then a contact in it.
+    form.ownContacts()->setDialogRunner({
+        [&f](const AddressDialogRequest& request) {
+            TADOQuery& q = f.dm.ADOkontakte;
+            q.setSQL({QStringLiteral("INSERT INTO kontakte ([group],fileas,phone) VALUES (:g,:f,:p)")});
+            q.setParameter(QStringLiteral("g"), request.groupID);
+            q.setParameter(QStringLiteral("f"), QStringLiteral("Muster, Max"));
+            q.setParameter(QStringLiteral("p"), QStringLiteral("0171"));
+            return q.ExecSQL();
+        },
+        [&f](const FolderDialogRequest&) {
+            TADOQuery& q = f.dm.ADOgruppen;
+            q.setSQL({QStringLiteral("INSERT INTO gruppen (groupname) VALUES (\"Kunden\")")});
+            return q.ExecSQL();
+        },
+    });
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(dsMDB)));
+    form.commands()->MI_Folder_new->trigger();
+    root = tree.topLevelRoot(dsMDB);
+    ASSERT_EQ(root->children.size(), 1u);
+    const ContactNode* folder = root->children.front().get();
+    EXPECT_EQ(tree.VT_contactsGetText(folder), QStringLiteral("Kunden"));
+
+    view->setCurrentIndex(tree.modelIndex(folder));
+    form.commands()->MI_myContact_new->trigger();
+    folder = tree.topLevelRoot(dsMDB)->children.front().get();
+    EXPECT_EQ(tree.VT_contactsGetText(folder), QStringLiteral("Kunden (1 Einträge)"));
+    EXPECT_TRUE(f.prompts.errors.isEmpty()) << f.prompts.errors.join(QLatin1Char('\n')).toStdString();
+
+    // Deleting the folder asks first and takes its contacts with it.
+    view->setCurrentIndex(tree.modelIndex(folder));
+    f.prompts.confirmAnswer = false;
+    form.commands()->MI_Folder_delete->trigger();
+    EXPECT_EQ(tree.topLevelRoot(dsMDB)->children.size(), 1u);
+    f.prompts.confirmAnswer = true;
+    form.commands()->MI_Folder_delete->trigger();
+    EXPECT_TRUE(tree.topLevelRoot(dsMDB)->children.empty());
+    EXPECT_EQ(f.prompts.questions.size(), 2);
+}
+
+TEST(TSMSForm, recipientsFollowTheirOwnContactThroughARebuild)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+    TSMSForm& form = f.start();
+    int folderRuns = 0;
+    form.ownContacts()->setDialogRunner({
+        [&f](const AddressDialogRequest&) {
+            TADOQuery& q = f.dm.ADOkontakte;
+            q.setSQL({QStringLiteral("INSERT INTO kontakte (fileas,phone) VALUES (\"Muster, Max\",\"0171\")")});
+            return q.ExecSQL();
+        },
+        [&folderRuns](const FolderDialogRequest&) {
+            ++folderRuns;
+            return true; // nothing changed, but the subtree is read again
+        },
+    });
+    ContactTreeModel& tree = form.contactTree();
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(dsMDB)));
+    form.commands()->MI_EigeneAdressenErfassen->trigger();
+    const ContactNode* contact = tree.topLevelRoot(dsMDB)->children.front().get();
+    view->setCurrentIndex(tree.modelIndex(contact));
+    form.addressBook()->LV_contactsDblClick();
+    ASSERT_EQ(form.recipientList().count(), 1);
+
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(dsMDB)));
+    form.commands()->MI_Folder_new->trigger();
+    ASSERT_EQ(folderRuns, 1);
+    contact = tree.topLevelRoot(dsMDB)->children.front().get();
+    EXPECT_EQ(form.recipientList().entryAt(0), contact->entry) << "the recipient is the new entry";
+    EXPECT_EQ(contact->entry->imageindex, imgContactTaken);
+    view->setCurrentIndex(tree.modelIndex(contact));
+    form.addressBook()->LV_contactsDblClick();
+    EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
 }

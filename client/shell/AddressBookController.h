@@ -1,0 +1,103 @@
+#pragma once
+
+#include "contacts/ContactTreeModel.h"
+#include "contacts/RecipientCommands.h"
+#include "contacts/RecipientList.h"
+#include "contacts/TMANForm.h"
+#include "shell/ShowType.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class ContactTreeView;
+class MainCommands;
+class QAbstractButton;
+class QGroupBox;
+class RecipientListView;
+struct ContactNodeInfo;
+
+// The main window's widgets that the address book works with; the window
+// lays them out, the controller fills the two groups with its views.
+struct AddressBookWidgets
+{
+    QGroupBox* grp_kontakte = nullptr;
+    QGroupBox* grp_verteiler = nullptr;
+    QAbstractButton* sbtncon_all = nullptr; // ">>"
+    QAbstractButton* sbtncon = nullptr;     // ">"
+    QAbstractButton* sbtnvert = nullptr;    // "<"
+    QAbstractButton* sbtnvert_all = nullptr; // "<<"
+};
+
+// The contact tree and the recipient list of the main window with the
+// commands that move contacts between them: the transfer buttons, manual
+// entry, removing and clearing, sorting and re-reading the tree, and the
+// enabled states of every command that depends on the two.
+class AddressBookController : public QObject
+{
+    Q_OBJECT
+
+public:
+    AddressBookController(const AddressBookWidgets& widgets, MainCommands& commands, QObject* parent = nullptr);
+    ~AddressBookController() override;
+
+    ContactTreeModel& contactTree() { return m_tree; }
+    RecipientList& recipientList() { return m_list; }
+    ContactTreeView* contactTreeView() const;
+    RecipientListView* recipientListView() const;
+
+    // Tests answer the manual entry dialog through this.
+    void setManualEntryRunner(ManualEntryRunner runner) { m_manualEntryRunner = std::move(runner); }
+    // Re-reads the Outlook contacts into the tree after its root was
+    // removed; while no reader is set, "Kontakte synchronisieren" leaves the
+    // Outlook root as it is.
+    void setOutlookReader(std::function<void()> reader) { m_readOutlook = std::move(reader); }
+
+    // The compose mode: the tree shows only contacts with a number for it,
+    // and the recipient list keeps only recipients of it.
+    void changeShowType(ShowType showType);
+
+public slots:
+    void LV_contactsDblClick();
+    void btnvertClick();
+    void VT_verteilerDblClick();
+    void MI_Verteilerlistedelete2Click();
+    void manKontaktClick();
+    void MI_sort_upClick();
+    void MI_sort_downClick();
+    void MI_refreshClick();
+    // The enabled states after a change of the list, and after a change of
+    // a selection; updateCommands runs both, list first.
+    void UpdateListCommands();
+    void UpdateSelectionCommands();
+    void updateCommands();
+
+signals:
+    // The loaded distribution list no longer describes the recipients.
+    void loadedListForgotten();
+    // The recipients changed; the send commands need a new look.
+    void recipientsChanged();
+    // Contacts were dropped on an own-contacts folder (groupID 0: the root).
+    void copyToFolderRequested(qint32 groupID);
+    // "Kontakte synchronisieren" on the own-contacts root, after the
+    // recipient list was cleared: the own contacts are to be read again.
+    void ownContactsRefreshRequested();
+
+private:
+    void connectCommands();
+    RecipientState currentState() const;
+    void PopUp_contactsPopup(const ContactNodeInfo& firstSelected);
+    void sortFirstSelected(Qt::SortOrder order);
+
+    AddressBookWidgets m_widgets;
+    MainCommands& m_commands;
+    ContactTreeModel m_tree;
+    RecipientList m_list;
+    // The views live in the window's groups but show our models, so they
+    // must not outlive them.
+    QPointer<ContactTreeView> m_treeView;
+    QPointer<RecipientListView> m_listView;
+    ManualEntryRunner m_manualEntryRunner = runModal;
+    std::function<void()> m_readOutlook;
+};

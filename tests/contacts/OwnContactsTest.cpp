@@ -1,0 +1,428 @@
+#include "contacts/ContactTreeModel.h"
+#include "contacts/OwnContactCommands.h"
+#include "contacts/OwnContacts.h"
+#include "database/DatabaseTestKit.h"
+#include "notify/StatusPanels.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OwnContactsTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        TavrinDatabase& db = start();
+        ASSERT_TRUE(db.InitDatabase(QString())) << db.lastError().toStdString();
+        ASSERT_TRUE(db.ADOopen());
+        m_own = std::make_unique<OwnContacts>(*m_dm, db, m_tree);
+    }
+
+    QString exec(const QStringList& sql, const QList<std::pair<QString, QVariant>>& params = {},
+                 QVariant* id = nullptr)
+    {
+        TADOQuery q(m_dm->ADOConn01, u"test"_s);
+        q.setSQL(sql);
+        for (const auto& [name, value] : params)
+            q.setParameter(name, value);
+        if (!q.ExecSQL())
+            return q.lastError();
+        if (id)
+            *id = q.lastInsertId();
+        return {};
+    }
+
+    qint32 addFolder(const QString& name)
+    {
+        QVariant id;
+        EXPECT_EQ(exec({u"INSERT INTO gruppen (groupname) VALUES (:n)"_s}, {{u"n"_s, name}}, &id), QString());
+        return id.toInt();
+    }
+
+    qint32 addContact(const QString& fileas, const QVariant& group, const QString& phone = u"0171 1"_s,
+                      const QVariant& birthday = QVariant(), const QString& lastname = QString())
+    {
+        QVariant id;
+        EXPECT_EQ(exec({u"INSERT INTO kontakte ([group],fileas,lastname,phone,birthday)"_s,
+                        u"VALUES (:g,:f,:l,:p,:b)"_s},
+                       {{u"g"_s, group}, {u"f"_s, fileas}, {u"l"_s, lastname.isEmpty() ? fileas : lastname},
+                        {u"p"_s, phone}, {u"b"_s, birthday}},
+                       &id),
+                  QString());
+        return id.toInt();
+    }
+
+    QStringList rows(const QString& jet)
+    {
+        FileProbe probe(m_database->mdbfile());
+        return probe.rows(jet);
+    }
+
+    ContactNode* ownRoot() const { return m_tree.topLevelRoot(dsMDB); }
+
+    // The own subtree as lines: "[folder]" or the contact's fileas, two
+    // blanks deeper per level.
+    QStringList lines() const
+    {
+        QStringList result;
+        std::function<void(const ContactNode*, int)> walk = [&](const ContactNode* node, int depth) {
+            for (const auto& child : node->children) {
+                const QString indent(depth * 2, u' ');
+                result << indent + (child->entry->isfolder ? u"["_s + child->entry->foldername + u"]"_s
+                                                            : child->entry->fileas);
+                walk(child.get(), depth + 1);
+            }
+        };
+        if (ContactNode* root = ownRoot())
+            walk(root, 0);
+        return result;
+    }
+
+    const TTreeDataClass* findContact(const QString& fileas) const
+    {
+        const TTreeDataClass* found = nullptr;
+        m_tree.forEachEntry([&](const TTreeDataClass& entry) {
+            if (!found && !entry.isfolder && entry.sourceID == dsMDB && entry.fileas == fileas)
+                found = &entry;
+        });
+        return found;
+    }
+
+    ContactTreeModel m_tree;
+    std::unique_ptr<OwnContacts> m_own;
+};
+
+TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnknownGroups)
+{
+    const qint32 kunden = addFolder(u"Kunden"_s);
+    const qint32 amt = addFolder(u"Amt"_s);
+    addContact(u"Zeta"_s, QVariant());
+    addContact(u"Alpha"_s, 1);
+    addContact(u"Kunde B"_s, kunden, u"1"_s, QVariant(), u"Bbb"_s);
+    addContact(u"Kunde A"_s, kunden, u"1"_s, QVariant(), u"Ccc"_s);
+    addContact(u"Kunde 0"_s, kunden, u"1"_s, QVariant(), u"Aaa"_s);
+    addContact(u"Behörde"_s, amt);
+    addContact(u"Verwaist"_s, 99);
+
+    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    const OwnContactsReadResult result = m_own->ReadOwnContacts(OwnContactsReadMode::Background, false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(result.expand.isValid());
+
+    // Folders first (by name), then the root's contacts by fileas; folder
+    // contents in lastname order; folder 1 itself never shows.
+    EXPECT_EQ(lines(), (QStringList{u"[Amt]"_s, u"  Behörde"_s, u"[Kunden]"_s, u"  Kunde 0"_s, u"  Kunde B"_s,
+                                    u"  Kunde A"_s, u"Alpha"_s, u"Zeta"_s}));
+    const TTreeDataClass& root = *ownRoot()->entry;
+    EXPECT_EQ(root.foldername, u"eigene Kontaktdaten"_s);
+    EXPECT_EQ(root.ID, 0);
+    EXPECT_TRUE(root.countitems);
+    EXPECT_EQ(root.itemscount, 2);
+    const TTreeDataClass& folder = *ownRoot()->children.at(1)->entry;
+    EXPECT_EQ(folder.groupID, kunden);
+    EXPECT_EQ(folder.itemscount, 3);
+    EXPECT_EQ(folder.imageindex, -1);
+    EXPECT_GT(folder.ID, 0);
+
+    // Every entry got its own number from the model's counter.
+    QSet<qint32> ids;
+    m_tree.forEachEntry([&](const TTreeDataClass& entry) {
+        if (entry.ID != 0)
+            ids.insert(entry.ID);
+    });
+    EXPECT_EQ(ids.size(), 8); // 6 contacts + 2 folders
+}
+
+TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
+{
+    const qint32 folder = addFolder(u"F"_s);
+    QVariant id;
+    ASSERT_EQ(exec({u"INSERT INTO kontakte ([group],title,firstname,lastname,fullname,companyname,fileas,phone,telefon,telefax)"_s,
+                    u"VALUES (:g,'Frau','Erika','Muster','nicht gelesen','ACME','Muster, Erika','*31#0171','030 1','030 2')"_s},
+                   {{u"g"_s, folder}}, &id),
+              QString());
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    const TTreeDataClass* entry = findContact(u"Muster, Erika"_s);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mdbcontactID, id.toInt());
+    EXPECT_EQ(entry->fullname, u"Muster, Erika"_s);
+    EXPECT_EQ(entry->title, u"Frau"_s);
+    EXPECT_EQ(entry->gender, geFEMALE);
+    EXPECT_EQ(entry->firstname, u"Erika"_s);
+    EXPECT_EQ(entry->lastname, u"Muster"_s);
+    EXPECT_EQ(entry->companyname, u"ACME"_s);
+    EXPECT_EQ(entry->tel_mobile, u"*31#0171"_s); // taken as stored
+    EXPECT_EQ(entry->tel_business, u"030 1"_s);
+    EXPECT_EQ(entry->fax_business, u"030 2"_s);
+    EXPECT_EQ(entry->sourceID, dsMDB);
+    EXPECT_EQ(entry->imageindex, 3);
+    EXPECT_FALSE(entry->isfolder);
+    EXPECT_TRUE(entry->countitems); // contacts inside a folder carry it
+}
+
+TEST_F(OwnContactsTest, read_birthdayRule)
+{
+    struct Case
+    {
+        const char* name;
+        QVariant stored;
+        double expected;
+    };
+    const QList<Case> cases = {
+        {"default", QDate(1900, 1, 1), 0.0},
+        {"dayAfter", QDate(1900, 1, 2), 3.0},
+        {"real", QDate(1980, 5, 17), dateToDays(QDate(1980, 5, 17))},
+        {"null", QVariant(), 0.0},
+        {"zero", QDate(1899, 12, 30), 0.0},
+        {"malformed", u"kein Datum"_s, 0.0},
+    };
+    for (const Case& c : cases)
+        addContact(QString::fromLatin1(c.name), QVariant(), u"1"_s, c.stored);
+
+    const OwnContactsReadResult result = m_own->ReadOwnContacts(OwnContactsReadMode::Background, false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    for (const Case& c : cases) {
+        const TTreeDataClass* entry = findContact(QString::fromLatin1(c.name));
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->birthday, c.expected) << c.name;
+    }
+
+    // The text form is cleaned of blanks and control characters first.
+    EXPECT_EQ(OwnContacts::birthdayFromText(u" \t17.05.1980\r\n"_s, QDate(1980, 5, 17)), dateToDays(QDate(1980, 5, 17)));
+    EXPECT_EQ(OwnContacts::birthdayFromText(u" 01.01.1900 "_s, QDate(1900, 1, 1)), 0.0);
+    EXPECT_EQ(OwnContacts::birthdayFromText(u"1.5.1980"_s, QDate(1980, 5, 1)), 0.0);
+    EXPECT_EQ(OwnContacts::birthdayFromText(QString(), QDate()), 0.0);
+}
+
+TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndStatusClean)
+{
+    auto outlook = std::make_shared<TTreeDataClass>();
+    outlook->isfolder = true;
+    outlook->foldername = u"Outlook"_s;
+    outlook->sourceID = dsOutlook;
+    m_tree.addSourceRoot(outlook);
+    const qint32 folder = addFolder(u"F"_s);
+    addContact(u"A"_s, QVariant());
+    addContact(u"B"_s, folder);
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_EQ(lines().size(), 3);
+
+    StatusPanels panels;
+    QStringList statuses;
+    OwnContactsProgress progress = OwnContactsProgress::statusPanel(panels);
+    progress.setStatus = [&](const QString& text) {
+        statuses << text;
+        panels.statbar_textChange(text, 0);
+    };
+    m_own->setProgress(progress);
+
+    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(exec({u"DROP TABLE kontakte"_s}), QString());
+    const OwnContactsReadResult result = m_own->rebuild();
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_FALSE(result.expand.isValid());
+    EXPECT_EQ(ownRoot(), nullptr);
+    EXPECT_EQ(m_tree.rowCount(), 1);
+    EXPECT_EQ(m_tree.topLevelRoot(dsOutlook)->entry, outlook);
+    EXPECT_EQ(statuses.value(0), u"Synchronisiere Einträge"_s);
+    EXPECT_EQ(panels.panel(0).text, QString());
+}
+
+TEST_F(OwnContactsTest, progress_backgroundPercentagesAndStartupBarAndFolderDetail)
+{
+    const qint32 folder = addFolder(u"Kunden"_s);
+    for (int i = 0; i < 4; ++i)
+        addContact(u"R"_s + QString::number(i), QVariant());
+    addContact(u"K"_s, folder);
+    addContact(u"L"_s, folder);
+
+    QStringList calls;
+    OwnContactsProgress progress;
+    progress.setBar = [&](int position, int maximum) { calls << u"bar %1/%2"_s.arg(position).arg(maximum); };
+    progress.setDetail = [&](const QString& text) { calls << u"detail "_s + text; };
+    progress.setStatus = [&](const QString& text) { calls << u"status "_s + text; };
+    progress.processEvents = [&]() { calls << u"pump"_s; };
+    m_own->setProgress(progress);
+
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    EXPECT_EQ(calls, (QStringList{u"status Synchronisiere Einträge"_s, u"status 50% eingelesen"_s, u"pump"_s,
+                                  u"status 100% eingelesen"_s, u"pump"_s, u"status 100% eingelesen"_s, u"pump"_s,
+                                  u"status "_s}));
+
+    calls.clear();
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Startup, false).ok);
+    EXPECT_EQ(calls, (QStringList{u"bar 0/100"_s, u"bar 2/4"_s, u"pump"_s, u"bar 4/4"_s, u"pump"_s,
+                                  u"detail Eigene Kontaktdaten [Kunden]"_s, u"pump"_s, u"bar 2/2"_s, u"pump"_s}));
+    EXPECT_EQ(lines().size(), 7); // read again, not added twice
+}
+
+TEST_F(OwnContactsTest, deleteFolder_removesItsContactsButNeverTheDefaultFolder)
+{
+    const qint32 gone = addFolder(u"Weg"_s);
+    const qint32 kept = addFolder(u"Bleibt"_s);
+    addContact(u"W1"_s, gone);
+    addContact(u"W2"_s, gone);
+    addContact(u"B1"_s, kept);
+    addContact(u"D1"_s, 1);
+
+    ASSERT_TRUE(m_own->DeleteOwnFolder(gone)) << m_own->lastError().toStdString();
+    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
+    EXPECT_EQ(rows(u"SELECT ID FROM gruppen ORDER BY ID"_s),
+              (QStringList{u"1"_s, QString::number(kept)}));
+
+    for (qint32 refused : {1, 0, -3}) {
+        EXPECT_FALSE(m_own->DeleteOwnFolder(refused)) << refused;
+        EXPECT_FALSE(m_own->lastError().isEmpty());
+    }
+    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
+    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID=1"_s), QStringList{u"Kontakte"_s});
+}
+
+TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
+{
+    const qint32 folder = addFolder(u"Ziel"_s);
+    addContact(u"Original"_s, QVariant(), u"0171"_s, QDate(1970, 3, 4));
+    addContact(u"Ohne"_s, QVariant(), u"0172"_s);
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+
+    for (const QString& name : {u"Original"_s, u"Ohne"_s}) {
+        const TTreeDataClass* entry = findContact(name);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(m_own->ImportContact(*entry, folder)) << m_own->lastError().toStdString();
+    }
+    const OwnContactsReadResult result = m_own->rebuild();
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.expand, m_tree.modelIndex(ownRoot()));
+    EXPECT_EQ(lines(), (QStringList{u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
+    const TTreeDataClass& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
+    EXPECT_EQ(copy.birthday, dateToDays(QDate(1970, 3, 4)));
+    EXPECT_EQ(copy.tel_mobile, u"0171"_s);
+    // No birthday travels as the zero date and reads back as none.
+    EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
+              QStringList{u"1899-12-30T00:00:00.000"_s});
+    EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, 0.0);
+
+    // Into the root (folder 0 or less): group stays NULL.
+    ASSERT_TRUE(m_own->ImportContact(*findContact(u"Ohne"_s), 0));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE [group] IS NULL"_s), QStringList{u"3"_s});
+}
+
+TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownAsTyped)
+{
+    TTreeDataClass entry;
+    entry.title = u"Frau"_s;
+    entry.firstname = u"Zoë \"Zo\"; 😀"_s;
+    entry.lastname = u"O'Brien-Größe"_s;
+    entry.companyname = u"A;B \"C\" 'D'); DROP TABLE kontakte;--"_s;
+    entry.fileas = u"O'Brien-Größe, Zoë \"Zo\"; 😀"_s;
+    entry.tel_mobile = u"+49 (171) 555'1;2"_s;
+    entry.tel_business = u"äöü"_s;
+    entry.fax_business = u"\"030\""_s;
+    ASSERT_TRUE(m_own->ImportContact(entry, 0)) << m_own->lastError().toStdString();
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+
+    const TTreeDataClass* read = findContact(entry.fileas);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->firstname, entry.firstname);
+    EXPECT_EQ(read->lastname, entry.lastname);
+    EXPECT_EQ(read->companyname, entry.companyname);
+    EXPECT_EQ(read->tel_mobile, entry.tel_mobile);
+    EXPECT_EQ(read->tel_business, entry.tel_business);
+    EXPECT_EQ(read->fax_business, entry.fax_business);
+    EXPECT_TRUE(m_tree.VT_contactsGetText(m_tree.nodeOfEntry(read)).contains(entry.fileas));
+}
+
+// Dialogs answered by the test; the requests they got are kept.
+struct FakeDialogs
+{
+    QList<AddressDialogRequest> addresses;
+    QList<FolderDialogRequest> folders;
+    bool answer = true;
+
+    OwnContactDialogRunner runner()
+    {
+        return {[this](const AddressDialogRequest& r) {
+                    addresses << r;
+                    return answer;
+                },
+                [this](const FolderDialogRequest& r) {
+                    folders << r;
+                    return answer;
+                }};
+    }
+};
+
+TEST_F(OwnContactsTest, commands_deleteAskFirstAndSpareRootAndOtherSources)
+{
+    const qint32 folder = addFolder(u"F"_s);
+    addContact(u"A"_s, QVariant());
+    addContact(u"B"_s, folder);
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    FakeDialogs dialogs;
+    OwnContactCommands commands(*m_own, m_prompts, dialogs.runner());
+
+    m_prompts.confirmAnswer = false;
+    EXPECT_FALSE(commands.MI_myContact_deleteClick(m_tree.nodeOfEntry(findContact(u"A"_s))).rebuilt);
+    EXPECT_EQ(m_prompts.questions, QStringList{u"Wollen Sie diesen Kontakt wirklich löschen?"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"2"_s});
+
+    m_prompts.confirmAnswer = true;
+    const auto deleted = commands.MI_myContact_deleteClick(m_tree.nodeOfEntry(findContact(u"A"_s)));
+    EXPECT_TRUE(deleted.rebuilt);
+    EXPECT_EQ(deleted.expand, m_tree.modelIndex(ownRoot()));
+    EXPECT_EQ(lines(), (QStringList{u"[F]"_s, u"  B"_s}));
+
+    // The root is a folder of the source but no row of gruppen.
+    EXPECT_FALSE(commands.MI_Folder_deleteClick(ownRoot()).rebuilt);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"1"_s});
+
+    const auto folderGone = commands.MI_Folder_deleteClick(ownRoot()->children.at(0).get());
+    EXPECT_TRUE(folderGone.rebuilt);
+    EXPECT_EQ(m_prompts.questions.last(), u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"0"_s});
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+}
+
+TEST_F(OwnContactsTest, commands_openDialogsWithTheSelectedNodesValuesAndRebuildAfterOk)
+{
+    const qint32 folder = addFolder(u"F"_s);
+    const qint32 id = addContact(u"B"_s, folder);
+    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    FakeDialogs dialogs;
+    OwnContactCommands commands(*m_own, m_prompts, dialogs.runner());
+    ContactNode* folderNode = ownRoot()->children.at(0).get();
+    ContactNode* contactNode = folderNode->children.at(0).get();
+
+    EXPECT_TRUE(commands.MI_EigeneAdressenErfassenClick(folderNode).rebuilt);
+    commands.MI_EigeneAdressenErfassenClick(nullptr);
+    dialogs.answer = false;
+    EXPECT_FALSE(commands.MI_EigeneAdressenErfassenClick(ownRoot()).rebuilt);
+    ASSERT_EQ(dialogs.addresses.size(), 3);
+    EXPECT_EQ(dialogs.addresses[0].groupID, folder);
+    EXPECT_EQ(dialogs.addresses[0].KontaktID, 0);
+    EXPECT_EQ(dialogs.addresses[1].sourceID, dsMDB);
+    EXPECT_EQ(dialogs.addresses[1].groupID, 0);
+    EXPECT_EQ(dialogs.addresses[2].groupID, 0);
+
+    dialogs.answer = true;
+    folderNode = ownRoot()->children.at(0).get();
+    contactNode = folderNode->children.at(0).get();
+    EXPECT_TRUE(commands.MI_myContact_editClick(contactNode).rebuilt);
+    EXPECT_EQ(dialogs.addresses.last().KontaktID, id);
+    EXPECT_EQ(dialogs.addresses.last().my_fileas, u"B"_s);
+
+    folderNode = ownRoot()->children.at(0).get();
+    EXPECT_TRUE(commands.MI_Folder_editClick(folderNode).rebuilt);
+    EXPECT_EQ(dialogs.folders.last().groupID, folder);
+    EXPECT_TRUE(commands.MI_Folder_newClick(ownRoot()).rebuilt);
+    EXPECT_EQ(dialogs.folders.last().groupID, 0);
+    EXPECT_EQ(dialogs.folders.last().sourceID, dsMDB);
+}
+
+} // namespace

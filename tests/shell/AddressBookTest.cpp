@@ -1,0 +1,540 @@
+#include "shell/AddressBookController.h"
+#include "shell/MainWindowFixture.h"
+
+#include "contacts/ContactTreeView.h"
+#include "contacts/RecipientListView.h"
+#include "shell/MainCommands.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+ContactEntry folder(const QString& name, TDataSource source, qint32 groupID = 0)
+{
+    auto e = std::make_shared<TTreeDataClass>();
+    e->foldername = name;
+    e->sourceID = source;
+    e->isfolder = true;
+    e->countitems = true;
+    e->groupID = groupID;
+    e->imageindex = imgFolder;
+    return e;
+}
+
+ContactEntry contact(qint32 id, const QString& fileas, const QString& mobile, const QString& fax,
+                     TDataSource source)
+{
+    auto e = std::make_shared<TTreeDataClass>();
+    e->ID = id;
+    e->fileas = fileas;
+    e->fullname = fileas;
+    e->tel_mobile = mobile;
+    e->fax_business = fax;
+    e->sourceID = source;
+    e->imageindex = imgContact;
+    return e;
+}
+
+// The address book part of a main window, without the rest of it.
+//
+// Outlook
+//   Kunden
+//     Meier, Anna     0171 / 0611
+//     Schulz, Bernd   0172 / -
+//     Archiv
+//       Alt, Carla    0173 / 0612
+//       Berg, Dora    -    / 0613
+// eigene Kontaktdaten
+//   Freunde (group 7)
+//     Zander, Ute     0174 / -
+struct AddressBookFixture
+{
+    AddressBookFixture()
+    {
+        widgets.grp_kontakte = new QGroupBox(u"SMS-Kontakte"_s, &window);
+        widgets.grp_verteiler = new QGroupBox(u"Verteilerliste"_s, &window);
+        widgets.sbtncon_all = new QToolButton(&window);
+        widgets.sbtncon = new QToolButton(&window);
+        widgets.sbtnvert = new QToolButton(&window);
+        widgets.sbtnvert_all = new QToolButton(&window);
+        controller = std::make_unique<AddressBookController>(widgets, commands);
+        tree().resize(300, 400);
+        list().resize(320, 300);
+        widgets.grp_kontakte->resize(320, 420);
+        widgets.grp_verteiler->move(330, 0);
+        widgets.grp_verteiler->resize(340, 320);
+        window.resize(700, 500);
+
+        ContactTreeModel& m = controller->contactTree();
+        outlook = m.addSourceRoot(folder(u"Outlook"_s, dsOutlook));
+        kunden = m.addFolder(outlook, folder(u"Kunden"_s, dsOutlook));
+        meier = m.addContact(kunden, contact(1, u"Meier, Anna"_s, u"0171"_s, u"0611"_s, dsOutlook));
+        schulz = m.addContact(kunden, contact(2, u"Schulz, Bernd"_s, u"0172"_s, {}, dsOutlook));
+        archiv = m.addFolder(kunden, folder(u"Archiv"_s, dsOutlook));
+        alt = m.addContact(archiv, contact(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, dsOutlook));
+        berg = m.addContact(archiv, contact(4, u"Berg, Dora"_s, {}, u"0613"_s, dsOutlook));
+        own = m.addSourceRoot(folder(u"eigene Kontaktdaten"_s, dsMDB));
+        freunde = m.addFolder(own, folder(u"Freunde"_s, dsMDB, 7));
+        zander = m.addContact(freunde, contact(5, u"Zander, Ute"_s, u"0174"_s, {}, dsMDB));
+        controller->changeShowType(stSMS);
+        window.show();
+        tree().expandAll();
+    }
+
+    ContactTreeView& tree() { return *controller->contactTreeView(); }
+    RecipientListView& list() { return *controller->recipientListView(); }
+    RecipientList& recipients() { return controller->recipientList(); }
+    ContactTreeModel& model() { return controller->contactTree(); }
+    QModelIndex at(const ContactNode* node) { return model().modelIndex(node); }
+    QPoint centre(const ContactNode* node) { return tree().visualRect(at(node)).center(); }
+
+    void selectInTree(const ContactNode* node)
+    {
+        if (!node) {
+            tree().clearSelection();
+            return;
+        }
+        tree().selectionModel()->select(at(node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    void selectInList(const QList<int>& rows)
+    {
+        list().clearSelection();
+        for (int row : rows)
+            list().selectionModel()->select(list().model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QStringList names()
+    {
+        QStringList result;
+        for (const ContactEntry& e : recipients().entries())
+            result << e->fileas;
+        return result;
+    }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QMainWindow window;
+    MainCommands commands{&window};
+    AddressBookWidgets widgets;
+    std::unique_ptr<AddressBookController> controller;
+    ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt, *berg, *own, *freunde, *zander;
+};
+
+// Drops content on a view's viewport as a drag would end.
+bool dropOn(QAbstractItemView& view, const QMimeData* data, const QPoint& at)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &drop);
+    return drop.isAccepted();
+}
+
+// A double click as the platform delivers it: press and release, then the
+// double-click event.
+void doubleClick(QWidget* widget, const QPoint& pos, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, modifiers, pos);
+}
+
+} // namespace
+
+TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanReturn)
+{
+    AddressBookFixture f;
+    f.selectInTree(f.kunden);
+    f.click(f.widgets.sbtncon);
+    const QStringList all = {u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Alt, Carla"_s};
+    EXPECT_EQ(f.names(), all) << "Berg has no mobile number and stays hidden";
+    for (const ContactNode* n : {f.meier, f.schulz, f.alt})
+        EXPECT_EQ(f.at(n).data(ContactTreeModel::ImageIndexRole).toInt(), imgContactTaken);
+
+    f.click(f.widgets.sbtncon_all);
+    f.selectInTree(f.alt);
+    f.click(f.widgets.sbtncon);
+    EXPECT_EQ(f.names(), all) << "no contact enters twice";
+
+    f.selectInList({0});
+    f.click(f.widgets.sbtnvert);
+    EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s}));
+    EXPECT_EQ(f.at(f.meier).data(ContactTreeModel::ImageIndexRole).toInt(), imgContact);
+
+    f.selectInTree(f.outlook);
+    f.click(f.widgets.sbtncon_all);
+    EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s, u"Meier, Anna"_s}));
+
+    f.click(f.widgets.sbtnvert_all);
+    EXPECT_TRUE(f.recipients().isEmpty());
+    for (const ContactNode* n : {f.meier, f.schulz, f.alt})
+        EXPECT_EQ(n->entry->imageindex, imgContact);
+    EXPECT_EQ(f.widgets.grp_verteiler->title(), u" Verteilerliste "_s);
+    for (QAction* a : {f.commands.MI_Verteilerlistedelete2, f.commands.MI_VerteilerlisteLeeren,
+                       f.commands.MI_Telefonnummerloeschen, f.commands.MI_Verteilerlistespeichern, f.commands.MI_send})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(f.widgets.sbtnvert_all->isEnabled());
+}
+
+TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
+{
+    AddressBookFixture f;
+    doubleClick(f.tree().viewport(), f.centre(f.zander));
+    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s});
+    doubleClick(f.tree().viewport(), f.centre(f.zander));
+    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s}) << "a taken contact is not taken again";
+
+    f.tree().collapse(f.at(f.archiv));
+    doubleClick(f.tree().viewport(), f.centre(f.archiv));
+    EXPECT_TRUE(f.tree().isExpanded(f.at(f.archiv)));
+    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s}) << "a folder is only opened";
+
+    // A double click in the list removes every selected recipient.
+    f.selectInTree(f.kunden);
+    f.click(f.widgets.sbtncon);
+    ASSERT_EQ(f.recipients().count(), 4);
+    f.selectInList({0, 2});
+    // Ctrl adds the double-clicked row to the selection.
+    doubleClick(f.list().viewport(), f.list().visualRect(f.list().model()->index(3, 0)).center(),
+                Qt::ControlModifier);
+    EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
+    EXPECT_EQ(f.zander->entry->imageindex, imgContact);
+}
+
+TEST(AddressBook, contextMenuEntriesFollowTheSelectedNode)
+{
+    AddressBookFixture f;
+    MainCommands& c = f.commands;
+    // Columns: sort up, sort down, synchronise (enabled); separator, new,
+    // edit, delete own contact, new, rename, delete folder (visible).
+    const struct
+    {
+        const char* what;
+        ContactNode* node;
+        bool sort, refresh;
+        bool line, contactNew, contactEdit, contactDelete, folderNew, folderEdit, folderDelete;
+    } cases[] = {
+        {"nothing", nullptr, false, false, false, false, false, false, false, false, false},
+        {"Outlook root", f.outlook, false, true, false, false, false, false, false, false, false},
+        {"Outlook folder", f.kunden, true, false, false, false, false, false, false, false, false},
+        {"Outlook contact", f.meier, false, false, false, false, false, false, false, false, false},
+        {"own root", f.own, true, true, false, true, false, false, true, false, false},
+        {"own folder", f.freunde, true, false, false, true, false, false, false, true, true},
+        {"own contact", f.zander, false, false, true, false, true, true, false, false, false},
+    };
+    for (const auto& k : cases) {
+        f.selectInTree(k.node);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), f.tree().viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(f.tree().viewport(), &event);
+        EXPECT_TRUE(c.PopUp_contacts->isVisible()) << k.what;
+        c.PopUp_contacts->close();
+        EXPECT_EQ(c.MI_Aufsteigend->isEnabled(), k.sort) << k.what;
+        EXPECT_EQ(c.MI_Absteigend->isEnabled(), k.sort) << k.what;
+        EXPECT_EQ(c.MI_refresh->isEnabled(), k.refresh) << k.what;
+        EXPECT_TRUE(c.MI_Suche1->isEnabled()) << k.what;
+        EXPECT_EQ(c.MI_Line_myContact->isVisible(), k.line) << k.what;
+        EXPECT_EQ(c.MI_myContact_new->isVisible(), k.contactNew) << k.what;
+        EXPECT_EQ(c.MI_myContact_edit->isVisible(), k.contactEdit) << k.what;
+        EXPECT_EQ(c.MI_myContact_delete->isVisible(), k.contactDelete) << k.what;
+        EXPECT_FALSE(c.MI_Line_Folder->isVisible()) << k.what;
+        EXPECT_EQ(c.MI_Folder_new->isVisible(), k.folderNew) << k.what;
+        EXPECT_EQ(c.MI_Folder_edit->isVisible(), k.folderEdit) << k.what;
+        EXPECT_EQ(c.MI_Folder_delete->isVisible(), k.folderDelete) << k.what;
+    }
+}
+
+TEST(AddressBook, sortEntriesOrderTheChildrenOfTheSelectedFolder)
+{
+    AddressBookFixture f;
+    f.selectInTree(f.kunden);
+    const auto childTexts = [&] {
+        QStringList texts;
+        const QModelIndex parent = f.at(f.kunden);
+        for (int row = 0; row < f.tree().model()->rowCount(parent); ++row)
+            texts << f.tree().model()->index(row, 0, parent).data().toString();
+        return texts;
+    };
+    f.commands.MI_Absteigend->trigger();
+    EXPECT_EQ(childTexts(), (QStringList{u"Schulz, Bernd"_s, u"Meier, Anna"_s, u"Archiv (1 Einträge)"_s}));
+    f.commands.MI_Aufsteigend->trigger();
+    EXPECT_EQ(childTexts(), (QStringList{u"Archiv (1 Einträge)"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
+}
+
+TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
+{
+    for (ShowType mode : {stSMS, stFAX}) {
+        AddressBookFixture f;
+        f.controller->changeShowType(mode);
+        RecipientList& r = f.recipients();
+        // Names and numbers in opposite orders, so the column decides.
+        r.man_import(u"b"_s, u"03"_s);
+        r.man_import(u"C"_s, u"01"_s);
+        r.man_import(u"a"_s, u"02"_s);
+        QHeaderView* header = f.list().header();
+        const auto clickHeader = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
+        };
+        const auto column = [&](int c) {
+            QStringList values;
+            for (int row = 0; row < f.list().model()->rowCount(); ++row)
+                values << f.list().model()->index(row, c).data().toString();
+            return values;
+        };
+        clickHeader(RecipientList::NumberColumn);
+        EXPECT_EQ(column(1), (QStringList{u"01"_s, u"02"_s, u"03"_s})) << mode;
+        EXPECT_EQ(header->sortIndicatorSection(), RecipientList::NumberColumn);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickHeader(RecipientList::NumberColumn);
+        EXPECT_EQ(column(1), (QStringList{u"03"_s, u"02"_s, u"01"_s})) << mode;
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        clickHeader(RecipientList::NameColumn);
+        EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"C"_s})) << "case is ignored";
+        EXPECT_EQ(header->sortIndicatorSection(), RecipientList::NameColumn);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+}
+
+TEST(AddressBook, faxModeShowsOnlyContactsWithAFaxNumber)
+{
+    AddressBookFixture f;
+    const auto shown = [&](const ContactNode* folderNode) {
+        QStringList texts;
+        const QModelIndex parent = f.at(folderNode);
+        for (int row = 0; row < f.tree().model()->rowCount(parent); ++row)
+            texts << f.tree().model()->index(row, 0, parent).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Archiv (1 Einträge)"_s}));
+
+    f.controller->changeShowType(stFAX);
+    EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Archiv (2 Einträge)"_s}));
+    EXPECT_EQ(shown(f.freunde), QStringList{});
+    EXPECT_EQ(f.at(f.freunde).data().toString(), u"Freunde"_s) << "no visible contact, no count";
+    f.selectInTree(f.kunden);
+    f.click(f.widgets.sbtncon);
+    EXPECT_EQ(f.names(), (QStringList{u"Meier, Anna"_s, u"Alt, Carla"_s, u"Berg, Dora"_s}));
+    EXPECT_EQ(f.list().model()->index(2, 1).data().toString(), u"0613"_s) << "the fax number is shown";
+
+    f.controller->changeShowType(stSMS);
+    EXPECT_TRUE(f.recipients().isEmpty()) << "recipients of the other mode leave the list";
+    EXPECT_EQ(shown(f.freunde), QStringList{u"Zander, Ute"_s});
+    EXPECT_EQ(shown(f.archiv), QStringList{u"Alt, Carla"_s});
+}
+
+TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
+{
+    AddressBookFixture f;
+    f.selectInTree(f.archiv);
+    std::unique_ptr<QMimeData> fromTree(f.model().mimeData(f.tree().selectionModel()->selectedRows()));
+    ASSERT_TRUE(fromTree);
+    EXPECT_TRUE(dropOn(f.list(), fromTree.get(), QPoint(10, 10)));
+    EXPECT_EQ(f.names(), QStringList{u"Alt, Carla"_s});
+
+    f.selectInTree(f.kunden);
+    std::unique_ptr<QMimeData> folderDrag(f.model().mimeData(f.tree().selectionModel()->selectedRows()));
+    EXPECT_TRUE(dropOn(f.list(), folderDrag.get(), QPoint(10, 10)));
+    EXPECT_EQ(f.names(), (QStringList{u"Alt, Carla"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
+
+    // A recipient drag dropped on the list itself does nothing.
+    f.selectInList({0});
+    std::unique_ptr<QMimeData> fromList(f.list().selectionMimeData());
+    ASSERT_TRUE(fromList);
+    EXPECT_FALSE(dropOn(f.list(), fromList.get(), QPoint(10, 10)));
+    EXPECT_EQ(f.recipients().count(), 3);
+
+    f.selectInList({0, 2});
+    fromList.reset(f.list().selectionMimeData());
+    EXPECT_TRUE(dropOn(f.tree(), fromList.get(), f.centre(f.meier)));
+    EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
+    EXPECT_EQ(f.alt->entry->imageindex, imgContact);
+    EXPECT_EQ(f.schulz->entry->imageindex, imgContact);
+
+    f.list().clearSelection();
+    EXPECT_EQ(f.list().selectionMimeData(), nullptr) << "nothing selected, nothing to drag";
+}
+
+TEST(AddressBook, dropOnAnOwnFolderAsksToCopyThere)
+{
+    AddressBookFixture f;
+    QSignalSpy copy(f.controller.get(), &AddressBookController::copyToFolderRequested);
+    f.selectInTree(f.kunden);
+    std::unique_ptr<QMimeData> drag(f.model().mimeData(f.tree().selectionModel()->selectedRows()));
+    EXPECT_FALSE(dropOn(f.tree(), drag.get(), f.centre(f.archiv)));
+    EXPECT_TRUE(dropOn(f.tree(), drag.get(), f.centre(f.freunde)));
+    ASSERT_EQ(copy.count(), 1);
+    EXPECT_EQ(copy.at(0).at(0).toInt(), 7);
+    EXPECT_TRUE(f.recipients().isEmpty()) << "copying takes nobody into the list";
+}
+
+TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
+{
+    AddressBookFixture f;
+    QString number = u"01701234"_s;
+    bool accept = true;
+    QString shownLabel;
+    f.controller->setManualEntryRunner([&](TMANForm& dialog) {
+        shownLabel = dialog.windowTitle();
+        dialog.edt_name->setText(u"Kunde"_s);
+        dialog.edt_dnr->setText(number);
+        return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+
+    f.commands.MI_manKontakt->trigger();
+    EXPECT_EQ(f.names(), QStringList{u"Kunde"_s});
+    EXPECT_EQ(shownLabel, u"Telefonnummer eingeben"_s);
+    EXPECT_TRUE(f.commands.MI_Verteilerlistedelete2->isEnabled());
+    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+
+    f.commands.ToolButton1->trigger();
+    EXPECT_EQ(f.recipients().count(), 1) << "the same number is not added twice";
+
+    number = u"0170 999"_s;
+    f.commands.ToolButton1->trigger();
+    EXPECT_EQ(f.recipients().count(), 1) << "an inner blank is refused";
+
+    number = u"0170999"_s;
+    accept = false;
+    f.commands.MI_manKontakt->trigger();
+    EXPECT_EQ(f.recipients().count(), 1) << "cancel adds nothing";
+
+    EXPECT_TRUE(f.commands.Popup_Verteiler->actions().contains(f.commands.MI_manKontakt));
+    accept = true;
+    f.commands.MI_VerteilerlisteLeeren->trigger();
+    EXPECT_TRUE(f.recipients().isEmpty());
+    f.controller->changeShowType(stFAX);
+    f.commands.MI_manKontakt->trigger();
+    EXPECT_EQ(shownLabel, u"Telefaxnummer eingeben"_s);
+    ASSERT_EQ(f.recipients().count(), 1);
+    EXPECT_EQ(f.recipients().entryAt(0)->fax_business, u"0170999"_s);
+}
+
+TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
+{
+    AddressBookFixture f;
+    MainCommands& c = f.commands;
+    f.recipients().man_import(u"a"_s, u"01"_s);
+    f.recipients().man_import(u"b"_s, u"02"_s);
+    f.list().clearSelection();
+    EXPECT_FALSE(f.widgets.sbtnvert->isEnabled());
+    EXPECT_FALSE(c.MI_Telefonnummerloeschen->isEnabled());
+    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+    EXPECT_TRUE(c.MI_Verteilerlistedelete2->isEnabled());
+    EXPECT_TRUE(c.MI_VerteilerlisteLeeren->isEnabled());
+    EXPECT_TRUE(c.MI_Verteilerlistespeichern->isEnabled());
+    EXPECT_TRUE(c.MI_Verteilerlisteloeschen->menuAction()->isEnabled());
+
+    f.selectInList({1});
+    EXPECT_TRUE(f.widgets.sbtnvert->isEnabled());
+    EXPECT_TRUE(c.MI_Telefonnummerloeschen->isEnabled());
+    f.selectInList({0, 1});
+    EXPECT_FALSE(f.widgets.sbtnvert->isEnabled()) << "\"<\" removes one recipient only";
+
+    f.selectInList({1});
+    c.MI_Telefonnummerloeschen->trigger();
+    EXPECT_EQ(f.names(), QStringList{u"a"_s});
+
+    f.selectInTree(f.freunde);
+    EXPECT_TRUE(c.tbtAdressen->isEnabled());
+    EXPECT_TRUE(c.MI_EigeneAdressenErfassen->isVisible());
+    EXPECT_TRUE(f.widgets.sbtncon->isEnabled());
+    f.selectInTree(f.meier);
+    EXPECT_FALSE(c.tbtAdressen->isEnabled());
+    EXPECT_FALSE(c.MI_EigeneAdressenErfassen->isVisible());
+
+    // In fax mode the list cannot be saved or cleared from the main menu.
+    f.controller->changeShowType(stFAX);
+    f.recipients().man_import(u"f"_s, u"0611"_s);
+    EXPECT_FALSE(c.MI_Verteilerlistedelete2->isEnabled());
+    EXPECT_FALSE(c.MI_Verteilerlistespeichern->isEnabled());
+    EXPECT_TRUE(c.MI_VerteilerlisteLeeren->isEnabled());
+    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+}
+
+TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
+{
+    AddressBookFixture f;
+    f.selectInTree(f.kunden);
+    f.click(f.widgets.sbtncon);
+    ASSERT_FALSE(f.recipients().isEmpty());
+
+    // Without a reader the root stays: nothing could bring it back.
+    f.selectInTree(f.outlook);
+    f.commands.MI_refresh->trigger();
+    EXPECT_TRUE(f.recipients().isEmpty());
+    EXPECT_EQ(f.model().topLevelRoot(dsOutlook), f.outlook);
+
+    int reads = 0;
+    f.controller->setOutlookReader([&] {
+        ++reads;
+        ContactNode* root = f.model().addSourceRoot(folder(u"Outlook"_s, dsOutlook));
+        f.model().addContact(root, contact(9, u"Neu, Nina"_s, {}, u"0619"_s, dsOutlook));
+    });
+    f.selectInTree(f.outlook);
+    f.commands.MI_refresh->trigger();
+    EXPECT_EQ(reads, 1);
+    ContactNode* reread = f.model().topLevelRoot(dsOutlook);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(f.model().rowCount(f.at(reread)), 0) << "the re-read contact has no mobile number";
+    EXPECT_EQ(f.model().index(1, 0).data().toString(), u"Outlook"_s) << "the re-read root goes to the end";
+
+    QSignalSpy own(f.controller.get(), &AddressBookController::ownContactsRefreshRequested);
+    f.selectInTree(f.own);
+    f.commands.MI_refresh->trigger();
+    EXPECT_EQ(own.count(), 1);
+}
+
+TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
+{
+    MainWindowFixture f;
+    TSMSForm& form = f.form();
+    auto* tree = form.findChild<ContactTreeView*>(u"VT_contacts"_s);
+    auto* list = form.findChild<RecipientListView*>(u"VT_verteiler"_s);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(tree->parentWidget()->objectName(), u"grp_kontakte"_s);
+    EXPECT_EQ(list->parentWidget()->objectName(), u"grp_verteiler"_s);
+    EXPECT_EQ(&tree->contactModel(), &form.contactTree());
+    EXPECT_EQ(&list->recipientList(), &form.recipientList());
+    EXPECT_EQ(list->header()->sectionSize(0), RecipientList::NameColumnWidth);
+    EXPECT_EQ(list->header()->sectionSize(1), RecipientList::NumberColumnWidth);
+
+    // A source read before the step shows its counts afterwards.
+    ContactTreeModel& model = form.contactTree();
+    ContactNode* root = model.addSourceRoot(folder(u"eigene Kontaktdaten"_s, dsMDB));
+    model.addContact(root, contact(1, u"A"_s, u"0171"_s, {}, dsMDB));
+    model.addContact(root, contact(2, u"B"_s, {}, u"0611"_s, dsMDB));
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten"_s);
+    f.start();
+    EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten (1 Einträge)"_s);
+
+    tree->selectionModel()->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::mouseClick(form.findChild<QToolButton*>(u"sbtncon_all"_s), Qt::LeftButton);
+    EXPECT_EQ(form.recipientList().count(), 1);
+    EXPECT_EQ(form.findChild<QGroupBox*>(u"grp_verteiler"_s)->title(), u"Verteilerliste"_s);
+    QTest::mouseClick(form.findChild<QToolButton*>(u"sbtnvert_all"_s), Qt::LeftButton);
+    EXPECT_TRUE(form.recipientList().isEmpty());
+    EXPECT_EQ(form.findChild<QGroupBox*>(u"grp_verteiler"_s)->title(), u" Verteilerliste "_s);
+}
