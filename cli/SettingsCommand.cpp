@@ -86,6 +86,22 @@ Setting number(const NumberValue& value, NumberReader reader, NumberWriter write
     return setting;
 }
 
+// The switch of a contact source, named "useDataOK:" + the source's key name.
+Setting sourceSwitch(TDataSource source)
+{
+    static const QString names[] = {QStringLiteral("useDataOK:") + sourceKeyName(dsOutlook)->toString(),
+                                    QStringLiteral("useDataOK:") + sourceKeyName(dsMDB)->toString()};
+    const QString& name = names[source == dsMDB ? 1 : 0];
+    return {name, false,
+            [source](RegistryRW& rw) { return rw.readUseDataOK(source) ? QStringLiteral("1") : QStringLiteral("0"); },
+            [source](RegistryRW& rw, const QString& v) -> std::optional<bool> {
+                const std::optional<bool> on = parseSwitch(v);
+                if (!on)
+                    return std::nullopt;
+                return rw.writeUseDataOK(source, *on);
+            }};
+}
+
 QList<Setting> allSettings()
 {
     using R = RegistryRW;
@@ -118,6 +134,8 @@ QList<Setting> allSettings()
                &R::writeMailToSMSSubjectMaxLength),
         number(kMailToSMSMessageMaxLength, &R::readMailToSMSMessageMaxLength,
                &R::writeMailToSMSMessageMaxLength),
+        sourceSwitch(dsOutlook),
+        sourceSwitch(dsMDB),
     };
     return settings;
 }

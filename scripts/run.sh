@@ -53,6 +53,7 @@ export TAVRIN_MACHINE_CONFIG_DIR="$demo/machine"
 if [ "$(build/cli/tavrinsms-cli settings get Apikey)" = "nicht gesetzt" ]; then
   echo "DEMO-KEY" | build/cli/tavrinsms-cli settings set Apikey -
   build/cli/tavrinsms-cli settings set SenderNr Sendora
+  build/cli/tavrinsms-cli settings set useDataOK:MDB 1
 fi
 
 build/client/TavrinSMS "$@"

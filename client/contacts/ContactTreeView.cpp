@@ -1,6 +1,7 @@
 #include "contacts/ContactTreeView.h"
 
 #include "contacts/ContactTreeModel.h"
+#include "contacts/DragSupport.h"
 #include "contacts/RecipientListView.h"
 
 #include <QContextMenuEvent>
@@ -206,15 +207,12 @@ void ContactTreeView::contextMenuEvent(QContextMenuEvent* event)
 void ContactTreeView::dragEnterEvent(QDragEnterEvent* event)
 {
     QTreeView::dragEnterEvent(event);
-    if (dragOrigin(event->mimeData(), event->source()) == DragOrigin::Other) {
-        event->ignore();
-        return;
-    }
     // Whether the position fits is decided on every move; entering is
     // enough to start the auto-expansion and auto-scrolling.
-    setState(QAbstractItemView::DraggingState);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const bool taken = dragOrigin(event->mimeData(), event->source()) != DragOrigin::Other;
+    if (taken)
+        setState(QAbstractItemView::DraggingState);
+    answerContactDrag(event, taken);
 }
 
 void ContactTreeView::dragMoveEvent(QDragMoveEvent* event)
@@ -223,12 +221,8 @@ void ContactTreeView::dragMoveEvent(QDragMoveEvent* event)
     // the edges; the decision is ours.
     QTreeView::dragMoveEvent(event);
     const QPoint pos = event->position().toPoint();
-    if (dropDecision(event->mimeData(), event->source(), pos) == ContactTreeDrop::Refuse) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const bool taken = dropDecision(event->mimeData(), event->source(), pos) != ContactTreeDrop::Refuse;
+    answerContactDrag(event, taken);
 }
 
 void ContactTreeView::dropEvent(QDropEvent* event)
@@ -237,12 +231,7 @@ void ContactTreeView::dropEvent(QDropEvent* event)
     setState(QAbstractItemView::NoState);
     stopAutoScroll();
     viewport()->update();
-    if (done) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    answerContactDrag(event, done);
 }
 
 void ContactTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -1,6 +1,7 @@
 #include "contacts/RecipientListView.h"
 
 #include "contacts/ContactTreeModel.h"
+#include "contacts/DragSupport.h"
 #include "contacts/RecipientList.h"
 
 #include <QContextMenuEvent>
@@ -152,35 +153,22 @@ void RecipientListView::startDrag(Qt::DropActions /*supportedActions*/)
 
 void RecipientListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!acceptsDrop(event->mimeData(), event->source())) {
-        event->ignore();
-        return;
-    }
-    setState(QAbstractItemView::DraggingState);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    const bool taken = acceptsDrop(event->mimeData(), event->source());
+    if (taken)
+        setState(QAbstractItemView::DraggingState);
+    answerContactDrag(event, taken);
 }
 
 void RecipientListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!acceptsDrop(event->mimeData(), event->source())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    answerContactDrag(event, acceptsDrop(event->mimeData(), event->source()));
 }
 
 void RecipientListView::dropEvent(QDropEvent* event)
 {
     const bool done = dropContent(event->mimeData(), event->source());
     setState(QAbstractItemView::NoState);
-    if (done) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    answerContactDrag(event, done);
 }
 
 void RecipientListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

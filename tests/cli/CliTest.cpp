@@ -89,6 +89,16 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("FlashSMSOK")}).out,
               QStringLiteral("1\n"));
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:MDB")}).out,
+              QStringLiteral("0\n"));
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("usedataok:mdb"),
+                   QStringLiteral("1")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:MDB")}).out,
+              QStringLiteral("1\n"));
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:Outlook")}).out,
+              QStringLiteral("0\n"));
 
     // Secrets come from standard input and are never printed.
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,

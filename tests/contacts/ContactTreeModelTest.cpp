@@ -1,5 +1,7 @@
 #include "contacts/ContactTreeModel.h"
 
+#include "common/ContactFixtures.h"
+
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QPersistentModelIndex>
@@ -18,32 +20,6 @@ void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-
-ContactEntry folderEntry(const QString& name, TDataSource source, qint32 id = 0, qint32 image = imgFolder)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->foldername = name;
-    e->sourceID = source;
-    e->isfolder = true;
-    e->countitems = true;
-    e->imageindex = image;
-    return e;
-}
-
-ContactEntry contactEntry(qint32 id, const QString& fileas, const QString& mobile, const QString& fax,
-                          TDataSource source = dsMDB)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->fileas = fileas;
-    e->fullname = fileas;
-    e->tel_mobile = mobile;
-    e->fax_business = fax;
-    e->sourceID = source;
-    e->imageindex = imgContact;
-    return e;
-}
 
 QString text(const QModelIndex& index)
 {

@@ -2,6 +2,8 @@
 #include "contacts/ContactTreeView.h"
 #include "contacts/RecipientListView.h"
 
+#include "common/ContactFixtures.h"
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -16,30 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ContactEntry folder(const QString& name, TDataSource source, qint32 groupID = 0)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->foldername = name;
-    e->sourceID = source;
-    e->isfolder = true;
-    e->countitems = true;
-    e->groupID = groupID;
-    e->imageindex = imgFolder;
-    return e;
-}
-
-ContactEntry contact(qint32 id, const QString& fileas, const QString& mobile, TDataSource source)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->fileas = fileas;
-    e->fullname = fileas;
-    e->tel_mobile = mobile;
-    e->sourceID = source;
-    e->imageindex = imgContact;
-    return e;
-}
-
 // Outlook
 //   Kunden
 //     Meier, Anna
@@ -50,12 +28,12 @@ struct TreeViewFixture
 {
     TreeViewFixture()
     {
-        outlook = model.addSourceRoot(folder(u"Outlook"_s, dsOutlook));
-        kunden = model.addFolder(outlook, folder(u"Kunden"_s, dsOutlook));
-        meier = model.addContact(kunden, contact(1, u"Meier, Anna"_s, u"0171"_s, dsOutlook));
-        own = model.addSourceRoot(folder(u"eigene Kontaktdaten"_s, dsMDB));
-        freunde = model.addFolder(own, folder(u"Freunde"_s, dsMDB, 7));
-        zander = model.addContact(freunde, contact(2, u"Zander, Ute"_s, u"0172"_s, dsMDB));
+        outlook = model.addSourceRoot(folderEntry(u"Outlook"_s, dsOutlook));
+        kunden = model.addFolder(outlook, folderEntry(u"Kunden"_s, dsOutlook));
+        meier = model.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, {}, dsOutlook));
+        own = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, dsMDB));
+        freunde = model.addFolder(own, groupFolderEntry(u"Freunde"_s, dsMDB, 7));
+        zander = model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, dsMDB));
         view.resize(300, 400);
         view.show();
         view.expandAll();

@@ -1,5 +1,7 @@
 #include "contacts/RecipientList.h"
 
+#include "common/ContactFixtures.h"
+
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <gtest/gtest.h>
@@ -9,20 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-ContactEntry contact(qint32 id, const QString& fileas, const QString& mobile, const QString& fax = {},
-                     qint32 imageindex = imgContact)
-{
-    auto entry = std::make_shared<TTreeDataClass>();
-    entry->ID = id;
-    entry->fileas = fileas;
-    entry->fullname = fileas;
-    entry->tel_mobile = mobile;
-    entry->fax_business = fax;
-    entry->imageindex = imageindex;
-    entry->sourceID = dsMDB;
-    return entry;
-}
 
 class RecipientListTest : public ::testing::Test
 {
@@ -54,10 +42,10 @@ protected:
 
 TEST_F(RecipientListTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksThem)
 {
-    const ContactEntry fresh = contact(1, u"Anna"_s, u"0171"_s);
-    const ContactEntry unmarked = contact(2, u"Bert"_s, u"0172"_s, {}, imgNone);
-    const ContactEntry taken = contact(3, u"Carl"_s, u"0173"_s, {}, imgContactTaken);
-    const ContactEntry folder = contact(4, {}, {}, {}, imgContact);
+    const ContactEntry fresh = contactEntry(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry unmarked = contactEntry(2, u"Bert"_s, u"0172"_s, {}, dsMDB, imgNone);
+    const ContactEntry taken = contactEntry(3, u"Carl"_s, u"0173"_s, {}, dsMDB, imgContactTaken);
+    const ContactEntry folder = contactEntry(4, {}, {}, {}, dsMDB, imgContact);
     folder->isfolder = true;
 
     const int added = list.addFromTree({fresh, unmarked, taken, folder, nullptr, fresh});
@@ -77,8 +65,8 @@ TEST_F(RecipientListTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksT
 
 TEST_F(RecipientListTest, sameContactDirectlyAndThroughFolder_isInListOnce)
 {
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s);
-    const ContactEntry bert = contact(2, u"Bert"_s, u"0171"_s); // same number, other contact
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry bert = contactEntry(2, u"Bert"_s, u"0171"_s); // same number, other contact
     list.addFromTree({anna});
     list.addFromTree({anna, bert});
 
@@ -108,7 +96,7 @@ TEST_F(RecipientListTest, man_import_refusesExactDuplicatesOfTheNumberOfTheMode)
     for (const Case& c : cases) {
         RecipientList fresh;
         fresh.setShowType(c.mode);
-        fresh.addFromTree({contact(1, u"Anna"_s, u"01711"_s, u"0301"_s)});
+        fresh.addFromTree({contactEntry(1, u"Anna"_s, u"01711"_s, u"0301"_s)});
         ASSERT_TRUE(fresh.man_import(u"erster"_s, u"0171 2"_s));
         EXPECT_EQ(fresh.man_import(u"manuelle Eingabe"_s, c.typed), c.added)
             << (c.mode == stFAX ? "fax " : "sms ") << c.typed.toStdString();
@@ -140,9 +128,9 @@ TEST_F(RecipientListTest, man_import_createsOwnEntryWithTheNumberOfTheMode)
 
 TEST_F(RecipientListTest, btnvertClick_removesFirstSelectedAndContactCanBeTakenAgain)
 {
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s);
-    const ContactEntry bert = contact(2, u"Bert"_s, u"0172"_s);
-    const ContactEntry carl = contact(3, u"Carl"_s, u"0173"_s);
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry bert = contactEntry(2, u"Bert"_s, u"0172"_s);
+    const ContactEntry carl = contactEntry(3, u"Carl"_s, u"0173"_s);
     list.addFromTree({anna, bert, carl});
     marked.clear();
 
@@ -163,9 +151,9 @@ TEST_F(RecipientListTest, btnvertClick_removesFirstSelectedAndContactCanBeTakenA
 
 TEST_F(RecipientListTest, VT_verteilerDblClick_removesAllSelected)
 {
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s);
-    const ContactEntry bert = contact(2, u"Bert"_s, u"0172"_s);
-    const ContactEntry carl = contact(3, u"Carl"_s, u"0173"_s);
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry bert = contactEntry(2, u"Bert"_s, u"0172"_s);
+    const ContactEntry carl = contactEntry(3, u"Carl"_s, u"0173"_s);
     list.addFromTree({anna, bert, carl});
     list.man_import(u"Dora"_s, u"0174"_s);
     const ContactEntry dora = list.entryAt(3);
@@ -182,8 +170,8 @@ TEST_F(RecipientListTest, VT_verteilerDblClick_removesAllSelected)
 
 TEST_F(RecipientListTest, clearingMarksContactsFreeAndTellsTheWindow)
 {
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s);
-    const ContactEntry bert = contact(2, u"Bert"_s, u"0172"_s);
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry bert = contactEntry(2, u"Bert"_s, u"0172"_s);
     list.addFromTree({anna, bert});
     list.man_import(u"typed"_s, u"0173"_s);
     const std::weak_ptr<TTreeDataClass> typed = list.entryAt(2);
@@ -203,7 +191,7 @@ TEST_F(RecipientListTest, clearingMarksContactsFreeAndTellsTheWindow)
 
 TEST_F(RecipientListTest, Verteiler_delete_marksContactsUnmarkedWithoutClearedSignal)
 {
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s);
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     list.addFromTree({anna});
     marked.clear();
 
@@ -218,8 +206,8 @@ TEST_F(RecipientListTest, Verteiler_delete_marksContactsUnmarkedWithoutClearedSi
 
 TEST_F(RecipientListTest, search_import_takesFoundContactOnly)
 {
-    const ContactEntry anna = contact(7, u"Anna"_s, {}); // no number: visibility is not checked
-    const ContactEntry folder = contact(8, u"Ordner"_s, {}, {}, imgNone);
+    const ContactEntry anna = contactEntry(7, u"Anna"_s, {}); // no number: visibility is not checked
+    const ContactEntry folder = contactEntry(8, u"Ordner"_s, {}, {}, dsMDB, imgNone);
     folder->isfolder = true;
     int asked = 0;
     const RecipientList::Finder finder = [&](int id) -> ContactEntry {
@@ -289,8 +277,8 @@ TEST_F(RecipientListTest, headerClick_sortsGermanCaseInsensitiveBothWays)
 TEST_F(RecipientListTest, numberColumnSortsByFaxNumbersInFaxMode)
 {
     list.setShowType(stFAX);
-    list.addFromTree({contact(1, u"A"_s, u"3"_s, u"20"_s), contact(2, u"B"_s, u"1"_s, u"30"_s),
-                      contact(3, u"C"_s, u"2"_s, u"10"_s)});
+    list.addFromTree({contactEntry(1, u"A"_s, u"3"_s, u"20"_s), contactEntry(2, u"B"_s, u"1"_s, u"30"_s),
+                      contactEntry(3, u"C"_s, u"2"_s, u"10"_s)});
     list.VT_verteilerHeaderClick(RecipientList::NumberColumn);
     EXPECT_EQ(column(0), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(column(1), (QStringList{u"10"_s, u"20"_s, u"30"_s}));
@@ -302,7 +290,7 @@ TEST_F(RecipientListTest, modeDecidesNumberColumnAndSwitchEmptiesList)
     EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), u"Kontaktnummer"_s);
     EXPECT_EQ(list.columnCount(), 2);
 
-    const ContactEntry anna = contact(1, u"Anna"_s, u"0171"_s, u"0301"_s);
+    const ContactEntry anna = contactEntry(1, u"Anna"_s, u"0171"_s, u"0301"_s);
     list.addFromTree({anna});
     EXPECT_EQ(column(1), QStringList{u"0171"_s});
 

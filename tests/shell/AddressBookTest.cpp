@@ -5,6 +5,8 @@
 #include "contacts/RecipientListView.h"
 #include "shell/MainCommands.h"
 
+#include "common/ContactFixtures.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -30,32 +32,6 @@ void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-
-ContactEntry folder(const QString& name, TDataSource source, qint32 groupID = 0)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->foldername = name;
-    e->sourceID = source;
-    e->isfolder = true;
-    e->countitems = true;
-    e->groupID = groupID;
-    e->imageindex = imgFolder;
-    return e;
-}
-
-ContactEntry contact(qint32 id, const QString& fileas, const QString& mobile, const QString& fax,
-                     TDataSource source)
-{
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->fileas = fileas;
-    e->fullname = fileas;
-    e->tel_mobile = mobile;
-    e->fax_business = fax;
-    e->sourceID = source;
-    e->imageindex = imgContact;
-    return e;
-}
 
 // The address book part of a main window, without the rest of it.
 //
@@ -88,16 +64,16 @@ struct AddressBookFixture
         window.resize(700, 500);
 
         ContactTreeModel& m = controller->contactTree();
-        outlook = m.addSourceRoot(folder(u"Outlook"_s, dsOutlook));
-        kunden = m.addFolder(outlook, folder(u"Kunden"_s, dsOutlook));
-        meier = m.addContact(kunden, contact(1, u"Meier, Anna"_s, u"0171"_s, u"0611"_s, dsOutlook));
-        schulz = m.addContact(kunden, contact(2, u"Schulz, Bernd"_s, u"0172"_s, {}, dsOutlook));
-        archiv = m.addFolder(kunden, folder(u"Archiv"_s, dsOutlook));
-        alt = m.addContact(archiv, contact(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, dsOutlook));
-        berg = m.addContact(archiv, contact(4, u"Berg, Dora"_s, {}, u"0613"_s, dsOutlook));
-        own = m.addSourceRoot(folder(u"eigene Kontaktdaten"_s, dsMDB));
-        freunde = m.addFolder(own, folder(u"Freunde"_s, dsMDB, 7));
-        zander = m.addContact(freunde, contact(5, u"Zander, Ute"_s, u"0174"_s, {}, dsMDB));
+        outlook = m.addSourceRoot(folderEntry(u"Outlook"_s, dsOutlook));
+        kunden = m.addFolder(outlook, folderEntry(u"Kunden"_s, dsOutlook));
+        meier = m.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, u"0611"_s, dsOutlook));
+        schulz = m.addContact(kunden, contactEntry(2, u"Schulz, Bernd"_s, u"0172"_s, {}, dsOutlook));
+        archiv = m.addFolder(kunden, folderEntry(u"Archiv"_s, dsOutlook));
+        alt = m.addContact(archiv, contactEntry(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, dsOutlook));
+        berg = m.addContact(archiv, contactEntry(4, u"Berg, Dora"_s, {}, u"0613"_s, dsOutlook));
+        own = m.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, dsMDB));
+        freunde = m.addFolder(own, groupFolderEntry(u"Freunde"_s, dsMDB, 7));
+        zander = m.addContact(freunde, contactEntry(5, u"Zander, Ute"_s, u"0174"_s, {}, dsMDB));
         controller->changeShowType(stSMS);
         window.show();
         tree().expandAll();
@@ -489,8 +465,8 @@ TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
     int reads = 0;
     f.controller->setOutlookReader([&] {
         ++reads;
-        ContactNode* root = f.model().addSourceRoot(folder(u"Outlook"_s, dsOutlook));
-        f.model().addContact(root, contact(9, u"Neu, Nina"_s, {}, u"0619"_s, dsOutlook));
+        ContactNode* root = f.model().addSourceRoot(folderEntry(u"Outlook"_s, dsOutlook));
+        f.model().addContact(root, contactEntry(9, u"Neu, Nina"_s, {}, u"0619"_s, dsOutlook));
     });
     f.selectInTree(f.outlook);
     f.commands.MI_refresh->trigger();
@@ -523,9 +499,9 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
 
     // A source read before the step shows its counts afterwards.
     ContactTreeModel& model = form.contactTree();
-    ContactNode* root = model.addSourceRoot(folder(u"eigene Kontaktdaten"_s, dsMDB));
-    model.addContact(root, contact(1, u"A"_s, u"0171"_s, {}, dsMDB));
-    model.addContact(root, contact(2, u"B"_s, {}, u"0611"_s, dsMDB));
+    ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, dsMDB));
+    model.addContact(root, contactEntry(1, u"A"_s, u"0171"_s, {}, dsMDB));
+    model.addContact(root, contactEntry(2, u"B"_s, {}, u"0611"_s, dsMDB));
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten"_s);
     f.start();
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten (1 Einträge)"_s);
