@@ -14,7 +14,7 @@ using namespace SettingsKeys;
 // value or, when it is missing, the default the program applies.
 struct Setting
 {
-    QStringView name;
+    QString name;
     bool secret = false;
     std::function<QString(RegistryRW&)> read;
     std::function<std::optional<bool>(RegistryRW&, const QString&)> write; // nullopt: bad value
@@ -41,7 +41,7 @@ std::optional<bool> parseSwitch(const QString& value)
 
 Setting text(const TextValue& value, TextReader reader, TextWriter writer, bool secret = false)
 {
-    return {value.name, secret,
+    return {value.name.toString(), secret,
             [reader, value](RegistryRW& rw) {
                 QString result = value.defaultValue.toString();
                 (rw.*reader)(result);
@@ -50,25 +50,35 @@ Setting text(const TextValue& value, TextReader reader, TextWriter writer, bool 
             [writer](RegistryRW& rw, const QString& v) -> std::optional<bool> { return (rw.*writer)(v); }};
 }
 
-Setting onOff(const SwitchValue& value, SwitchReader reader, SwitchWriter writer)
+// A switch, shown as 1 or 0 and set from any of the words parseSwitch knows.
+Setting switchSetting(const QString& name, std::function<bool(RegistryRW&)> read,
+                      std::function<bool(RegistryRW&, bool)> write)
 {
-    return {value.name, false,
-            [reader, value](RegistryRW& rw) {
-                bool on = value.defaultValue;
-                (rw.*reader)(on);
-                return on ? QStringLiteral("1") : QStringLiteral("0");
-            },
-            [writer](RegistryRW& rw, const QString& v) -> std::optional<bool> {
+    return {name, false,
+            [read](RegistryRW& rw) { return read(rw) ? QStringLiteral("1") : QStringLiteral("0"); },
+            [write](RegistryRW& rw, const QString& v) -> std::optional<bool> {
                 const std::optional<bool> on = parseSwitch(v);
                 if (!on)
                     return std::nullopt;
-                return (rw.*writer)(*on);
+                return write(rw, *on);
             }};
+}
+
+Setting onOff(const SwitchValue& value, SwitchReader reader, SwitchWriter writer)
+{
+    return switchSetting(
+        value.name.toString(),
+        [reader, value](RegistryRW& rw) {
+            bool on = value.defaultValue;
+            (rw.*reader)(on);
+            return on;
+        },
+        [writer](RegistryRW& rw, bool on) { return (rw.*writer)(on); });
 }
 
 Setting number(const NumberValue& value, NumberReader reader, NumberWriter writer)
 {
-    Setting setting{value.name, false,
+    Setting setting{value.name.toString(), false,
                     [reader, value](RegistryRW& rw) {
                         int n = value.defaultValue;
                         (rw.*reader)(n);
@@ -89,17 +99,10 @@ Setting number(const NumberValue& value, NumberReader reader, NumberWriter write
 // The switch of a contact source, named "useDataOK:" + the source's key name.
 Setting sourceSwitch(TDataSource source)
 {
-    static const QString names[] = {QStringLiteral("useDataOK:") + sourceKeyName(dsOutlook)->toString(),
-                                    QStringLiteral("useDataOK:") + sourceKeyName(dsMDB)->toString()};
-    const QString& name = names[source == dsMDB ? 1 : 0];
-    return {name, false,
-            [source](RegistryRW& rw) { return rw.readUseDataOK(source) ? QStringLiteral("1") : QStringLiteral("0"); },
-            [source](RegistryRW& rw, const QString& v) -> std::optional<bool> {
-                const std::optional<bool> on = parseSwitch(v);
-                if (!on)
-                    return std::nullopt;
-                return rw.writeUseDataOK(source, *on);
-            }};
+    return switchSetting(
+        kUseDataOK.name.toString() + u':' + sourceKeyName(source)->toString(),
+        [source](RegistryRW& rw) { return rw.readUseDataOK(source); },
+        [source](RegistryRW& rw, bool on) { return rw.writeUseDataOK(source, on); });
 }
 
 QList<Setting> allSettings()
@@ -173,7 +176,7 @@ int SettingsCommand::usage()
              "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
              "Namen:";
     for (const Setting& setting : allSettings())
-        m_err << ' ' << setting.name.toString();
+        m_err << ' ' << setting.name;
     m_err << Qt::endl;
     return CliUsage;
 }
@@ -202,7 +205,7 @@ int SettingsCommand::set(const QString& name, QString value)
         return usage();
     }
     if (!setting->write) {
-        m_err << "Die Einstellung " << setting->name.toString() << " kann nicht geschrieben werden." << Qt::endl;
+        m_err << "Die Einstellung " << setting->name << " kann nicht geschrieben werden." << Qt::endl;
         return CliUsage;
     }
     // "-" keeps secrets out of the process list and the shell history.
@@ -210,11 +213,11 @@ int SettingsCommand::set(const QString& name, QString value)
         value = m_in.readLine();
     const std::optional<bool> written = setting->write(m_context.settings, value);
     if (!written) {
-        m_err << "Ungültiger Wert für " << setting->name.toString() << Qt::endl;
+        m_err << "Ungültiger Wert für " << setting->name << Qt::endl;
         return CliUsage;
     }
     if (!*written) {
-        m_err << "Die Einstellung " << setting->name.toString() << " konnte nicht gespeichert werden." << Qt::endl;
+        m_err << "Die Einstellung " << setting->name << " konnte nicht gespeichert werden." << Qt::endl;
         return CliFailed;
     }
     return CliOk;

@@ -52,12 +52,19 @@ OwnContactsController::OwnContactsController(TDM1& dm, TavrinDatabase& database,
             &OwnContactsController::synchronize);
     connect(&addressBook, &AddressBookController::copyToFolderRequested, this,
             &OwnContactsController::copyToFolder);
-    m_own.setProgress(OwnContactsProgress::statusPanel(m_statusPanels, [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }));
+    m_own.setProgress(backgroundProgress());
 }
 
 OwnContactsController::~OwnContactsController() = default;
+
+OwnContactsProgress OwnContactsController::backgroundProgress()
+{
+    // After start-up the progress goes to status panel 0; clicks wait until
+    // the read is done.
+    return OwnContactsProgress::statusPanel(m_statusPanels, [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
 
 void OwnContactsController::setDialogRunner(OwnContactDialogRunner runner)
 {
@@ -75,9 +82,7 @@ void OwnContactsController::readAtStartup(TPROGRESSForm& progress)
     startup.processEvents = [] { QCoreApplication::processEvents(); };
     m_own.setProgress(startup);
     const OwnContactsReadResult result = m_own.ReadOwnContacts(OwnContactsReadMode::Startup, false);
-    m_own.setProgress(OwnContactsProgress::statusPanel(m_statusPanels, [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }));
+    m_own.setProgress(backgroundProgress());
     progress.ProgressBar->setMaximum(100);
     if (!result.ok)
         m_prompts.showError(result.error);

@@ -46,6 +46,7 @@ private:
     using Command = OwnContactCommands::Outcome (OwnContactCommands::*)(const ContactNode*);
     void run(Command command);
     void showOutcome(const QPersistentModelIndex& expand);
+    OwnContactsProgress backgroundProgress();
 
     TDM1& m_dm;
     TavrinDatabase& m_database;

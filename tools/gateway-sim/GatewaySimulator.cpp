@@ -210,15 +210,24 @@ bool GatewaySimulator::applyFaults(const std::string& dnr, const httplib::Reques
     return false;
 }
 
-void GatewaySimulator::handleMessage(const httplib::Request& request, httplib::Response& response)
+std::optional<GatewayRequest> GatewaySimulator::admit(const httplib::Request& request,
+                                                      httplib::Response& response)
 {
     m_recorder.record(request.body);
-    const std::optional<GatewayRequest> parsed = GatewayRequest::parse(request.body);
+    std::optional<GatewayRequest> parsed = GatewayRequest::parse(request.body);
     if (!parsed) {
         answerJson(response, 200, GatewayAnswers::invalidData());
-        return;
+        return std::nullopt;
     }
     if (applyFaults(parsed->dnr(), request, response))
+        return std::nullopt;
+    return parsed;
+}
+
+void GatewaySimulator::handleMessage(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<GatewayRequest> parsed = admit(request, response);
+    if (!parsed)
         return;
 
     std::string_view refusal;
@@ -250,13 +259,8 @@ void GatewaySimulator::handleMessage(const httplib::Request& request, httplib::R
 
 void GatewaySimulator::handleUpdate(const httplib::Request& request, httplib::Response& response)
 {
-    m_recorder.record(request.body);
-    const std::optional<GatewayRequest> parsed = GatewayRequest::parse(request.body);
-    if (!parsed) {
-        answerJson(response, 200, GatewayAnswers::invalidData());
-        return;
-    }
-    if (applyFaults(parsed->dnr(), request, response))
+    const std::optional<GatewayRequest> parsed = admit(request, response);
+    if (!parsed)
         return;
     answerJson(response, 200, GatewayAnswers::update(m_offers.offersFor(parsed->files()), downloadUrl()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "GatewayRequest.h"
 #include "SimConfig.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +60,9 @@ private:
 
     // The faults configured for a destination number. True when the answer
     // is settled by them.
+    // Records the body and answers what never reaches the account: an
+    // unreadable request or a fault chosen for its number. Nullopt then.
+    std::optional<GatewayRequest> admit(const httplib::Request& request, httplib::Response& response);
     bool applyFaults(const std::string& dnr, const httplib::Request& request,
                      httplib::Response& response);
     void waitUnlessStopping(int milliseconds);
