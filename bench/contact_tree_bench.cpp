@@ -38,40 +38,40 @@ long residentKb()
 
 void fillTree(ContactTreeModel& model)
 {
-    auto root = std::make_shared<TTreeDataClass>();
-    root->foldername = QStringLiteral("Outlook");
-    root->isfolder = true;
-    root->countitems = true;
+    auto root = std::make_shared<ContactEntry>();
+    root->folderName = QStringLiteral("Outlook");
+    root->isFolder = true;
+    root->showsItemCount = true;
     ContactNode* rootNode = model.addSourceRoot(root);
 
     int n = 0;
     for (int f = 0; f < kFolders; ++f) {
-        auto folder = std::make_shared<TTreeDataClass>();
-        folder->foldername = QStringLiteral("Ordner %1").arg(f);
-        folder->isfolder = true;
-        folder->countitems = true;
+        auto folder = std::make_shared<ContactEntry>();
+        folder->folderName = QStringLiteral("Ordner %1").arg(f);
+        folder->isFolder = true;
+        folder->showsItemCount = true;
         ContactNode* folderNode = model.addFolder(rootNode, folder);
 
-        QList<ContactEntry> contacts;
+        QList<ContactEntryPtr> contacts;
         contacts.reserve(kContactsPerFolder);
         for (int c = 0; c < kContactsPerFolder; ++c, ++n) {
-            auto e = std::make_shared<TTreeDataClass>();
-            e->ID = model.nextEntryID();
-            e->title = (n % 2) ? QStringLiteral("Frau") : QStringLiteral("Herr");
-            e->firstname = QStringLiteral("Vorname%1").arg(n);
-            e->lastname = QStringLiteral("Nachname%1").arg(n);
-            e->fileas = e->lastname + QStringLiteral(", ") + e->firstname;
-            e->fullname = e->firstname + QLatin1Char(' ') + e->lastname;
-            e->companyname = QStringLiteral("Firma %1").arg(n % 997);
-            e->tel_mobile = QStringLiteral("0171%1").arg(1000000 + n);
+            auto e = std::make_shared<ContactEntry>();
+            e->entryId = model.nextEntryId();
+            e->salutation = (n % 2) ? QStringLiteral("Frau") : QStringLiteral("Herr");
+            e->firstName = QStringLiteral("Vorname%1").arg(n);
+            e->lastName = QStringLiteral("Nachname%1").arg(n);
+            e->fileAs = e->lastName + QStringLiteral(", ") + e->firstName;
+            e->fullName = e->firstName + QLatin1Char(' ') + e->lastName;
+            e->companyName = QStringLiteral("Firma %1").arg(n % 997);
+            e->mobile = QStringLiteral("0171%1").arg(1000000 + n);
             if (n % 2 == 0)
-                e->fax_business = QStringLiteral("030%1").arg(2000000 + n);
-            e->imageindex = imgContact;
+                e->businessFax = QStringLiteral("030%1").arg(2000000 + n);
+            e->isRecipient = false;
             contacts.append(e);
         }
         model.addContacts(folderNode, contacts);
     }
-    model.RecountNodes();
+    model.recountFolders();
 }
 
 // A view keeps persistent indexes for its expanded folders and its
@@ -97,15 +97,15 @@ void BM_buildTree(benchmark::State& state)
 BENCHMARK(BM_buildTree)->Unit(benchmark::kMillisecond);
 
 // One iteration: to FAX (half the contacts hidden, folders recounted) and
-// back to SMS. changeShowType recounts the folders itself.
+// back to SMS. setComposeMode recounts the folders itself.
 void BM_changeShowType_model(benchmark::State& state)
 {
     ContactTreeModel model;
     fillTree(model);
     const auto held = holdFolderIndexes(model);
     for (auto _ : state) {
-        model.changeShowType(stFAX);
-        model.changeShowType(stSMS);
+        model.setComposeMode(ComposeMode::Fax);
+        model.setComposeMode(ComposeMode::Sms);
     }
     benchmark::DoNotOptimize(held.size());
     state.counters["first_folder_rows"] = model.rowCount(model.index(0, 0, model.index(0, 0)));
@@ -125,9 +125,9 @@ void BM_changeShowType_expandedView(benchmark::State& state)
     view.expandAll();
     QApplication::processEvents();
     for (auto _ : state) {
-        model.changeShowType(stFAX);
+        model.setComposeMode(ComposeMode::Fax);
         QApplication::processEvents(); // let the view lay out and paint
-        model.changeShowType(stSMS);
+        model.setComposeMode(ComposeMode::Sms);
         QApplication::processEvents();
     }
 }
@@ -142,7 +142,7 @@ void reportMemory()
     std::printf("contact tree: %d contacts in %d folders: resident +%ld kB, %.0f bytes per contact "
                 "(entry, strings and node)\n",
                 kContacts, kFolders, after - before, (after - before) * 1024.0 / kContacts);
-    std::printf("  sizeof(TTreeDataClass) = %zu, sizeof(ContactNode) = %zu\n", sizeof(TTreeDataClass),
+    std::printf("  sizeof(ContactEntry) = %zu, sizeof(ContactNode) = %zu\n", sizeof(ContactEntry),
                 sizeof(ContactNode));
     std::fflush(stdout);
 }

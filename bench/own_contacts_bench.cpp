@@ -1,5 +1,5 @@
 // Reading the own contacts at the size of a large address book: 50,000
-// contacts in 200 folders. Times ReadOwnContacts (statements through the
+// contacts in 200 folders. Times read (statements through the
 // Jet translation, entries, tree) against the floor: the same statements
 // run with plain Qt SQL on the same file, every value read and dropped.
 // Prints the ratio of the two.
@@ -7,8 +7,8 @@
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
 #include "database/TDM1.h"
-#include "database/TavrinDatabase.h"
-#include "shell/UserPrompts.h"
+#include "database/Database.h"
+#include "base/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -43,7 +43,7 @@ struct Fixture
     QTemporaryDir dir;
     SilentPrompts prompts;
     TDM1 dm;
-    std::unique_ptr<TavrinDatabase> database;
+    std::unique_ptr<Database> database;
     QString file;
 
     Fixture()
@@ -53,10 +53,10 @@ struct Fixture
         paths.userDataDir = dir.filePath(u"data"_s);
         paths.userConfigDir = dir.filePath(u"config"_s);
         paths.machineConfigDir = dir.filePath(u"machine"_s);
-        database = std::make_unique<TavrinDatabase>(dm, paths, [](const QString&) {}, prompts);
+        database = std::make_unique<Database>(dm, paths, [](const QString&) {}, prompts);
         if (!database->InitDatabase(QString()) || !database->ADOopen())
             std::fprintf(stderr, "database: %s\n", qPrintable(database->lastError()));
-        file = database->mdbfile();
+        file = database->filePath();
         fill();
     }
 
@@ -165,7 +165,7 @@ public:
     {
         for (const Run& run : runs) {
             const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("ReadOwnContacts") != std::string::npos)
+            if (run.benchmark_name().find("read") != std::string::npos)
                 g_ownMs = ms;
             else if (run.benchmark_name().find("PlainQtSql") != std::string::npos)
                 g_plainMs = ms;
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_plainMs > 0)
-        std::printf("ReadOwnContacts / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs,
+        std::printf("read / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs,
                     g_plainMs);
     return 0;
 }

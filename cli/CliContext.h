@@ -1,10 +1,10 @@
 #pragma once
 
 #include "settings/SettingsStore.h"
-#include "shell/AppPaths.h"
-#include "shell/Clock.h"
-#include "shell/KonfigIni.h"
-#include "shell/LogWriter.h"
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/KonfigIni.h"
+#include "base/LogWriter.h"
 
 #include <QTextStream>
 

@@ -3,8 +3,8 @@
 #include "cli/CliContext.h"
 #include "gateway/GatewayEndpoints.h"
 #include "gateway/TVersenden.h"
-#include "shell/FileVersion.h"
-#include "shell/NumberRules.h"
+#include "base/FileVersion.h"
+#include "base/NumberRules.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -39,7 +39,7 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
         return std::nullopt;
     }
     for (const QString& number : std::as_const(options.recipients)) {
-        if (!IsPhoneNumber(number)) {
+        if (!isPhoneNumber(number)) {
             error = QStringLiteral("Ungültige Rufnummer: ") + number;
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #include "cli/SettingsCommand.h"
 
 #include "cli/CliContext.h"
+#include "contacts/ContactSource.h"
 #include "settings/SettingsKeys.h"
 
 #include <functional>
@@ -97,12 +98,12 @@ Setting number(const NumberValue& value, NumberReader reader, NumberWriter write
 }
 
 // The switch of a contact source, named "useDataOK:" + the source's key name.
-Setting sourceSwitch(TDataSource source)
+Setting sourceSwitch(ContactSource source)
 {
     return switchSetting(
-        kUseDataOK.name.toString() + u':' + sourceKeyName(source)->toString(),
-        [source](RegistryRW& rw) { return rw.readUseDataOK(source); },
-        [source](RegistryRW& rw, bool on) { return rw.writeUseDataOK(source, on); });
+        kUseDataOK.name.toString() + u':' + sourceKeyName(static_cast<int>(source))->toString(),
+        [source](RegistryRW& rw) { return rw.readUseDataOK(static_cast<int>(source)); },
+        [source](RegistryRW& rw, bool on) { return rw.writeUseDataOK(static_cast<int>(source), on); });
 }
 
 QList<Setting> allSettings()
@@ -137,8 +138,8 @@ QList<Setting> allSettings()
                &R::writeMailToSMSSubjectMaxLength),
         number(kMailToSMSMessageMaxLength, &R::readMailToSMSMessageMaxLength,
                &R::writeMailToSMSMessageMaxLength),
-        sourceSwitch(dsOutlook),
-        sourceSwitch(dsMDB),
+        sourceSwitch(ContactSource::Outlook),
+        sourceSwitch(ContactSource::OwnContacts),
     };
     return settings;
 }

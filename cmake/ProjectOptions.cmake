@@ -24,3 +24,15 @@ function(tavrin_embed_version target)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/version_marker.cpp.in" "${_marker}" @ONLY)
   target_sources(${target} PRIVATE "${_marker}")
 endfunction()
+
+# tavrin_layer_library(NAME SOURCES ... [LINKS ...])
+# One static library for one layer folder of client/. Every file includes
+# project headers as "layer/File.h" from client/; the layer check runs before
+# the library builds, so an include in the wrong direction fails the build.
+function(tavrin_layer_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tavrin_common ${ARG_LINKS})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/client")
+  add_dependencies(${name} tavrin_layer_check)
+endfunction()

@@ -1,10 +1,45 @@
 #pragma once
 
-#include "contacts/TTreeDataClass.h"
+#include "base/NumberRules.h"
+#include "contacts/ContactSource.h"
+
+#include <QDate>
+#include <QString>
 
 #include <memory>
 
-// A contact entry is shared between the contact tree node that shows it and
-// the recipient list that holds it, so neither can leave the other with a
-// freed entry when a source is re-read or a subtree rebuilt.
-using ContactEntry = std::shared_ptr<TTreeDataClass>;
+// One folder or contact of the contact tree, and the unit in which contacts
+// travel through the program (recipient list, search results, reminders).
+struct ContactEntry
+{
+    qint32 entryId = 0;      // unique within the run; 0 for source roots and external folders
+    qint32 ownContactId = 0; // own contacts: the row's kontakte.ID
+    QString fileAs;          // display and sort name of a contact
+    QString salutation;
+    Gender gender = Gender::Male; // derived from the salutation by the source
+    QString firstName;
+    QString lastName;
+    QString companyName;
+    QString fullName;
+    QString mobile; // the number in SMS mode
+    QString businessPhone;
+    QString homePhone;
+    QString businessFax; // the number in fax mode
+    QString homeFax;
+    QString folderName;
+    qint32 folderId = 0;         // own-contacts folder: gruppen.ID
+    bool showsItemCount = false; // the folder shows its contact count
+    qint32 itemCount = 0;        // visible contacts directly inside, as last counted
+    QString sortKey;
+    ContactSource source = ContactSource::Outlook;
+    bool isRecipient = false; // the contact stands in the recipient list
+    bool isFolder = false;
+    bool hasItems = false;
+    QDate birthday;    // invalid: none
+    QDate anniversary; // invalid: none
+};
+
+// An entry is shared between the contact tree node that shows it and the
+// recipient list that holds it, so neither can leave the other with a freed
+// entry when a source is re-read or a subtree rebuilt.
+using ContactEntryPtr = std::shared_ptr<ContactEntry>;

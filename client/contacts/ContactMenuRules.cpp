@@ -1,48 +1,48 @@
 #include "contacts/ContactMenuRules.h"
 
-ContactMenuState PopUp_contactsPopup(const ContactNodeInfo& node)
+ContactMenuState contactMenuState(const ContactNodeInfo& node)
 {
     ContactMenuState s;
-    s.MI_Aufsteigend.enabled = false;
-    s.MI_Absteigend.enabled = false;
-    s.MI_refresh.enabled = false;
-    s.MI_Line_myContact.visible = false;
-    s.MI_myContact_new.visible = false;
-    s.MI_myContact_edit.visible = false;
-    s.MI_myContact_delete.visible = false;
-    s.MI_Line_Folder.visible = false;
-    s.MI_Folder_new.visible = false;
-    s.MI_Folder_edit.visible = false;
-    s.MI_Folder_delete.visible = false;
+    s.sortAscending.enabled = false;
+    s.sortDescending.enabled = false;
+    s.synchronize.enabled = false;
+    s.ownContactSeparator.visible = false;
+    s.newContact.visible = false;
+    s.editContact.visible = false;
+    s.deleteContact.visible = false;
+    s.folderSeparator.visible = false;
+    s.newFolder.visible = false;
+    s.renameFolder.visible = false;
+    s.deleteFolder.visible = false;
 
     switch (node.kind) {
     case ContactNodeKind::None:
         break;
     case ContactNodeKind::Contact:
-        if (node.source == dsMDB) {
-            s.MI_Line_myContact.visible = true;
-            s.MI_myContact_edit.visible = true;
-            s.MI_myContact_delete.visible = true;
+        if (node.source == ContactSource::OwnContacts) {
+            s.ownContactSeparator.visible = true;
+            s.editContact.visible = true;
+            s.deleteContact.visible = true;
         }
         break;
     case ContactNodeKind::Folder:
-        if (node.source == dsOutlook) {
+        if (node.source == ContactSource::Outlook) {
             if (node.topLevel) {
-                s.MI_refresh.enabled = true;
+                s.synchronize.enabled = true;
             } else {
-                s.MI_Aufsteigend.enabled = true;
-                s.MI_Absteigend.enabled = true;
+                s.sortAscending.enabled = true;
+                s.sortDescending.enabled = true;
             }
-        } else if (node.source == dsMDB) {
-            s.MI_Aufsteigend.enabled = true;
-            s.MI_Absteigend.enabled = true;
-            s.MI_myContact_new.visible = true;
+        } else if (node.source == ContactSource::OwnContacts) {
+            s.sortAscending.enabled = true;
+            s.sortDescending.enabled = true;
+            s.newContact.visible = true;
             if (node.topLevel) {
-                s.MI_Folder_new.visible = true;
-                s.MI_refresh.enabled = true;
+                s.newFolder.visible = true;
+                s.synchronize.enabled = true;
             } else {
-                s.MI_Folder_delete.visible = true;
-                s.MI_Folder_edit.visible = true;
+                s.deleteFolder.visible = true;
+                s.renameFolder.visible = true;
             }
         }
         break;
@@ -50,13 +50,13 @@ ContactMenuState PopUp_contactsPopup(const ContactNodeInfo& node)
     return s;
 }
 
-ContactTreeDrop VT_contactsDragOver(DragOrigin origin, const ContactNodeInfo& target)
+ContactTreeDrop contactTreeDropAction(DragOrigin origin, const ContactNodeInfo& target)
 {
     switch (origin) {
-    case DragOrigin::RecipientList:
+    case DragOrigin::RecipientListModel:
         return ContactTreeDrop::RemoveRecipients;
     case DragOrigin::ContactTree:
-        if (target.kind == ContactNodeKind::Folder && target.source == dsMDB)
+        if (target.kind == ContactNodeKind::Folder && target.source == ContactSource::OwnContacts)
             return ContactTreeDrop::CopyToOwnFolder;
         return ContactTreeDrop::Refuse;
     case DragOrigin::Other:

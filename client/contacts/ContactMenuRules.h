@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/TDataSource.h"
+#include "contacts/ContactSource.h"
 
 // Decisions of the contact tree's context menu and drop handling, kept apart
 // from the widgets so that they can be checked without showing anything.
@@ -11,7 +11,7 @@ enum class ContactNodeKind { None, Contact, Folder };
 struct ContactNodeInfo
 {
     ContactNodeKind kind = ContactNodeKind::None;
-    TDataSource source = dsUnknown;
+    ContactSource source = ContactSource::Unknown;
     bool topLevel = false; // a source's root folder
 };
 
@@ -25,25 +25,25 @@ struct MenuEntryState
 // "Kontakt suchen" is always enabled and the folder separator never shown.
 struct ContactMenuState
 {
-    MenuEntryState MI_Aufsteigend;
-    MenuEntryState MI_Absteigend;
-    MenuEntryState MI_refresh;
-    MenuEntryState MI_Suche1;
-    MenuEntryState MI_Line_myContact;
-    MenuEntryState MI_myContact_new;
-    MenuEntryState MI_myContact_edit;
-    MenuEntryState MI_myContact_delete;
-    MenuEntryState MI_Line_Folder;
-    MenuEntryState MI_Folder_new;
-    MenuEntryState MI_Folder_edit;
-    MenuEntryState MI_Folder_delete;
+    MenuEntryState sortAscending;
+    MenuEntryState sortDescending;
+    MenuEntryState synchronize;
+    MenuEntryState search;
+    MenuEntryState ownContactSeparator;
+    MenuEntryState newContact;
+    MenuEntryState editContact;
+    MenuEntryState deleteContact;
+    MenuEntryState folderSeparator;
+    MenuEntryState newFolder;
+    MenuEntryState renameFolder;
+    MenuEntryState deleteFolder;
 };
 
 // Menu state for the first selected node (kind None when nothing is selected).
-ContactMenuState PopUp_contactsPopup(const ContactNodeInfo& firstSelected);
+ContactMenuState contactMenuState(const ContactNodeInfo& firstSelected);
 
 // Where a drag over the contact tree comes from.
-enum class DragOrigin { Other, RecipientList, ContactTree };
+enum class DragOrigin { Other, RecipientListModel, ContactTree };
 
 enum class ContactTreeDrop {
     Refuse,
@@ -53,4 +53,4 @@ enum class ContactTreeDrop {
 
 // What a drop on the contact tree does; `target` is the node under the mouse
 // (kind None over empty space).
-ContactTreeDrop VT_contactsDragOver(DragOrigin origin, const ContactNodeInfo& target);
+ContactTreeDrop contactTreeDropAction(DragOrigin origin, const ContactNodeInfo& target);

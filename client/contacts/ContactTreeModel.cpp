@@ -24,17 +24,16 @@ void walkBelow(const ContactNode* node, Visit&& visit)
 
 bool isFolder(const ContactNode* node)
 {
-    return node && node->entry && node->entry->isfolder;
+    return node && node->entry && node->entry->isFolder;
 }
 
 bool isContact(const ContactNode* node)
 {
-    return node && node->entry && !node->entry->isfolder;
+    return node && node->entry && !node->entry->isFolder;
 }
 
-QString hintDate(double days)
+QString hintDate(const QDate& date)
 {
-    const QDate date = daysToDate(days);
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
@@ -55,56 +54,56 @@ ContactTreeModel::ContactTreeModel(QObject* parent)
 
 ContactTreeModel::~ContactTreeModel() = default;
 
-qint32 ContactTreeModel::nextEntryID()
+qint32 ContactTreeModel::nextEntryId()
 {
     return ++m_entryCounter;
 }
 
 // ---------------------------------------------------------------- building
 
-ContactNode* ContactTreeModel::addSourceRoot(ContactEntry entry)
+ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry)
 {
-    if (!entry || !entry->isfolder)
+    if (!entry || !entry->isFolder)
         return nullptr;
     return insertEntries(m_root.get(), {std::move(entry)});
 }
 
-ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntry entry)
+ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry)
 {
-    if (!entry || !entry->isfolder || !isFolder(parent))
+    if (!entry || !entry->isFolder || !isFolder(parent))
         return nullptr;
     return insertEntries(parent, {std::move(entry)});
 }
 
-ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntry entry)
+ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntryPtr entry)
 {
-    if (!entry || entry->isfolder || !isFolder(parent))
+    if (!entry || entry->isFolder || !isFolder(parent))
         return nullptr;
     return insertEntries(parent, {std::move(entry)});
 }
 
-void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntry>& entries)
+void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries)
 {
     if (!isFolder(parent))
         return;
-    QList<ContactEntry> contacts;
+    QList<ContactEntryPtr> contacts;
     contacts.reserve(entries.size());
-    for (const ContactEntry& entry : entries) {
-        if (entry && !entry->isfolder)
+    for (const ContactEntryPtr& entry : entries) {
+        if (entry && !entry->isFolder)
             contacts.append(entry);
     }
     insertEntries(parent, contacts);
 }
 
-ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntry>& entries)
+ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries)
 {
     // One node per entry: an entry already in the tree (or twice in the
     // batch) would leave two nodes behind one repaint.
-    QList<ContactEntry> accepted;
+    QList<ContactEntryPtr> accepted;
     accepted.reserve(entries.size());
-    QSet<const TTreeDataClass*> seen;
+    QSet<const ContactEntry*> seen;
     int visibleCount = 0;
-    for (const ContactEntry& entry : entries) {
+    for (const ContactEntryPtr& entry : entries) {
         if (!entry || m_nodeOfEntry.contains(entry.get()) || seen.contains(entry.get()))
             continue;
         seen.insert(entry.get());
@@ -120,7 +119,7 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     if (announce)
         beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
     ContactNode* firstNode = nullptr;
-    for (const ContactEntry& entry : std::as_const(accepted)) {
+    for (const ContactEntryPtr& entry : std::as_const(accepted)) {
         ContactNode* node = append(parent, entry);
         if (!firstNode)
             firstNode = node;
@@ -130,7 +129,7 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     return firstNode;
 }
 
-ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntry entry)
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry)
 {
     auto child = std::make_unique<ContactNode>();
     child->entry = std::move(entry);
@@ -171,16 +170,9 @@ void ContactTreeModel::removeNode(ContactNode* node)
         endRemoveRows();
 }
 
-bool ContactTreeModel::RemoveOwnContactsRoot()
+bool ContactTreeModel::removeSourceRoot(ContactSource source)
 {
-    ContactNode* root = topLevelRoot(dsMDB);
-    removeNode(root);
-    return root != nullptr;
-}
-
-bool ContactTreeModel::RemoveOutlookRoot()
-{
-    ContactNode* root = topLevelRoot(dsOutlook);
+    ContactNode* root = topLevelRoot(source);
     removeNode(root);
     return root != nullptr;
 }
@@ -203,10 +195,10 @@ bool ContactTreeModel::isEmpty() const
     return m_root->children.empty() || !m_root->children.front()->entry;
 }
 
-ContactNode* ContactTreeModel::topLevelRoot(TDataSource source) const
+ContactNode* ContactTreeModel::topLevelRoot(ContactSource source) const
 {
     for (const auto& child : m_root->children) {
-        if (isFolder(child.get()) && child->entry->sourceID == source)
+        if (isFolder(child.get()) && child->entry->source == source)
             return child.get();
     }
     return nullptr;
@@ -235,7 +227,7 @@ bool ContactTreeModel::isExposed(const ContactNode* node) const
     return node == m_root.get();
 }
 
-ContactNode* ContactTreeModel::nodeOfEntry(const TTreeDataClass* entry) const
+ContactNode* ContactTreeModel::nodeOfEntry(const ContactEntry* entry) const
 {
     return m_nodeOfEntry.value(entry, nullptr);
 }
@@ -245,19 +237,19 @@ ContactNodeInfo ContactTreeModel::nodeInfo(const ContactNode* node) const
     ContactNodeInfo info;
     if (!node || !node->entry)
         return info;
-    info.kind = node->entry->isfolder ? ContactNodeKind::Folder : ContactNodeKind::Contact;
-    info.source = node->entry->sourceID;
+    info.kind = node->entry->isFolder ? ContactNodeKind::Folder : ContactNodeKind::Contact;
+    info.source = node->entry->source;
     info.topLevel = node->parent == m_root.get();
     return info;
 }
 
 // ------------------------------------------------- show type and counting
 
-bool ContactTreeModel::hasNumberFor(const TTreeDataClass& entry) const
+bool ContactTreeModel::hasNumberFor(const ContactEntry& entry) const
 {
-    if (entry.isfolder)
+    if (entry.isFolder)
         return true;
-    return m_showType == stFAX ? !entry.fax_business.isEmpty() : !entry.tel_mobile.isEmpty();
+    return m_composeMode == ComposeMode::Fax ? !entry.businessFax.isEmpty() : !entry.mobile.isEmpty();
 }
 
 void ContactTreeModel::rebuildShown(ContactNode* node)
@@ -295,9 +287,9 @@ void ContactTreeModel::relayout(const QList<QPersistentModelIndex>& parents,
     emit layoutChanged(parents, hint);
 }
 
-void ContactTreeModel::changeShowType(ShowType showType)
+void ContactTreeModel::setComposeMode(ComposeMode composeMode)
 {
-    m_showType = showType;
+    m_composeMode = composeMode;
     if (!isEmpty()) {
         std::vector<ContactNode*> flipped;
         walkBelow(m_root.get(), [&](ContactNode* n) {
@@ -319,33 +311,33 @@ void ContactTreeModel::changeShowType(ShowType showType)
             });
         }
     }
-    RecountNodes();
+    recountFolders();
 }
 
-void ContactTreeModel::RecountNodes()
+void ContactTreeModel::recountFolders()
 {
     if (isEmpty())
         return;
     walkBelow(m_root.get(), [this](const ContactNode* n) {
-        if (!n->entry || !n->entry->countitems)
+        if (!n->entry || !n->entry->showsItemCount)
             return;
-        const int count = CountVisibleChildren(n, false);
-        if (count == n->entry->itemscount)
+        const int count = countVisibleChildren(n, false);
+        if (count == n->entry->itemCount)
             return;
-        n->entry->itemscount = count;
+        n->entry->itemCount = count;
         const QModelIndex index = modelIndex(n);
         if (index.isValid())
             emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
     });
 }
 
-int ContactTreeModel::CountVisibleChildren(const ContactNode* node, bool folderFlag) const
+int ContactTreeModel::countVisibleChildren(const ContactNode* node, bool folderFlag) const
 {
     if (!node)
         return 0;
     int count = 0;
     for (const auto& child : node->children) {
-        if (child->visible && child->entry && child->entry->isfolder == folderFlag)
+        if (child->visible && child->entry && child->entry->isFolder == folderFlag)
             ++count;
     }
     return count;
@@ -353,51 +345,46 @@ int ContactTreeModel::CountVisibleChildren(const ContactNode* node, bool folderF
 
 // ------------------------------------------------------ text, hint, image
 
-QString ContactTreeModel::VT_contactsGetText(const ContactNode* node) const
+QString ContactTreeModel::displayText(const ContactNode* node) const
 {
     if (!node || !node->entry)
         return {};
-    const TTreeDataClass& e = *node->entry;
-    if (!e.isfolder)
-        return e.fileas;
-    if (e.itemscount > 0)
-        return e.foldername + QStringLiteral(" (") + QString::number(e.itemscount) + QStringLiteral(" Einträge)");
-    return e.foldername;
+    const ContactEntry& e = *node->entry;
+    if (!e.isFolder)
+        return e.fileAs;
+    if (e.itemCount > 0)
+        return e.folderName + QStringLiteral(" (") + QString::number(e.itemCount) + QStringLiteral(" Einträge)");
+    return e.folderName;
 }
 
-QString ContactTreeModel::VT_contactsGetHint(const ContactNode* node) const
+QString ContactTreeModel::toolTip(const ContactNode* node) const
 {
     if (!node || !node->entry)
         return {};
-    const TTreeDataClass& e = *node->entry;
-    if (e.isfolder)
-        return VT_contactsGetText(node);
+    const ContactEntry& e = *node->entry;
+    if (e.isFolder)
+        return displayText(node);
 
-    QString hint = QStringLiteral("Name: ") + e.fullname;
+    QString hint = QStringLiteral("Name: ") + e.fullName;
     const auto line = [&hint](const QString& label, const QString& value) {
         if (!value.isEmpty())
             hint += QLatin1Char('\n') + label + value;
     };
-    line(QStringLiteral("Firma: "), e.companyname);
-    line(QStringLiteral("Mobil: "), e.tel_mobile);
-    line(QStringLiteral("Fax: "), e.fax_business);
+    line(QStringLiteral("Firma: "), e.companyName);
+    line(QStringLiteral("Mobil: "), e.mobile);
+    line(QStringLiteral("Fax: "), e.businessFax);
     line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
     line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
     return hint;
 }
 
-int ContactTreeModel::VT_contactsGetImageIndex(const ContactNode* node) const
+ContactImage ContactTreeModel::image(const ContactNode* node) const
 {
     if (!node || !node->entry)
-        return imgNone;
-    const TTreeDataClass& e = *node->entry;
-    if (e.isfolder) {
-        if (node->expanded)
-            return imgFolderOpen;
-        if (e.imageindex < 0)
-            return imgFolder;
-    }
-    return e.imageindex;
+        return ContactImage::None;
+    if (node->entry->isFolder)
+        return node->expanded ? ContactImage::OpenFolder : ContactImage::Folder;
+    return node->entry->isRecipient ? ContactImage::Recipient : ContactImage::Contact;
 }
 
 void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
@@ -406,7 +393,7 @@ void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
     if (!n || n->expanded == expanded)
         return;
     n->expanded = expanded;
-    emit dataChanged(index, index, {Qt::DecorationRole, ImageIndexRole});
+    emit dataChanged(index, index, {Qt::DecorationRole, ImageRole});
 }
 
 void ContactTreeModel::setImages(const QList<QIcon>& images)
@@ -420,7 +407,7 @@ void ContactTreeModel::setImages(const QList<QIcon>& images)
     }
 }
 
-void ContactTreeModel::entryChanged(const TTreeDataClass* entry)
+void ContactTreeModel::entryChanged(const ContactEntry* entry)
 {
     const QModelIndex index = modelIndex(nodeOfEntry(entry));
     if (index.isValid())
@@ -429,11 +416,11 @@ void ContactTreeModel::entryChanged(const TTreeDataClass* entry)
 
 // ------------------------------------------------------------------ order
 
-int ContactTreeModel::VT_contactsCompareNodes(const ContactNode* a, const ContactNode* b) const
+int ContactTreeModel::compare(const ContactNode* a, const ContactNode* b) const
 {
     if (!a || !b || !a->entry || !b->entry)
         return 0;
-    return m_collator.compare(a->entry->fileas, b->entry->fileas);
+    return m_collator.compare(a->entry->fileAs, b->entry->fileAs);
 }
 
 void ContactTreeModel::sortChildren(ContactNode* node, Qt::SortOrder order)
@@ -452,7 +439,7 @@ void ContactTreeModel::sortChildren(ContactNode* node, Qt::SortOrder order)
         std::vector<Keyed> keyed;
         keyed.reserve(node->children.size());
         for (auto& child : node->children) {
-            const QString fileas = child->entry ? child->entry->fileas : QString();
+            const QString fileas = child->entry ? child->entry->fileAs : QString();
             keyed.push_back({m_collator.sortKey(fileas), std::move(child)});
         }
         std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
@@ -481,44 +468,43 @@ bool ContactTreeModel::isTakeable(const ContactNode* node) const
 {
     if (!isContact(node))
         return false;
-    const qint32 image = node->entry->imageindex;
-    return image == imgNone || image == imgContact;
+    return !node->entry->isRecipient;
 }
 
-QList<ContactEntry> ContactTreeModel::contactsToTake(const ContactNode* firstSelected) const
+QList<ContactEntryPtr> ContactTreeModel::contactsToTake(const ContactNode* firstSelected) const
 {
-    QList<ContactEntry> result;
+    QList<ContactEntryPtr> result;
     if (!firstSelected || !firstSelected->entry)
         return result;
     const auto take = [this, &result](const ContactNode* n) {
         if (n->visible && isTakeable(n))
             result.append(n->entry);
     };
-    if (firstSelected->entry->isfolder)
+    if (firstSelected->entry->isFolder)
         walkBelow(firstSelected, take);
     else
         take(firstSelected);
     return result;
 }
 
-ContactEntry ContactTreeModel::findTakeableContact(qint32 id) const
+ContactEntryPtr ContactTreeModel::findTakeableContact(qint32 id) const
 {
     // Own-contacts subfolders draw their numbers from the same counter, so
     // only contacts may match.
-    ContactEntry found;
+    ContactEntryPtr found;
     walkBelow(m_root.get(), [&](const ContactNode* n) {
-        if (!found && isTakeable(n) && n->entry->ID == id)
+        if (!found && isTakeable(n) && n->entry->entryId == id)
             found = n->entry;
     });
     return found;
 }
 
-QList<ContactEntry> ContactTreeModel::contactsBelow(const ContactNode* node) const
+QList<ContactEntryPtr> ContactTreeModel::contactsBelow(const ContactNode* node) const
 {
-    QList<ContactEntry> result;
+    QList<ContactEntryPtr> result;
     if (!node || !node->entry)
         return result;
-    if (!node->entry->isfolder) {
+    if (!node->entry->isFolder) {
         result.append(node->entry);
         return result;
     }
@@ -529,7 +515,7 @@ QList<ContactEntry> ContactTreeModel::contactsBelow(const ContactNode* node) con
     return result;
 }
 
-void ContactTreeModel::forEachEntry(const std::function<void(const TTreeDataClass&)>& visit) const
+void ContactTreeModel::forEachEntry(const std::function<void(const ContactEntry&)>& visit) const
 {
     walkBelow(m_root.get(), [&visit](const ContactNode* n) {
         if (n->entry)
@@ -577,17 +563,17 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return VT_contactsGetText(n);
+        return displayText(n);
     case Qt::ToolTipRole:
-        return VT_contactsGetHint(n);
+        return toolTip(n);
     case Qt::DecorationRole: {
-        const int image = VT_contactsGetImageIndex(n);
-        if (image >= 0 && image < m_images.size())
-            return m_images.at(image);
+        const int number = static_cast<int>(image(n));
+        if (number >= 0 && number < m_images.size())
+            return m_images.at(number);
         return {};
     }
-    case ImageIndexRole:
-        return VT_contactsGetImageIndex(n);
+    case ImageRole:
+        return static_cast<int>(image(n));
     default:
         return {};
     }
@@ -596,7 +582,7 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags ContactTreeModel::flags(const QModelIndex& index) const
 {
     // Drops are offered everywhere (the recipient list's drags may land on
-    // any row or on empty space); the view decides with VT_contactsDragOver.
+    // any row or on empty space); the view decides with contactTreeDropAction.
     const ContactNode* n = node(index);
     if (!n)
         return Qt::ItemIsDropEnabled;
@@ -617,7 +603,7 @@ QMimeData* ContactTreeModel::mimeData(const QModelIndexList& indexes) const
     for (const QModelIndex& index : indexes) {
         const ContactNode* n = node(index);
         if (n && n->entry)
-            ids.append(QString::number(n->entry->ID));
+            ids.append(QString::number(n->entry->entryId));
     }
     if (ids.isEmpty())
         return nullptr;

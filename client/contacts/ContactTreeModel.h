@@ -2,7 +2,7 @@
 
 #include "contacts/ContactEntry.h"
 #include "contacts/ContactMenuRules.h"
-#include "shell/ShowType.h"
+#include "contacts/ComposeMode.h"
 
 #include <QAbstractItemModel>
 #include <QCollator>
@@ -21,7 +21,7 @@
 // with a freed entry.
 struct ContactNode
 {
-    ContactEntry entry;
+    ContactEntryPtr entry;
     ContactNode* parent = nullptr;
     std::vector<std::unique_ptr<ContactNode>> children;
     std::vector<ContactNode*> shown;
@@ -40,15 +40,18 @@ struct ContactNode
 // that walk the tree (taking, counting, the reminder's walk) see hidden
 // nodes too and check the visible flag where the rule says so. Main thread
 // only, the reminder's walk included.
+// The pictures of the tree, by their number in the view's image list.
+enum class ContactImage { None = -1, Folder = 0, OpenFolder = 1, Recipient = 2, Contact = 3 };
+
 class ContactTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
     enum Role {
-        // The image number to draw (open folder 1 for an expanded folder,
-        // -1 for none), for delegates that pick their own pictures.
-        ImageIndexRole = Qt::UserRole + 1,
+        // The ContactImage to draw, as int, for delegates that pick their
+        // own pictures.
+        ImageRole = Qt::UserRole + 1,
     };
 
     // Drags that start in the tree carry this format (the entry IDs of the
@@ -61,55 +64,50 @@ public:
     // Numbers for contact entries and own-contacts subfolders: the first
     // call gives 1, and a number is never handed out twice in a run, even
     // when the source that got it is read again.
-    qint32 nextEntryID();
+    qint32 nextEntryId();
 
     // Building. Contacts get their visibility from the current show type as
     // they are added; folders are always visible. Null entries are refused
     // (nullptr result). A reader adds the rows of one query with
     // addContacts, which announces them as one insertion.
-    ContactNode* addSourceRoot(ContactEntry entry);
-    ContactNode* addFolder(ContactNode* parent, ContactEntry entry);
-    ContactNode* addContact(ContactNode* parent, ContactEntry entry);
-    void addContacts(ContactNode* parent, const QList<ContactEntry>& entries);
+    ContactNode* addSourceRoot(ContactEntryPtr entry);
+    ContactNode* addFolder(ContactNode* parent, ContactEntryPtr entry);
+    ContactNode* addContact(ContactNode* parent, ContactEntryPtr entry);
+    void addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries);
 
     // Deletes a node with its subtree; the nodes' references to their
     // entries are released.
     void removeNode(ContactNode* node);
-    // Delete the first top-level folder of that source with everything
+    // Deletes the first top-level folder of that source with everything
     // below it; false when there is none.
-    bool RemoveOwnContactsRoot();
-    bool RemoveOutlookRoot();
+    bool removeSourceRoot(ContactSource source);
 
     // Structure.
     bool isEmpty() const;
     ContactNode* rootNode() const { return m_root.get(); } // invisible, carries no entry
-    ContactNode* topLevelRoot(TDataSource source) const;
+    ContactNode* topLevelRoot(ContactSource source) const;
     ContactNode* node(const QModelIndex& index) const; // null for an invalid index
     QModelIndex modelIndex(const ContactNode* node) const; // invalid when hidden or the root
-    ContactNode* nodeOfEntry(const TTreeDataClass* entry) const;
+    ContactNode* nodeOfEntry(const ContactEntry* entry) const;
     ContactNodeInfo nodeInfo(const ContactNode* node) const;
 
     // Show type and folder counts.
-    ShowType showType() const { return m_showType; }
-    void changeShowType(ShowType showType);
-    void RecountNodes();
-    int CountVisibleChildren(const ContactNode* node, bool folderFlag) const;
+    ComposeMode composeMode() const { return m_composeMode; }
+    void setComposeMode(ComposeMode composeMode);
+    void recountFolders();
+    int countVisibleChildren(const ContactNode* node, bool folderFlag) const;
 
-    // What a node shows.
-    QString VT_contactsGetText(const ContactNode* node) const;
-    QString VT_contactsGetHint(const ContactNode* node) const;
-    int VT_contactsGetImageIndex(const ContactNode* node) const;
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
     void setExpanded(const QModelIndex& index, bool expanded);
-    // Pictures for DecorationRole, by image number; numbers outside the
-    // list (and -1) draw no picture.
+    // Pictures for DecorationRole, by ContactImage number; numbers outside
+    // the list (and None) draw no picture.
     void setImages(const QList<QIcon>& images);
 
-    // Order: locale-aware (German), case-insensitive by `fileas`; 0 when
+    // Order: locale-aware (German), case-insensitive by `fileAs`; 0 when
     // either node carries no entry.
-    int VT_contactsCompareNodes(const ContactNode* a, const ContactNode* b) const;
-    // Sorts the direct children of a node. Folders have an empty `fileas`,
+    int compare(const ContactNode* a, const ContactNode* b) const;
+    // Sorts the direct children of a node. Folders have an empty `fileAs`,
     // so they come first ascending and last descending. Equal names keep
     // their order.
     void sortChildren(ContactNode* node, Qt::SortOrder order);
@@ -118,18 +116,18 @@ public:
     // takes for the first selected node: for a folder every visible contact
     // below it at any depth, for a contact itself, in both cases only those
     // that are not recipients yet (image number -1 or 3). Tree order.
-    QList<ContactEntry> contactsToTake(const ContactNode* firstSelected) const;
+    QList<ContactEntryPtr> contactsToTake(const ContactNode* firstSelected) const;
     // The first contact in tree order with this ID that may still be taken,
     // visible or not; null when there is none.
-    ContactEntry findTakeableContact(qint32 id) const;
+    ContactEntryPtr findTakeableContact(qint32 id) const;
     // Every contact below a folder at any depth, visible or not, in tree
     // order; for a contact the contact itself. What a drop copies.
-    QList<ContactEntry> contactsBelow(const ContactNode* node) const;
+    QList<ContactEntryPtr> contactsBelow(const ContactNode* node) const;
     // An entry's image number (or another member) changed: repaint its node.
-    void entryChanged(const TTreeDataClass* entry);
+    void entryChanged(const ContactEntry* entry);
 
     // Visits every entry in tree order, hidden ones included.
-    void forEachEntry(const std::function<void(const TTreeDataClass&)>& visit) const;
+    void forEachEntry(const std::function<void(const ContactEntry&)>& visit) const;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -143,11 +141,16 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntry>& entries);
-    ContactNode* append(ContactNode* parent, ContactEntry entry);
+    // What a node shows: DisplayRole, ToolTipRole and the picture.
+    QString displayText(const ContactNode* node) const;
+    QString toolTip(const ContactNode* node) const;
+    ContactImage image(const ContactNode* node) const;
+
+    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries);
+    ContactNode* append(ContactNode* parent, ContactEntryPtr entry);
     bool isExposed(const ContactNode* node) const;
     bool isTakeable(const ContactNode* node) const;
-    bool hasNumberFor(const TTreeDataClass& entry) const;
+    bool hasNumberFor(const ContactEntry& entry) const;
     void rebuildShown(ContactNode* node);
     void forgetSubtree(const ContactNode* node);
     // Runs `change` (which may reorder and hide or show rows anywhere below
@@ -157,9 +160,9 @@ private:
                   const std::function<void()>& change);
 
     std::unique_ptr<ContactNode> m_root;
-    QHash<const TTreeDataClass*, ContactNode*> m_nodeOfEntry;
+    QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
     qint32 m_entryCounter = 0;
-    ShowType m_showType = stSMS;
+    ComposeMode m_composeMode = ComposeMode::Sms;
     QList<QIcon> m_images;
     QCollator m_collator;
 };

@@ -2,7 +2,7 @@
 
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
-#include "shell/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,17 +10,17 @@ namespace {
 
 bool isOwn(const ContactNode* node)
 {
-    return node && node->entry && node->entry->sourceID == dsMDB;
+    return node && node->entry && node->entry->source == ContactSource::OwnContacts;
 }
 
 bool isOwnFolder(const ContactNode* node)
 {
-    return isOwn(node) && node->entry->isfolder;
+    return isOwn(node) && node->entry->isFolder;
 }
 
 bool isOwnContact(const ContactNode* node)
 {
-    return isOwn(node) && !node->entry->isfolder;
+    return isOwn(node) && !node->entry->isFolder;
 }
 
 } // namespace
@@ -40,88 +40,88 @@ OwnContactCommands::Outcome OwnContactCommands::rebuild()
     return Outcome{read.ok, read.expand};
 }
 
-AddressDialogRequest OwnContactCommands::newContactRequest(const ContactNode* selected)
+ContactDialogRequest OwnContactCommands::newContactRequest(const ContactNode* selected)
 {
     // A new contact always becomes an own contact: with nothing or another
     // source selected it goes under the root instead of being dropped, and
     // from a contact it goes into that contact's folder.
-    AddressDialogRequest request;
-    request.sourceID = dsMDB;
+    ContactDialogRequest request;
+    request.source = ContactSource::OwnContacts;
     const ContactNode* folder = isOwnContact(selected) ? selected->parent : selected;
     if (isOwnFolder(folder))
-        request.groupID = folder->entry->groupID;
+        request.folderId = folder->entry->folderId;
     return request;
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_EigeneAdressenErfassenClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::newContact(const ContactNode* selected)
 {
-    const AddressDialogRequest request = newContactRequest(selected);
-    if (!m_dialogs.address || !m_dialogs.address(request))
+    const ContactDialogRequest request = newContactRequest(selected);
+    if (!m_dialogs.contact || !m_dialogs.contact(request))
         return {};
     return rebuild();
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_myContact_editClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::editContact(const ContactNode* selected)
 {
-    if (!selected || !selected->entry || selected->entry->isfolder)
+    if (!selected || !selected->entry || selected->entry->isFolder)
         return {};
-    AddressDialogRequest request;
-    request.KontaktID = selected->entry->mdbcontactID;
-    request.sourceID = selected->entry->sourceID;
-    request.groupID = selected->entry->groupID;
-    request.my_fileas = selected->entry->fileas;
+    ContactDialogRequest request;
+    request.contactId = selected->entry->ownContactId;
+    request.source = selected->entry->source;
+    request.folderId = selected->entry->folderId;
+    request.fileAs = selected->entry->fileAs;
     // The dialog saves only own contacts, and only they need a rebuild.
-    if (!m_dialogs.address || !m_dialogs.address(request) || request.sourceID != dsMDB)
+    if (!m_dialogs.contact || !m_dialogs.contact(request) || request.source != ContactSource::OwnContacts)
         return {};
     return rebuild();
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_myContact_deleteClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::deleteContact(const ContactNode* selected)
 {
-    if (!selected || !selected->entry || selected->entry->isfolder)
+    if (!selected || !selected->entry || selected->entry->isFolder)
         return {};
     if (!m_prompts.confirm(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
         return {};
-    if (!m_contacts.DeleteOwnContact(selected->entry->mdbcontactID)) {
+    if (!m_contacts.removeContact(selected->entry->ownContactId)) {
         m_prompts.showError(m_contacts.lastError());
         return {};
     }
     return rebuild();
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_Folder_newClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::newFolder(const ContactNode* selected)
 {
     FolderDialogRequest request;
-    request.sourceID = selected && selected->entry ? selected->entry->sourceID : dsMDB;
-    request.groupID = 0;
-    if (!m_dialogs.folder || !m_dialogs.folder(request) || request.sourceID != dsMDB)
+    request.source = selected && selected->entry ? selected->entry->source : ContactSource::OwnContacts;
+    request.folderId = 0;
+    if (!m_dialogs.folder || !m_dialogs.folder(request) || request.source != ContactSource::OwnContacts)
         return {};
     return rebuild();
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_Folder_editClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::renameFolder(const ContactNode* selected)
 {
-    // The root (groupID 0) has no row to rename.
-    if (!isOwnFolder(selected) || selected->entry->groupID <= 1)
+    // The root (folder 0) has no row to rename.
+    if (!isOwnFolder(selected) || selected->entry->folderId <= 1)
         return {};
     FolderDialogRequest request;
-    request.sourceID = selected->entry->sourceID;
-    request.groupID = selected->entry->groupID;
+    request.source = selected->entry->source;
+    request.folderId = selected->entry->folderId;
     if (!m_dialogs.folder || !m_dialogs.folder(request))
         return {};
     return rebuild();
 }
 
-OwnContactCommands::Outcome OwnContactCommands::MI_Folder_deleteClick(const ContactNode* selected)
+OwnContactCommands::Outcome OwnContactCommands::deleteFolder(const ContactNode* selected)
 {
-    if (!selected || !selected->entry || !selected->entry->isfolder)
+    if (!selected || !selected->entry || !selected->entry->isFolder)
         return {};
     if (!m_prompts.confirm(u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s))
         return {};
     // The root and the default folder are never deleted.
-    if (!isOwnFolder(selected) || selected->entry->groupID <= 1)
+    if (!isOwnFolder(selected) || selected->entry->folderId <= 1)
         return {};
-    if (!m_contacts.DeleteOwnFolder(selected->entry->groupID)) {
+    if (!m_contacts.removeFolder(selected->entry->folderId)) {
         m_prompts.showError(m_contacts.lastError());
         return {};
     }

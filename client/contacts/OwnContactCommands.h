@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/TDataSource.h"
+#include "contacts/ContactSource.h"
 
 #include <QPersistentModelIndex>
 #include <QString>
@@ -12,27 +12,27 @@ class OwnContacts;
 class UserPrompts;
 
 // What the address dialog is opened with.
-struct AddressDialogRequest
+struct ContactDialogRequest
 {
-    qint32 KontaktID = 0; // 0: new contact
-    TDataSource sourceID = dsMDB;
-    qint32 groupID = 0;
-    QString my_fileas;
+    qint32 contactId = 0; // 0: new contact
+    ContactSource source = ContactSource::OwnContacts;
+    qint32 folderId = 0;
+    QString fileAs;
 };
 
 // What the folder dialog is opened with.
 struct FolderDialogRequest
 {
-    TDataSource sourceID = dsMDB;
-    qint32 groupID = 0; // 0: new folder
+    ContactSource source = ContactSource::OwnContacts;
+    qint32 folderId = 0; // 0: new folder
 };
 
 // Runs a dialog modally; true when the user confirmed it (and it saved).
-// The window hands in functions that show TAdressenForm / TGruppenForm,
+// The window hands in functions that show ContactDialog / FolderDialog,
 // tests hand in their own.
 struct OwnContactDialogRunner
 {
-    std::function<bool(const AddressDialogRequest&)> address;
+    std::function<bool(const ContactDialogRequest&)> contact;
     std::function<bool(const FolderDialogRequest&)> folder;
 };
 
@@ -51,15 +51,15 @@ public:
 
     OwnContactCommands(OwnContacts& contacts, UserPrompts& prompts, OwnContactDialogRunner dialogs);
 
-    Outcome MI_EigeneAdressenErfassenClick(const ContactNode* selected);
-    Outcome MI_myContact_editClick(const ContactNode* selected);
-    Outcome MI_myContact_deleteClick(const ContactNode* selected);
-    Outcome MI_Folder_newClick(const ContactNode* selected);
-    Outcome MI_Folder_editClick(const ContactNode* selected);
-    Outcome MI_Folder_deleteClick(const ContactNode* selected);
+    Outcome newContact(const ContactNode* selected);
+    Outcome editContact(const ContactNode* selected);
+    Outcome deleteContact(const ContactNode* selected);
+    Outcome newFolder(const ContactNode* selected);
+    Outcome renameFolder(const ContactNode* selected);
+    Outcome deleteFolder(const ContactNode* selected);
 
     // What the new-contact command opens the dialog with.
-    static AddressDialogRequest newContactRequest(const ContactNode* selected);
+    static ContactDialogRequest newContactRequest(const ContactNode* selected);
 
 private:
     Outcome rebuild();

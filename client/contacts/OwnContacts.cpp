@@ -1,12 +1,8 @@
 #include "contacts/OwnContacts.h"
 
+#include "base/NumberRules.h"
 #include "contacts/ContactTreeModel.h"
-#include "database/TDM1.h"
-#include "database/TavrinDatabase.h"
-#include "notify/StatusPanels.h"
-#include "shell/NumberRules.h"
-
-#include <QDateTime>
+#include "database/Database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,18 +21,11 @@ int progressStep(int total)
 
 } // namespace
 
-OwnContactsProgress OwnContactsProgress::statusPanel(StatusPanels& panels, std::function<void()> processEvents)
-{
-    OwnContactsProgress progress;
-    progress.setStatus = [&panels](const QString& text) { panels.statbar_textChange(text, 0); };
-    progress.processEvents = std::move(processEvents);
-    return progress;
-}
-
-OwnContacts::OwnContacts(TDM1& dm, TavrinDatabase& database, ContactTreeModel& tree)
-    : m_dm(dm)
-    , m_database(database)
+OwnContacts::OwnContacts(Database& database, ContactTreeModel& tree)
+    : m_database(database)
     , m_tree(tree)
+    , m_contacts(database.connection())
+    , m_folders(database.connection())
 {
 }
 
@@ -48,23 +37,62 @@ bool OwnContacts::fail(const QString& error)
 
 bool OwnContacts::open()
 {
-    if (m_database.ADOopen())
+    if (m_database.open())
         return true;
     return fail(m_database.lastError().isEmpty() ? u"Die Datenbank konnte nicht geöffnet werden."_s
                                                  : m_database.lastError());
 }
 
-double OwnContacts::birthdayFromText(const QString& text, const QDate& date)
+QDate OwnContacts::birthdayFromText(const QString& text, const QDate& date)
 {
-    // trimmed() also drops control characters below the blank.
+    // trimmed() would keep control characters below the blank.
     QString cleaned = text;
     while (!cleaned.isEmpty() && cleaned.front() <= u' ')
         cleaned.remove(0, 1);
     while (!cleaned.isEmpty() && cleaned.back() <= u' ')
         cleaned.chop(1);
     if (cleaned.size() != 10 || cleaned == u"01.01.1900"_s)
-        return 0.0;
-    return dateToDays(date);
+        return {};
+    // The zero of the stored dates stands for none.
+    if (date == QDate(1899, 12, 30))
+        return {};
+    return date;
+}
+
+ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact, bool showsItemCount)
+{
+    auto entry = std::make_shared<ContactEntry>();
+    entry->ownContactId = contact.id;
+    entry->fileAs = contact.fileAs;
+    entry->fullName = contact.fileAs;
+    entry->salutation = contact.salutation;
+    entry->gender = genderFromSalutation(contact.salutation);
+    entry->firstName = contact.firstName;
+    entry->lastName = contact.lastName;
+    entry->mobile = contact.mobile;
+    entry->businessPhone = contact.businessPhone;
+    entry->businessFax = contact.fax;
+    entry->companyName = contact.companyName;
+    const QDate& date = contact.birthday;
+    entry->birthday = birthdayFromText(date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : QString(), date);
+    entry->source = ContactSource::OwnContacts;
+    entry->showsItemCount = showsItemCount;
+    return entry;
+}
+
+OwnContactRecord OwnContacts::recordFromEntry(const ContactEntry& entry)
+{
+    OwnContactRecord contact;
+    contact.salutation = entry.salutation;
+    contact.firstName = entry.firstName;
+    contact.lastName = entry.lastName;
+    contact.companyName = entry.companyName;
+    contact.birthday = entry.birthday;
+    contact.mobile = entry.mobile;
+    contact.businessPhone = entry.businessPhone;
+    contact.fax = entry.businessFax;
+    contact.fileAs = entry.fileAs;
+    return contact;
 }
 
 void OwnContacts::reportRow(int row, int total)
@@ -80,59 +108,26 @@ void OwnContacts::reportRow(int row, int total)
         m_progress.processEvents();
 }
 
-bool OwnContacts::readContacts(const QString& groupIdParameter, qint32 groupId, bool countItems,
-                               QList<ContactEntry>& into)
+bool OwnContacts::appendEntries(const std::optional<QList<OwnContactRecord>>& read, bool showsItemCount,
+                                QList<ContactEntryPtr>& into)
 {
-    TADOQuery& q = m_dm.ADOkontakte;
-    q.Close();
-    if (groupIdParameter.isEmpty()) {
-        q.setSQL(QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
-                             u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
-    } else {
-        q.setSQL(QStringList{u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s, u"ORDER BY lastname"_s});
-        q.setParameter(groupIdParameter, groupId);
-    }
-    if (!q.Open())
-        return fail(q.lastError());
-
-    const int total = q.RecordCount();
+    if (!read)
+        return fail(m_contacts.lastError());
+    const QList<OwnContactRecord>& rows = *read;
+    const int total = static_cast<int>(rows.size());
     const int step = progressStep(total);
     into.reserve(into.size() + total);
-    int row = 0;
-    for (; !q.Eof(); q.Next()) {
-        ++row;
+    for (int row = 1; row <= total; ++row) {
         if (row % step == 0)
             reportRow(row, total);
-
-        auto entry = std::make_shared<TTreeDataClass>();
-        entry->ID = m_tree.nextEntryID();
-        entry->mdbcontactID = q.FieldByName(u"ID"_s).AsInteger();
-        entry->fileas = q.FieldByName(u"fileas"_s).AsString();
-        entry->fullname = entry->fileas;
-        entry->title = q.FieldByName(u"title"_s).AsString();
-        entry->gender = GenderFromSalutation(entry->title);
-        entry->firstname = q.FieldByName(u"firstname"_s).AsString();
-        entry->lastname = q.FieldByName(u"lastname"_s).AsString();
-        entry->tel_mobile = q.FieldByName(u"phone"_s).AsString();
-        entry->tel_business = q.FieldByName(u"telefon"_s).AsString();
-        entry->fax_business = q.FieldByName(u"telefax"_s).AsString();
-        entry->companyname = q.FieldByName(u"companyname"_s).AsString();
-        const TADOField birthday = q.FieldByName(u"birthday"_s);
-        // An unreadable stored date reads as the zero date and so as none;
-        // it never stops the read.
-        const QDate date = birthday.IsNull() ? QDate() : birthday.AsDateTime().date();
-        entry->birthday = birthdayFromText(date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : QString(), date);
-        entry->sourceID = dsMDB;
-        entry->imageindex = imgContact;
-        entry->isfolder = false;
-        entry->countitems = countItems;
+        ContactEntryPtr entry = entryFromRecord(rows.at(row - 1), showsItemCount);
+        entry->entryId = m_tree.nextEntryId();
         into.append(std::move(entry));
     }
-    q.Close();
     return true;
 }
 
-OwnContactsReadResult OwnContacts::ReadOwnContacts(OwnContactsReadMode mode, bool expand)
+OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
 {
     OwnContactsReadResult result;
     if (m_reading) {
@@ -153,50 +148,44 @@ OwnContactsReadResult OwnContacts::ReadOwnContacts(OwnContactsReadMode mode, boo
     }
 
     // Whatever was shown before goes, also when the read fails below.
-    m_tree.RemoveOwnContactsRoot();
+    m_tree.removeSourceRoot(ContactSource::OwnContacts);
 
-    auto root = std::make_shared<TTreeDataClass>();
-    root->foldername = kRootName;
-    root->sourceID = dsMDB;
-    root->isfolder = true;
-    root->countitems = true;
-    root->ID = 0;
-    root->imageindex = imgNone;
+    auto root = std::make_shared<ContactEntry>();
+    root->folderName = kRootName;
+    root->source = ContactSource::OwnContacts;
+    root->isFolder = true;
+    root->showsItemCount = true;
 
-    QList<ContactEntry> rootContacts;
+    QList<ContactEntryPtr> rootContacts;
     std::vector<FolderRows> folders;
-    bool ok = open() && readContacts(QString(), 0, false, rootContacts);
+    bool ok = open() && appendEntries(m_contacts.listUnfiled(), false, rootContacts);
     if (ok) {
-        TADOQuery& g = m_dm.ADOgruppen;
-        g.Close();
-        g.setSQL(QStringList{u"SELECT * FROM gruppen"_s, u"WHERE ID>1"_s, u"ORDER BY groupname"_s});
-        if (!g.Open()) {
-            ok = fail(g.lastError());
+        const std::optional<QList<FolderRecord>> rows = m_folders.list();
+        if (!rows) {
+            ok = fail(m_folders.lastError());
         } else {
-            for (; !g.Eof(); g.Next()) {
-                FolderRows rows;
-                rows.folder = std::make_shared<TTreeDataClass>();
-                rows.folder->foldername = g.FieldByName(u"groupname"_s).AsString();
-                rows.folder->groupID = g.FieldByName(u"ID"_s).AsInteger();
-                rows.folder->sourceID = dsMDB;
-                rows.folder->imageindex = imgNone;
-                rows.folder->isfolder = true;
-                rows.folder->countitems = true;
-                folders.push_back(std::move(rows));
+            for (const FolderRecord& row : *rows) {
+                FolderRows folder;
+                folder.folder = std::make_shared<ContactEntry>();
+                folder.folder->folderName = row.name;
+                folder.folder->folderId = row.id;
+                folder.folder->source = ContactSource::OwnContacts;
+                folder.folder->isFolder = true;
+                folder.folder->showsItemCount = true;
+                folders.push_back(std::move(folder));
             }
-            g.Close();
         }
         for (FolderRows& rows : folders) {
             if (!ok)
                 break;
-            rows.folder->ID = m_tree.nextEntryID();
+            rows.folder->entryId = m_tree.nextEntryId();
             if (mode == OwnContactsReadMode::Startup) {
                 if (m_progress.setDetail)
-                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + rows.folder->foldername + u"]"_s);
+                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + rows.folder->folderName + u"]"_s);
                 if (m_progress.processEvents)
                     m_progress.processEvents();
             }
-            ok = readContacts(u"GROUPID"_s, rows.folder->groupID, true, rows.contacts);
+            ok = appendEntries(m_contacts.listInFolder(rows.folder->folderId), true, rows.contacts);
         }
     }
 
@@ -207,7 +196,7 @@ OwnContactsReadResult OwnContacts::ReadOwnContacts(OwnContactsReadMode mode, boo
             ContactNode* folderNode = m_tree.addFolder(rootNode, rows.folder);
             m_tree.addContacts(folderNode, rows.contacts);
         }
-        m_tree.RecountNodes();
+        m_tree.recountFolders();
         m_tree.sortChildren(rootNode, Qt::AscendingOrder);
         if (expand)
             result.expand = QPersistentModelIndex(m_tree.modelIndex(rootNode));
@@ -224,22 +213,19 @@ OwnContactsReadResult OwnContacts::ReadOwnContacts(OwnContactsReadMode mode, boo
 
 OwnContactsReadResult OwnContacts::rebuild()
 {
-    m_tree.RemoveOwnContactsRoot();
-    return ReadOwnContacts(OwnContactsReadMode::Background, true);
+    m_tree.removeSourceRoot(ContactSource::OwnContacts);
+    return read(OwnContactsReadMode::Background, true);
 }
 
-bool OwnContacts::DeleteOwnContact(qint32 id)
+bool OwnContacts::removeContact(qint32 id)
 {
     m_lastError.clear();
     if (!open())
         return false;
-    TADOQuery& q = m_dm.ADOkontakte;
-    q.setSQL(QStringList{u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
-    q.setParameter(u"ID"_s, id);
-    return q.ExecSQL() || fail(q.lastError());
+    return m_contacts.remove(id) || fail(m_contacts.lastError());
 }
 
-bool OwnContacts::DeleteOwnFolder(qint32 id)
+bool OwnContacts::removeFolder(qint32 id)
 {
     m_lastError.clear();
     // The first statement alone would empty the default folder while the
@@ -249,17 +235,11 @@ bool OwnContacts::DeleteOwnFolder(qint32 id)
     if (!open())
         return false;
     QString error;
-    const bool done = m_dm.Transaction(
+    const bool done = m_database.connection().transaction(
         [this, id]() {
-            TADOQuery& q = m_dm.ADOkontakte;
-            q.setSQL(QStringList{u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
-            q.setParameter(u"ID"_s, id);
-            if (!q.ExecSQL())
-                return fail(q.lastError());
-            TADOQuery& g = m_dm.ADOgruppen;
-            g.setSQL(QStringList{u"DELETE FROM gruppen"_s, u"WHERE ID=:ID"_s, u"AND ID>1"_s});
-            g.setParameter(u"ID"_s, id);
-            return g.ExecSQL() || fail(g.lastError());
+            if (!m_contacts.removeInFolder(id))
+                return fail(m_contacts.lastError());
+            return m_folders.remove(id) || fail(m_folders.lastError());
         },
         &error);
     if (!done && m_lastError.isEmpty())
@@ -267,35 +247,10 @@ bool OwnContacts::DeleteOwnFolder(qint32 id)
     return done;
 }
 
-bool OwnContacts::ImportContact(const TTreeDataClass& entry, qint32 folder)
+bool OwnContacts::importContact(const ContactEntry& entry, qint32 folder)
 {
     m_lastError.clear();
     if (!open())
         return false;
-    TADOQuery& q = m_dm.ADOkontakte;
-    if (folder <= 0) {
-        q.setSQL(QStringList{u"INSERT INTO kontakte"_s,
-                             u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                             u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s,
-                             u":companyname,"_s, u":birthday,"_s, u":phone,"_s, u":telefon,"_s,
-                             u":telefax,"_s, u":fileas"_s, u")"_s});
-    } else {
-        q.setSQL(QStringList{u"INSERT INTO kontakte"_s,
-                             u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas,[group])"_s,
-                             u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s,
-                             u":companyname,"_s, u":birthday,"_s, u":phone,"_s, u":telefon,"_s,
-                             u":telefax,"_s, u":fileas,"_s, u":groupid"_s, u")"_s});
-        q.setParameter(u"groupid"_s, folder);
-    }
-    const QDate birthday = daysToDate(entry.birthday);
-    q.setParameter(u"title"_s, entry.title);
-    q.setParameter(u"firstname"_s, entry.firstname);
-    q.setParameter(u"lastname"_s, entry.lastname);
-    q.setParameter(u"companyname"_s, entry.companyname);
-    q.setParameter(u"birthday"_s, birthday.isValid() ? birthday : TADOField::zeroDate().date());
-    q.setParameter(u"phone"_s, entry.tel_mobile);
-    q.setParameter(u"telefon"_s, entry.tel_business);
-    q.setParameter(u"telefax"_s, entry.fax_business);
-    q.setParameter(u"fileas"_s, entry.fileas);
-    return q.ExecSQL() || fail(q.lastError());
+    return m_contacts.insertCopy(recordFromEntry(entry), folder).has_value() || fail(m_contacts.lastError());
 }

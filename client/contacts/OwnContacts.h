@@ -1,6 +1,8 @@
 #pragma once
 
 #include "contacts/ContactEntry.h"
+#include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 
 #include <QList>
 #include <QPersistentModelIndex>
@@ -9,9 +11,7 @@
 #include <functional>
 
 class ContactTreeModel;
-class StatusPanels;
-class TDM1;
-class TavrinDatabase;
+class Database;
 
 // How a read reports its progress: at start-up through the progress window,
 // otherwise through the first status bar panel.
@@ -26,9 +26,6 @@ struct OwnContactsProgress
     std::function<void(const QString& text)> setDetail;
     std::function<void(const QString& text)> setStatus;
     std::function<void()> processEvents;
-
-    // Status texts into panel 0 of the main window's status bar.
-    static OwnContactsProgress statusPanel(StatusPanels& panels, std::function<void()> processEvents = {});
 };
 
 struct OwnContactsReadResult
@@ -47,7 +44,7 @@ struct OwnContactsReadResult
 class OwnContacts
 {
 public:
-    OwnContacts(TDM1& dm, TavrinDatabase& database, ContactTreeModel& tree);
+    OwnContacts(Database& database, ContactTreeModel& tree);
 
     void setProgress(OwnContactsProgress progress) { m_progress = std::move(progress); }
 
@@ -55,42 +52,48 @@ public:
     // is still there. All rows are read before the tree is touched, so a
     // failing statement leaves the tree without the own contacts rather
     // than with half of them.
-    OwnContactsReadResult ReadOwnContacts(OwnContactsReadMode mode, bool expand);
-    // RemoveOwnContactsRoot, then a background read that expands the root.
+    OwnContactsReadResult read(OwnContactsReadMode mode, bool expand);
+    // Removes the subtree, then a background read that expands the root.
     OwnContactsReadResult rebuild();
 
     // False with lastError() when the database refused; nothing is shown.
-    bool DeleteOwnContact(qint32 id);
+    bool removeContact(qint32 id);
     // Deletes the folder and every contact filed in it, together or not at
     // all. The default folder (1), and anything at or below it, is refused.
-    bool DeleteOwnFolder(qint32 id);
+    bool removeFolder(qint32 id);
     // Copies a contact entry into the own contacts: under the root for a
     // folder number of 0 or less, else into that folder. The caller rebuilds.
-    bool ImportContact(const TTreeDataClass& entry, qint32 folder);
+    bool importContact(const ContactEntry& entry, qint32 folder);
 
     const QString& lastError() const { return m_lastError; }
 
-    // The birthday of a row: the column's date as "dd.MM.yyyy"; anything
-    // that is not ten characters long, and "01.01.1900" (the address
-    // dialog's untouched date), is no birthday (0).
-    static double birthdayFromText(const QString& text, const QDate& date);
+    // The birthday of a row: the stored date, as long as its "dd.MM.yyyy"
+    // form is ten characters long; "01.01.1900" (the address dialog's
+    // untouched date) and the zero date 30.12.1899 are no birthday.
+    static QDate birthdayFromText(const QString& text, const QDate& date);
+
+    // The one mapping between a row of kontakte and a contact entry.
+    static ContactEntryPtr entryFromRecord(const OwnContactRecord& contact, bool showsItemCount);
+    static OwnContactRecord recordFromEntry(const ContactEntry& entry);
 
 private:
     struct FolderRows
     {
-        ContactEntry folder;
-        QList<ContactEntry> contacts;
+        ContactEntryPtr folder;
+        QList<ContactEntryPtr> contacts;
     };
 
     bool fail(const QString& error);
     bool open();
-    bool readContacts(const QString& groupIdParameter, qint32 groupId, bool countItems,
-                      QList<ContactEntry>& into);
+    // Turns the rows of one read into entries; false when the read failed.
+    bool appendEntries(const std::optional<QList<OwnContactRecord>>& read, bool showsItemCount,
+                       QList<ContactEntryPtr>& into);
     void reportRow(int row, int total);
 
-    TDM1& m_dm;
-    TavrinDatabase& m_database;
+    Database& m_database;
     ContactTreeModel& m_tree;
+    OwnContactStore m_contacts;
+    FolderStore m_folders;
     OwnContactsProgress m_progress;
     OwnContactsReadMode m_mode = OwnContactsReadMode::Background;
     bool m_reading = false;

@@ -1,6 +1,6 @@
 #include "contacts/RecipientCommands.h"
 
-ListCommandStates UpdateListCommands(const RecipientState& state)
+ListCommandStates listCommandStates(const RecipientState& state)
 {
     const bool filled = state.listSize > 0;
     ListCommandStates s;
@@ -19,7 +19,7 @@ ListCommandStates UpdateListCommands(const RecipientState& state)
     return s;
 }
 
-SelectionCommandStates UpdateSelectionCommands(const RecipientState& state)
+SelectionCommandStates selectionCommandStates(const RecipientState& state)
 {
     SelectionCommandStates s;
     // "<" removes only the first selected recipient, so it offers itself
@@ -41,7 +41,7 @@ SelectionCommandStates UpdateSelectionCommands(const RecipientState& state)
         s.takeButton = true;
         s.takeAllButton = true;
         if (state.tree.kind == TreeNodeKind::Folder
-            && (state.tree.source == dsMDB || state.tree.source == dsMySQL)) {
+            && (state.tree.source == ContactSource::OwnContacts || state.tree.source == ContactSource::MySql)) {
             s.ownContactButton = true;
             s.ownContactMenuVisible = true;
         }
@@ -49,7 +49,7 @@ SelectionCommandStates UpdateSelectionCommands(const RecipientState& state)
     }
 
     if (state.listSize > 0) {
-        const bool sms = state.showType == stSMS;
+        const bool sms = state.composeMode == ComposeMode::Sms;
         s.clearListEditMenu = sms;
         s.saveListEditMenu = sms;
         s.saveListPopup = sms;

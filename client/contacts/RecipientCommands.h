@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contacts/TDataSource.h"
-#include "shell/ShowType.h"
+#include "contacts/ContactSource.h"
+#include "contacts/ComposeMode.h"
 
 #include <QString>
 
@@ -23,14 +23,14 @@ enum class TreeNodeKind {
 struct TreeSelection
 {
     TreeNodeKind kind = TreeNodeKind::NoSelection;
-    TDataSource source = dsUnknown; // of the node's entry
+    ContactSource source = ContactSource::Unknown; // of the node's entry
 };
 
 struct RecipientState
 {
     int listSize = 0;
     int selectedRecipients = 0;
-    ShowType showType = stSMS;
+    ComposeMode composeMode = ComposeMode::Sms;
     TreeSelection tree;
 };
 
@@ -38,7 +38,7 @@ struct RecipientState
 // the list is empty.
 inline const QString kEmptyListCaption = QStringLiteral(" Verteilerliste ");
 
-// Result of UpdateListCommands.
+// Result of listCommandStates.
 struct ListCommandStates
 {
     bool clearAllButton = false;    // "<<" (sbtnvert_all)
@@ -55,7 +55,7 @@ struct ListCommandStates
     bool forgetLoadedList = false;
 };
 
-// Result of UpdateSelectionCommands.
+// Result of selectionCommandStates.
 struct SelectionCommandStates
 {
     bool removeButton = false;          // "<" (sbtnvert)
@@ -75,5 +75,5 @@ struct SelectionCommandStates
     std::optional<bool> deleteSavedListMenu;
 };
 
-ListCommandStates UpdateListCommands(const RecipientState& state);
-SelectionCommandStates UpdateSelectionCommands(const RecipientState& state);
+ListCommandStates listCommandStates(const RecipientState& state);
+SelectionCommandStates selectionCommandStates(const RecipientState& state);

@@ -1,6 +1,6 @@
 #include "database/DatabaseFileCheck.h"
 
-#include "database/TADOConnection.h"
+#include "database/DatabaseConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,11 +60,12 @@ DatabaseFileCheck::Verdict DatabaseFileCheck::inspect(const QString& path)
 
     // Unmarked: an earlier file of ours shows itself by its tables, and a
     // file whose tables cannot be read cannot show that.
-    TADOConnection connection(QStringLiteral("DatabaseFileCheck"));
-    QStringList tables;
-    if (!connection.Open(path, TADOConnection::OpenMode::ReadOnly) || !connection.tables(tables))
+    DatabaseConnection connection(QStringLiteral("DatabaseFileCheck"));
+    std::optional<QStringList> listed;
+    if (!connection.open(path, DatabaseConnection::OpenMode::ReadOnly) || !(listed = connection.tables()))
         return verdict(Kind::Foreign, connection.lastError());
-    connection.Close();
+    connection.close();
+    QStringList tables = *listed;
     tables.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("sqlite_")); });
     if (tables.isEmpty() || holdsOurTables(tables))
         return verdict(Kind::Ours);

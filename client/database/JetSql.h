@@ -23,9 +23,3 @@ QString toSqlite(const QString& jetStatement);
 bool registerFunctions(const QSqlDatabase& connection);
 
 } // namespace JetSql
-
-// The spelling the database code uses.
-inline QString jetToSqlite(const QString& jetStatement)
-{
-    return JetSql::toSqlite(jetStatement);
-}

@@ -1,6 +1,6 @@
 #include "gateway/GatewayEndpoints.h"
 
-#include "shell/KonfigIni.h"
+#include "base/KonfigIni.h"
 
 #include <QUrl>
 

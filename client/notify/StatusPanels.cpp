@@ -1,6 +1,6 @@
 #include "notify/StatusPanels.h"
 
-QColor ContrastTextColor(const PanelColor& background)
+QColor contrastTextColor(const PanelColor& background)
 {
     if (!background || *background == QColor(Qt::white))
         return QColor(Qt::black);
@@ -17,7 +17,7 @@ StatusPanels::StatusPanels(QObject* parent)
         m_panels[i].index = i;
 }
 
-void StatusPanels::statbar_textChange(const QString& text, int index)
+void StatusPanels::setStatusText(const QString& text, int index)
 {
     if (index < 0 || index >= kPanelCount)
         return;
@@ -28,7 +28,7 @@ void StatusPanels::statbar_textChange(const QString& text, int index)
     emit changed(index);
 }
 
-void StatusPanels::statbar_colorChange(const PanelColor& color, int index)
+void StatusPanels::setStatusColor(const PanelColor& color, int index)
 {
     if (index < 0 || index >= kPanelCount)
         return;
@@ -36,7 +36,7 @@ void StatusPanels::statbar_colorChange(const PanelColor& color, int index)
     emit changed(index);
 }
 
-const TStatusPanelRec& StatusPanels::panel(int index) const
+const StatusPanel& StatusPanels::panel(int index) const
 {
     return m_panels.at(index);
 }

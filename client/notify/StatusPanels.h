@@ -11,7 +11,7 @@
 // (std::nullopt) or an explicit colour.
 using PanelColor = std::optional<QColor>;
 
-struct TStatusPanelRec
+struct StatusPanel
 {
     int index = 0;
     QString text;
@@ -19,7 +19,7 @@ struct TStatusPanelRec
 };
 
 // Black or white text for a panel background, whichever reads better.
-QColor ContrastTextColor(const PanelColor& background);
+QColor contrastTextColor(const PanelColor& background);
 
 // The three panel records of the main window's status bar: 0 send state,
 // 1 send time, 2 account. Writers change a panel only through the two
@@ -34,14 +34,14 @@ public:
 
     explicit StatusPanels(QObject* parent = nullptr);
 
-    void statbar_textChange(const QString& text, int index);
-    void statbar_colorChange(const PanelColor& color, int index);
+    void setStatusText(const QString& text, int index);
+    void setStatusColor(const PanelColor& color, int index);
 
-    const TStatusPanelRec& panel(int index) const;
+    const StatusPanel& panel(int index) const;
 
 signals:
     void changed(int index);
 
 private:
-    std::array<TStatusPanelRec, kPanelCount> m_panels;
+    std::array<StatusPanel, kPanelCount> m_panels;
 };

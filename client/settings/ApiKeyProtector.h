@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LogSink.h"
+#include "base/LogSink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -286,14 +286,14 @@ bool RegistryRW::writeMailToSMSMessageMaxLength(int value)
 
 // --- contact sources and ISDN -------------------------------------------------
 
-bool RegistryRW::readUseDataOK(TDataSource source) const
+bool RegistryRW::readUseDataOK(int source) const
 {
     const std::optional<QStringView> name = sourceKeyName(source);
     quint32 number = 0;
     return name && readNumber(m_user, sourceKey(*name), kUseDataOK.name, number) && number != 0;
 }
 
-bool RegistryRW::writeUseDataOK(TDataSource source, bool on)
+bool RegistryRW::writeUseDataOK(int source, bool on)
 {
     const std::optional<QStringView> name = sourceKeyName(source);
     return name && m_user.writeNumber(sourceKey(*name), kUseDataOK.name, on ? 1 : 0);
@@ -301,7 +301,7 @@ bool RegistryRW::writeUseDataOK(TDataSource source, bool on)
 
 bool RegistryRW::readUseMDB() const
 {
-    return readUseDataOK(dsMDB);
+    return readUseDataOK(2);
 }
 
 bool RegistryRW::readIsdnOK(bool& on) const

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "contacts/TDataSource.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
-#include "shell/LogSink.h"
+#include "base/LogSink.h"
 
 #include <QString>
 #include <QStringView>
@@ -77,9 +76,9 @@ public:
     bool writeMailToSMSMessageMaxLength(int value);
 
     // The contact-source switch itself: on for any number but 0, off when
-    // missing. dsUnknown has no switch: always off, never written.
-    bool readUseDataOK(TDataSource source) const;
-    bool writeUseDataOK(TDataSource source, bool on);
+    // missing. ContactSource::Unknown has no switch: always off, never written.
+    bool readUseDataOK(int source) const;
+    bool writeUseDataOK(int source, bool on);
     bool readUseMDB() const;
 
     // Sets `on` to off before it looks; on only when stored as 1.

@@ -1,6 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include "shell/Clock.h"
+#include "base/Clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "contacts/TDataSource.h"
 
 #include <QStringView>
 #include <QtGlobal>
@@ -89,16 +88,15 @@ inline constexpr NumberValue kScrambleKey{u"ScrambleKey", 47011};
 inline constexpr TextValue kMakerHomepage{u"Homepage", u"https://www.tavrin.de/"};
 inline constexpr TextValue kMakerSupportEMail{u"SupportEMail", u"support@tavrin.de"};
 
-// Name of a contact source in its switch's key; dsUnknown has none.
+// Name of a contact source in its switch's key; ContactSource::Unknown has none.
 inline constexpr std::array<QStringView, 7> kSourceKeyNames{
     u"Outlook", u"WAB", u"MDB", u"WindowsMail", u"CombitCRM", u"CAOFaktura", u"MySQL",
 };
 
-static_assert(kSourceKeyNames.size() == dsUnknown, "one name per source but dsUnknown");
 
-inline constexpr std::optional<QStringView> sourceKeyName(TDataSource source)
+inline constexpr std::optional<QStringView> sourceKeyName(int source)
 {
-    if (source >= kSourceKeyNames.size())
+    if (source < 0 || source >= static_cast<int>(kSourceKeyNames.size()))
         return std::nullopt;
     return kSourceKeyNames[source];
 }

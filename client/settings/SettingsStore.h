@@ -3,8 +3,8 @@
 #include "settings/ApiKeyProtector.h"
 #include "settings/RegistryRW.h"
 #include "settings/SettingsFile.h"
-#include "shell/AppPaths.h"
-#include "shell/LogSink.h"
+#include "base/AppPaths.h"
+#include "base/LogSink.h"
 
 // The settings store as the programs use it: the per-user and the
 // machine-wide file, the API-key protection and the typed accessors on top.

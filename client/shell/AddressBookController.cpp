@@ -1,8 +1,8 @@
 #include "shell/AddressBookController.h"
 
-#include "contacts/ContactTreeView.h"
+#include "contacts/widgets/ContactTreeView.h"
 #include "contacts/RecipientCommands.h"
-#include "contacts/RecipientListView.h"
+#include "contacts/widgets/RecipientListView.h"
 #include "shell/MainCommands.h"
 
 #include <QAbstractButton>
@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using Command = MainCommands::Command;
+using Menu = MainCommands::Menu;
 
 void placeIn(QGroupBox* group, QWidget* view)
 {
@@ -46,13 +49,13 @@ AddressBookController::AddressBookController(const AddressBookWidgets& widgets, 
     , m_widgets(widgets)
     , m_commands(commands)
 {
-    m_treeView = new ContactTreeView(m_tree, m_widgets.grp_kontakte);
-    m_treeView->setPopupMenu(m_commands.PopUp_contacts);
-    placeIn(m_widgets.grp_kontakte, m_treeView);
+    m_treeView = new ContactTreeView(m_tree, m_widgets.contactsGroup);
+    m_treeView->setPopupMenu(m_commands.menu(Menu::ContactTree));
+    placeIn(m_widgets.contactsGroup, m_treeView);
 
-    m_listView = new RecipientListView(m_list, m_widgets.grp_verteiler);
-    m_listView->setPopupMenu(m_commands.Popup_Verteiler);
-    placeIn(m_widgets.grp_verteiler, m_listView);
+    m_listView = new RecipientListView(m_list, m_widgets.recipientsGroup);
+    m_listView->setPopupMenu(m_commands.menu(Menu::RecipientList));
+    placeIn(m_widgets.recipientsGroup, m_listView);
 
     connectCommands();
 }
@@ -79,27 +82,27 @@ void AddressBookController::connectCommands()
     ContactTreeView* tree = m_treeView;
     RecipientListView* list = m_listView;
 
-    connect(tree, &ContactTreeView::VT_contactsDblClick, this, &AddressBookController::LV_contactsDblClick);
-    connect(tree, &ContactTreeView::recipientsDropped, this, &AddressBookController::VT_verteilerDblClick);
+    connect(tree, &ContactTreeView::contactActivated, this, &AddressBookController::addSelectedContacts);
+    connect(tree, &ContactTreeView::recipientsDropped, this, &AddressBookController::removeSelectedRecipients);
     connect(tree, &ContactTreeView::copyToFolderRequested, this, &AddressBookController::copyToFolderRequested);
-    connect(tree, &ContactTreeView::contextMenuAboutToOpen, this, &AddressBookController::PopUp_contactsPopup);
-    connect(tree, &ContactTreeView::selectionChangedByUser, this, &AddressBookController::UpdateSelectionCommands);
-    connect(list, &RecipientListView::VT_verteilerDblClick, this, &AddressBookController::VT_verteilerDblClick);
-    connect(list, &RecipientListView::contactsDropped, this, &AddressBookController::LV_contactsDblClick);
+    connect(tree, &ContactTreeView::contextMenuAboutToOpen, this, &AddressBookController::updateContactMenu);
+    connect(tree, &ContactTreeView::selectionChangedByUser, this, &AddressBookController::updateSelectionCommands);
+    connect(list, &RecipientListView::recipientsActivated, this, &AddressBookController::removeSelectedRecipients);
+    connect(list, &RecipientListView::contactsDropped, this, &AddressBookController::addSelectedContacts);
     connect(list, &RecipientListView::selectionChangedByUser, this,
-            &AddressBookController::UpdateSelectionCommands);
+            &AddressBookController::updateSelectionCommands);
 
-    connect(&m_list, &RecipientList::entryMarkChanged, this,
-            [this](const ContactEntry& entry) { m_tree.entryChanged(entry.get()); });
-    connect(&m_list, &RecipientList::listChanged, this, [this] {
+    connect(&m_list, &RecipientListModel::recipientMarkChanged, this,
+            [this](const ContactEntryPtr& entry) { m_tree.entryChanged(entry.get()); });
+    connect(&m_list, &RecipientListModel::listChanged, this, [this] {
         updateCommands();
         emit recipientsChanged();
     });
-    connect(&m_list, &RecipientList::cleared, this, [this] {
+    connect(&m_list, &RecipientListModel::cleared, this, [this] {
         // The user's clearing names the group plainly; the command update
         // that follows gives the empty list its own caption.
-        if (m_widgets.grp_verteiler)
-            m_widgets.grp_verteiler->setTitle(QStringLiteral("Verteilerliste"));
+        if (m_widgets.recipientsGroup)
+            m_widgets.recipientsGroup->setTitle(QStringLiteral("Verteilerliste"));
         emit loadedListForgotten();
         updateCommands();
     });
@@ -108,63 +111,63 @@ void AddressBookController::connectCommands()
         if (button)
             connect(button, &QAbstractButton::clicked, this, slot);
     };
-    onClick(m_widgets.sbtncon_all, &AddressBookController::LV_contactsDblClick);
-    onClick(m_widgets.sbtncon, &AddressBookController::LV_contactsDblClick);
-    onClick(m_widgets.sbtnvert, &AddressBookController::btnvertClick);
-    onClick(m_widgets.sbtnvert_all, &AddressBookController::MI_Verteilerlistedelete2Click);
+    onClick(m_widgets.addAllButton, &AddressBookController::addSelectedContacts);
+    onClick(m_widgets.addButton, &AddressBookController::addSelectedContacts);
+    onClick(m_widgets.removeButton, &AddressBookController::removeSelectedRecipient);
+    onClick(m_widgets.removeAllButton, &AddressBookController::clearRecipients);
 
     // "Telefonnummer eingeben" in the "Datei" menu and the list's context
     // menu is one action; the tool button "Telefon" another.
-    connect(c.MI_manKontakt, &QAction::triggered, this, &AddressBookController::manKontaktClick);
-    connect(c.ToolButton1, &QAction::triggered, this, &AddressBookController::manKontaktClick);
-    connect(c.MI_Telefonnummerloeschen, &QAction::triggered, this, &AddressBookController::btnvertClick);
-    connect(c.MI_Verteilerlistedelete2, &QAction::triggered, this,
-            &AddressBookController::MI_Verteilerlistedelete2Click);
-    connect(c.MI_VerteilerlisteLeeren, &QAction::triggered, this,
-            &AddressBookController::MI_Verteilerlistedelete2Click);
-    connect(c.MI_Aufsteigend, &QAction::triggered, this, &AddressBookController::MI_sort_upClick);
-    connect(c.MI_Absteigend, &QAction::triggered, this, &AddressBookController::MI_sort_downClick);
-    connect(c.MI_refresh, &QAction::triggered, this, &AddressBookController::MI_refreshClick);
+    connect(c.action(Command::EnterNumber), &QAction::triggered, this, &AddressBookController::enterNumberManually);
+    connect(c.action(Command::EnterNumberButton), &QAction::triggered, this, &AddressBookController::enterNumberManually);
+    connect(c.action(Command::RemoveRecipient), &QAction::triggered, this, &AddressBookController::removeSelectedRecipient);
+    connect(c.action(Command::ClearRecipients), &QAction::triggered, this,
+            &AddressBookController::clearRecipients);
+    connect(c.action(Command::EmptyRecipientList), &QAction::triggered, this,
+            &AddressBookController::clearRecipients);
+    connect(c.action(Command::SortAscending), &QAction::triggered, this, &AddressBookController::sortAscending);
+    connect(c.action(Command::SortDescending), &QAction::triggered, this, &AddressBookController::sortDescending);
+    connect(c.action(Command::SynchronizeContacts), &QAction::triggered, this, &AddressBookController::synchronizeSelectedSource);
 }
 
-void AddressBookController::changeShowType(ShowType showType)
+void AddressBookController::setComposeMode(ComposeMode composeMode)
 {
-    m_list.setShowType(showType);
-    m_tree.changeShowType(showType);
+    m_list.setComposeMode(composeMode);
+    m_tree.setComposeMode(composeMode);
 }
 
-void AddressBookController::LV_contactsDblClick()
+void AddressBookController::addSelectedContacts()
 {
     m_listView->setUpdatesEnabled(false);
-    m_list.addFromTree(m_tree.contactsToTake(m_treeView->firstSelectedNode()));
+    m_list.addContacts(m_tree.contactsToTake(m_treeView->firstSelectedNode()));
     m_listView->setUpdatesEnabled(true);
     // Runs even when nothing was taken: the commands follow the selection.
     updateCommands();
 }
 
-void AddressBookController::btnvertClick()
+void AddressBookController::removeSelectedRecipient()
 {
-    m_list.btnvertClick(m_listView->selectedRows());
+    m_list.removeFirstSelected(m_listView->selectedRows());
     updateCommands();
 }
 
-void AddressBookController::VT_verteilerDblClick()
+void AddressBookController::removeSelectedRecipients()
 {
     const QList<int> rows = m_listView->selectedRows();
-    m_list.VT_verteilerDblClick(rows);
+    m_list.removeRows(rows);
     if (rows.isEmpty())
         updateCommands();
 }
 
-void AddressBookController::MI_Verteilerlistedelete2Click()
+void AddressBookController::clearRecipients()
 {
-    m_list.MI_Verteilerlistedelete2Click();
+    m_list.clear();
 }
 
-void AddressBookController::manKontaktClick()
+void AddressBookController::enterNumberManually()
 {
     QWidget* parent = m_listView ? m_listView->window() : nullptr;
-    ::manKontaktClick(m_list, parent, m_manualEntryRunner);
+    ::enterNumberManually(m_list, parent, m_manualEntryRunner);
     updateCommands();
     emit recipientsChanged();
 }
@@ -174,24 +177,24 @@ void AddressBookController::sortFirstSelected(Qt::SortOrder order)
     m_tree.sortChildren(m_treeView->firstSelectedNode(), order);
 }
 
-void AddressBookController::MI_sort_upClick()
+void AddressBookController::sortAscending()
 {
     sortFirstSelected(Qt::AscendingOrder);
 }
 
-void AddressBookController::MI_sort_downClick()
+void AddressBookController::sortDescending()
 {
     sortFirstSelected(Qt::DescendingOrder);
 }
 
-void AddressBookController::MI_refreshClick()
+void AddressBookController::synchronizeSelectedSource()
 {
-    m_list.MI_Verteilerlistedelete2Click();
+    m_list.clear();
     ContactNode* first = m_treeView->firstSelectedNode();
-    if (!first || !first->entry || !first->entry->isfolder)
+    if (!first || !first->entry || !first->entry->isFolder)
         return;
-    switch (first->entry->sourceID) {
-    case dsOutlook:
+    switch (first->entry->source) {
+    case ContactSource::Outlook:
         // Without a reader the root stays: removing it could not be undone.
         if (m_readOutlook && first->parent == m_tree.rootNode()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -200,31 +203,31 @@ void AddressBookController::MI_refreshClick()
             QApplication::restoreOverrideCursor();
         }
         break;
-    case dsMDB:
+    case ContactSource::OwnContacts:
         emit ownContactsRefreshRequested();
         break;
     default:
         return;
     }
-    m_tree.changeShowType(m_tree.showType());
+    m_tree.setComposeMode(m_tree.composeMode());
 }
 
-void AddressBookController::PopUp_contactsPopup(const ContactNodeInfo& firstSelected)
+void AddressBookController::updateContactMenu(const ContactNodeInfo& firstSelected)
 {
-    const ContactMenuState s = ::PopUp_contactsPopup(firstSelected);
+    const ContactMenuState s = ::contactMenuState(firstSelected);
     MainCommands& c = m_commands;
-    apply(c.MI_Aufsteigend, s.MI_Aufsteigend);
-    apply(c.MI_Absteigend, s.MI_Absteigend);
-    apply(c.MI_refresh, s.MI_refresh);
-    apply(c.MI_Suche1, s.MI_Suche1);
-    apply(c.MI_Line_myContact, s.MI_Line_myContact);
-    apply(c.MI_myContact_new, s.MI_myContact_new);
-    apply(c.MI_myContact_edit, s.MI_myContact_edit);
-    apply(c.MI_myContact_delete, s.MI_myContact_delete);
-    apply(c.MI_Line_Folder, s.MI_Line_Folder);
-    apply(c.MI_Folder_new, s.MI_Folder_new);
-    apply(c.MI_Folder_edit, s.MI_Folder_edit);
-    apply(c.MI_Folder_delete, s.MI_Folder_delete);
+    apply(c.action(Command::SortAscending), s.sortAscending);
+    apply(c.action(Command::SortDescending), s.sortDescending);
+    apply(c.action(Command::SynchronizeContacts), s.synchronize);
+    apply(c.action(Command::SearchContactInTree), s.search);
+    apply(c.action(Command::OwnContactSeparator), s.ownContactSeparator);
+    apply(c.action(Command::NewContactInTree), s.newContact);
+    apply(c.action(Command::EditOwnContact), s.editContact);
+    apply(c.action(Command::DeleteOwnContact), s.deleteContact);
+    apply(c.action(Command::FolderSeparator), s.folderSeparator);
+    apply(c.action(Command::NewFolder), s.newFolder);
+    apply(c.action(Command::RenameFolder), s.renameFolder);
+    apply(c.action(Command::DeleteFolder), s.deleteFolder);
 }
 
 RecipientState AddressBookController::currentState() const
@@ -232,12 +235,12 @@ RecipientState AddressBookController::currentState() const
     RecipientState state;
     state.listSize = m_list.count();
     state.selectedRecipients = static_cast<int>(m_listView->selectedRows().size());
-    state.showType = m_list.showType();
+    state.composeMode = m_list.composeMode();
     if (m_treeView->selectionModel() && m_treeView->selectionModel()->hasSelection()) {
         const ContactNode* first = m_treeView->firstSelectedNode();
         if (first && first->entry) {
-            state.tree.kind = first->entry->isfolder ? TreeNodeKind::Folder : TreeNodeKind::Contact;
-            state.tree.source = first->entry->sourceID;
+            state.tree.kind = first->entry->isFolder ? TreeNodeKind::Folder : TreeNodeKind::Contact;
+            state.tree.source = first->entry->source;
         } else {
             state.tree.kind = TreeNodeKind::NoEntry;
         }
@@ -247,45 +250,45 @@ RecipientState AddressBookController::currentState() const
 
 void AddressBookController::updateCommands()
 {
-    UpdateListCommands();
-    UpdateSelectionCommands();
+    updateListCommands();
+    updateSelectionCommands();
 }
 
-void AddressBookController::UpdateListCommands()
+void AddressBookController::updateListCommands()
 {
     MainCommands& c = m_commands;
-    const ListCommandStates list = ::UpdateListCommands(currentState());
-    setEnabled(m_widgets.sbtnvert_all, list.clearAllButton);
-    c.MI_VerteilerlistespeichernDatei->setEnabled(list.saveListFileMenu);
-    c.MI_Verteilerlistespeichern->setEnabled(list.saveListEditMenu && list.saveListPopup);
-    c.MI_Verteilerlistedelete2->setEnabled(list.clearListEditMenu);
-    c.MI_VerteilerlisteLeeren->setEnabled(list.clearListPopup);
-    c.MI_Telefonnummerloeschen->setEnabled(list.deleteNumberEditMenu);
+    const ListCommandStates list = ::listCommandStates(currentState());
+    setEnabled(m_widgets.removeAllButton, list.clearAllButton);
+    c.action(Command::SaveListFromFileMenu)->setEnabled(list.saveListFileMenu);
+    c.action(Command::SaveList)->setEnabled(list.saveListEditMenu && list.saveListPopup);
+    c.action(Command::ClearRecipients)->setEnabled(list.clearListEditMenu);
+    c.action(Command::EmptyRecipientList)->setEnabled(list.clearListPopup);
+    c.action(Command::RemoveRecipient)->setEnabled(list.deleteNumberEditMenu);
     if (list.sendMessagePopup)
-        c.MI_send->setEnabled(*list.sendMessagePopup);
-    if (list.groupCaption && m_widgets.grp_verteiler)
-        m_widgets.grp_verteiler->setTitle(*list.groupCaption);
+        c.action(Command::SendMessage)->setEnabled(*list.sendMessagePopup);
+    if (list.groupCaption && m_widgets.recipientsGroup)
+        m_widgets.recipientsGroup->setTitle(*list.groupCaption);
     if (list.forgetLoadedList)
         emit loadedListForgotten();
 }
 
-void AddressBookController::UpdateSelectionCommands()
+void AddressBookController::updateSelectionCommands()
 {
     MainCommands& c = m_commands;
-    const SelectionCommandStates sel = ::UpdateSelectionCommands(currentState());
-    setEnabled(m_widgets.sbtnvert, sel.removeButton);
+    const SelectionCommandStates sel = ::selectionCommandStates(currentState());
+    setEnabled(m_widgets.removeButton, sel.removeButton);
     // One action stands in the main menu and in the list's context menu.
-    c.MI_Telefonnummerloeschen->setEnabled(sel.deleteNumberEditMenu && sel.deleteNumberPopup);
+    c.action(Command::RemoveRecipient)->setEnabled(sel.deleteNumberEditMenu && sel.deleteNumberPopup);
     if (sel.takeButton)
-        setEnabled(m_widgets.sbtncon, *sel.takeButton);
+        setEnabled(m_widgets.addButton, *sel.takeButton);
     if (sel.takeAllButton)
-        setEnabled(m_widgets.sbtncon_all, *sel.takeAllButton);
-    c.tbtAdressen->setEnabled(sel.ownContactButton);
-    c.MI_EigeneAdressenErfassen->setVisible(sel.ownContactMenuVisible);
-    c.MI_Verteilerlistedelete2->setEnabled(sel.clearListEditMenu);
-    c.MI_VerteilerlisteLeeren->setEnabled(sel.clearListPopup);
-    setEnabled(m_widgets.sbtnvert_all, sel.clearAllButton);
-    c.MI_Verteilerlistespeichern->setEnabled(sel.saveListEditMenu && sel.saveListPopup);
+        setEnabled(m_widgets.addAllButton, *sel.takeAllButton);
+    c.action(Command::NewOwnContactButton)->setEnabled(sel.ownContactButton);
+    c.action(Command::NewOwnContact)->setVisible(sel.ownContactMenuVisible);
+    c.action(Command::ClearRecipients)->setEnabled(sel.clearListEditMenu);
+    c.action(Command::EmptyRecipientList)->setEnabled(sel.clearListPopup);
+    setEnabled(m_widgets.removeAllButton, sel.clearAllButton);
+    c.action(Command::SaveList)->setEnabled(sel.saveListEditMenu && sel.saveListPopup);
     if (sel.deleteSavedListMenu)
-        c.MI_Verteilerlisteloeschen->menuAction()->setEnabled(*sel.deleteSavedListMenu);
+        c.menu(Menu::DeleteSavedList)->menuAction()->setEnabled(*sel.deleteSavedListMenu);
 }

@@ -2,9 +2,9 @@
 
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientCommands.h"
-#include "contacts/RecipientList.h"
-#include "contacts/TMANForm.h"
-#include "shell/ShowType.h"
+#include "contacts/RecipientListModel.h"
+#include "contacts/widgets/ManualEntryDialog.h"
+#include "contacts/ComposeMode.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,12 +22,12 @@ struct ContactNodeInfo;
 // lays them out, the controller fills the two groups with its views.
 struct AddressBookWidgets
 {
-    QGroupBox* grp_kontakte = nullptr;
-    QGroupBox* grp_verteiler = nullptr;
-    QAbstractButton* sbtncon_all = nullptr; // ">>"
-    QAbstractButton* sbtncon = nullptr;     // ">"
-    QAbstractButton* sbtnvert = nullptr;    // "<"
-    QAbstractButton* sbtnvert_all = nullptr; // "<<"
+    QGroupBox* contactsGroup = nullptr;
+    QGroupBox* recipientsGroup = nullptr;
+    QAbstractButton* addAllButton = nullptr; // ">>"
+    QAbstractButton* addButton = nullptr;     // ">"
+    QAbstractButton* removeButton = nullptr;    // "<"
+    QAbstractButton* removeAllButton = nullptr; // "<<"
 };
 
 // The contact tree and the recipient list of the main window with the
@@ -43,7 +43,7 @@ public:
     ~AddressBookController() override;
 
     ContactTreeModel& contactTree() { return m_tree; }
-    RecipientList& recipientList() { return m_list; }
+    RecipientListModel& recipientList() { return m_list; }
     ContactTreeView* contactTreeView() const;
     RecipientListView* recipientListView() const;
 
@@ -56,21 +56,21 @@ public:
 
     // The compose mode: the tree shows only contacts with a number for it,
     // and the recipient list keeps only recipients of it.
-    void changeShowType(ShowType showType);
+    void setComposeMode(ComposeMode composeMode);
 
 public slots:
-    void LV_contactsDblClick();
-    void btnvertClick();
-    void VT_verteilerDblClick();
-    void MI_Verteilerlistedelete2Click();
-    void manKontaktClick();
-    void MI_sort_upClick();
-    void MI_sort_downClick();
-    void MI_refreshClick();
+    void addSelectedContacts();
+    void removeSelectedRecipient();
+    void removeSelectedRecipients();
+    void clearRecipients();
+    void enterNumberManually();
+    void sortAscending();
+    void sortDescending();
+    void synchronizeSelectedSource();
     // The enabled states after a change of the list, and after a change of
     // a selection; updateCommands runs both, list first.
-    void UpdateListCommands();
-    void UpdateSelectionCommands();
+    void updateListCommands();
+    void updateSelectionCommands();
     void updateCommands();
 
 signals:
@@ -78,8 +78,8 @@ signals:
     void loadedListForgotten();
     // The recipients changed; the send commands need a new look.
     void recipientsChanged();
-    // Contacts were dropped on an own-contacts folder (groupID 0: the root).
-    void copyToFolderRequested(qint32 groupID);
+    // Contacts were dropped on an own-contacts folder (folder 0: the root).
+    void copyToFolderRequested(qint32 folderId);
     // "Kontakte synchronisieren" on the own-contacts root, after the
     // recipient list was cleared: the own contacts are to be read again.
     void ownContactsRefreshRequested();
@@ -87,13 +87,13 @@ signals:
 private:
     void connectCommands();
     RecipientState currentState() const;
-    void PopUp_contactsPopup(const ContactNodeInfo& firstSelected);
+    void updateContactMenu(const ContactNodeInfo& firstSelected);
     void sortFirstSelected(Qt::SortOrder order);
 
     AddressBookWidgets m_widgets;
     MainCommands& m_commands;
     ContactTreeModel m_tree;
-    RecipientList m_list;
+    RecipientListModel m_list;
     // The views live in the window's groups but show our models, so they
     // must not outlive them.
     QPointer<ContactTreeView> m_treeView;

@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+using Command = MainCommands::Command;
+using Menu = MainCommands::Menu;
+
 MainCommands::MainCommands(QMainWindow* window)
     : QObject(window)
 {
@@ -14,18 +17,20 @@ MainCommands::MainCommands(QMainWindow* window)
     buildContextMenus(window);
 }
 
-QAction* MainCommands::command(const char* name, const QString& caption)
+QAction* MainCommands::add(Command command, const char* name, const QString& caption)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
+    m_actions[static_cast<size_t>(command)] = action;
     return action;
 }
 
-QMenu* MainCommands::submenu(QWidget* parent, const char* name, const QString& caption)
+QMenu* MainCommands::add(Menu menu, QWidget* parent, const char* name, const QString& caption)
 {
-    auto* menu = new QMenu(caption, parent);
-    menu->setObjectName(QLatin1String(name));
-    return menu;
+    auto* created = new QMenu(caption, parent);
+    created->setObjectName(QLatin1String(name));
+    m_menus[static_cast<size_t>(menu)] = created;
+    return created;
 }
 
 void MainCommands::buildMainMenu(QMainWindow* window)
@@ -33,201 +38,180 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     QMenuBar* bar = window->menuBar();
 
     QMenu* datei = bar->addMenu(QStringLiteral("Datei"));
-    MI_manKontakt = command("MI_manKontakt", QStringLiteral("Telefonnummer eingeben"));
-    MI_newTextbausteinDatei = command("MI_newTextbausteinDatei", QStringLiteral("Textbaustein erfassen"));
-    MI_newTextbausteinDatei->setVisible(false);
-    MI_VerteilerlistespeichernDatei =
-        command("MI_VerteilerlistespeichernDatei", QStringLiteral("Verteilerliste speichern"));
-    MI_VerteilerlistespeichernDatei->setVisible(false);
-    MI_VerteilerlistespeichernDatei->setEnabled(false);
-    MI_Historie2 = command("MI_Historie2", QStringLiteral("Historie anzeigen"));
-    MI_Datenbank = command("MI_Datenbank", QStringLiteral("Datenbank"));
-    MI_exit = command("MI_exit", QStringLiteral("Beenden"));
-    datei->addAction(MI_manKontakt);
-    datei->addAction(MI_newTextbausteinDatei);
-    datei->addAction(MI_VerteilerlistespeichernDatei);
+    add(Command::EnterNumber, "enterNumber", QStringLiteral("Telefonnummer eingeben"));
+    add(Command::NewTextBlockFromFileMenu, "newTextBlockFromFileMenu", QStringLiteral("Textbaustein erfassen"))
+        ->setVisible(false);
+    QAction* saveListFromFileMenu =
+        add(Command::SaveListFromFileMenu, "saveListFromFileMenu", QStringLiteral("Verteilerliste speichern"));
+    saveListFromFileMenu->setVisible(false);
+    saveListFromFileMenu->setEnabled(false);
+    add(Command::ShowHistory, "showHistory", QStringLiteral("Historie anzeigen"));
+    add(Command::OpenDatabaseFolder, "openDatabaseFolder", QStringLiteral("Datenbank"));
+    add(Command::Quit, "quit", QStringLiteral("Beenden"));
+    datei->addAction(action(Command::EnterNumber));
+    datei->addAction(action(Command::NewTextBlockFromFileMenu));
+    datei->addAction(saveListFromFileMenu);
     datei->addSeparator();
-    datei->addAction(MI_Historie2);
+    datei->addAction(action(Command::ShowHistory));
     datei->addSeparator();
-    datei->addAction(MI_Datenbank);
+    datei->addAction(action(Command::OpenDatabaseFolder));
     datei->addSeparator();
-    datei->addAction(MI_exit);
+    datei->addAction(action(Command::Quit));
 
     QMenu* bearbeiten = bar->addMenu(QStringLiteral("Bearbeiten"));
-    MI_Telefonnummerloeschen = command("MI_Telefonnummerloeschen", QStringLiteral("Telefonnummer löschen"));
-    MI_Verteilerlistedelete2 =
-        command("MI_Verteilerlistedelete2", QStringLiteral("Komplette Verteilerliste löschen"));
-    MI_Nachrichtloeschen = command("MI_Nachrichtloeschen", QStringLiteral("Nachricht löschen"));
-    MI_Verteilerlistespeichern =
-        command("MI_Verteilerlistespeichern", QStringLiteral("Verteilerliste speichern"));
-    MI_Verteilerlisteloeschen =
-        submenu(bearbeiten, "MI_Verteilerlisteloeschen", QStringLiteral("Verteilerliste löschen"));
-    MI_Textbausteinerfassen = command("MI_Textbausteinerfassen", QStringLiteral("Textbaustein erfassen"));
-    MI_Textbausteinloeschen =
-        submenu(bearbeiten, "MI_Textbausteinloeschen", QStringLiteral("Textbaustein löschen"));
-    MI_EigeneAdressenErfassen =
-        command("MI_EigeneAdressenErfassen", QStringLiteral("Eigene Kontakte erfassen"));
-    MI_search = command("MI_search", QStringLiteral("Kontakt suchen"));
-    MI_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    MI_Marketingselektion = command("MI_Marketingselektion", QStringLiteral("Marketing selektion"));
-    MI_Marketingselektion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    MI_birthday = command("MI_birthday", QStringLiteral("Geburtstag/Jahrestag"));
-    MI_birthday->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    MI_senddate = command("MI_senddate", QStringLiteral("Versandzeitpunkt festlegen"));
-    MI_send = command("MI_send", QStringLiteral("Nachricht versenden"));
-    MI_send->setShortcut(QKeySequence(Qt::Key_F9));
-    MI_sendFlash = command("MI_sendFlash", QStringLiteral("Nachricht versenden [Flash-SMS]"));
-    for (QAction* disabled : {MI_Telefonnummerloeschen, MI_Verteilerlistedelete2, MI_Nachrichtloeschen,
-                              MI_Verteilerlistespeichern, MI_send, MI_sendFlash})
-        disabled->setEnabled(false);
-    MI_Verteilerlisteloeschen->setEnabled(false);
-    bearbeiten->addAction(MI_Telefonnummerloeschen);
-    bearbeiten->addAction(MI_Verteilerlistedelete2);
+    add(Command::RemoveRecipient, "removeRecipient", QStringLiteral("Telefonnummer löschen"));
+    add(Command::ClearRecipients, "clearRecipients", QStringLiteral("Komplette Verteilerliste löschen"));
+    add(Command::ClearMessage, "clearMessage", QStringLiteral("Nachricht löschen"));
+    add(Command::SaveList, "saveList", QStringLiteral("Verteilerliste speichern"));
+    add(Menu::DeleteSavedList, bearbeiten, "deleteSavedList", QStringLiteral("Verteilerliste löschen"));
+    add(Command::NewTextBlock, "newTextBlock", QStringLiteral("Textbaustein erfassen"));
+    add(Menu::DeleteTextBlock, bearbeiten, "deleteTextBlock", QStringLiteral("Textbaustein löschen"));
+    add(Command::NewOwnContact, "newOwnContact", QStringLiteral("Eigene Kontakte erfassen"));
+    add(Command::SearchContact, "searchContact", QStringLiteral("Kontakt suchen"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(Command::MarketingSelection, "marketingSelection", QStringLiteral("Marketing selektion"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    add(Command::Reminders, "reminders", QStringLiteral("Geburtstag/Jahrestag"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    add(Command::SetSendTime, "setSendTime", QStringLiteral("Versandzeitpunkt festlegen"));
+    add(Command::SendMessage, "sendMessage", QStringLiteral("Nachricht versenden"))
+        ->setShortcut(QKeySequence(Qt::Key_F9));
+    add(Command::SendFlashMessage, "sendFlashMessage", QStringLiteral("Nachricht versenden [Flash-SMS]"));
+    for (Command disabled : {Command::RemoveRecipient, Command::ClearRecipients, Command::ClearMessage,
+                             Command::SaveList, Command::SendMessage, Command::SendFlashMessage})
+        action(disabled)->setEnabled(false);
+    menu(Menu::DeleteSavedList)->setEnabled(false);
+    bearbeiten->addAction(action(Command::RemoveRecipient));
+    bearbeiten->addAction(action(Command::ClearRecipients));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_Nachrichtloeschen);
+    bearbeiten->addAction(action(Command::ClearMessage));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_Verteilerlistespeichern);
-    bearbeiten->addMenu(MI_Verteilerlisteloeschen);
+    bearbeiten->addAction(action(Command::SaveList));
+    bearbeiten->addMenu(menu(Menu::DeleteSavedList));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_Textbausteinerfassen);
-    bearbeiten->addMenu(MI_Textbausteinloeschen);
+    bearbeiten->addAction(action(Command::NewTextBlock));
+    bearbeiten->addMenu(menu(Menu::DeleteTextBlock));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_EigeneAdressenErfassen);
+    bearbeiten->addAction(action(Command::NewOwnContact));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_search);
-    bearbeiten->addAction(MI_Marketingselektion);
-    bearbeiten->addAction(MI_birthday);
+    bearbeiten->addAction(action(Command::SearchContact));
+    bearbeiten->addAction(action(Command::MarketingSelection));
+    bearbeiten->addAction(action(Command::Reminders));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_senddate);
+    bearbeiten->addAction(action(Command::SetSendTime));
     bearbeiten->addSeparator();
-    bearbeiten->addAction(MI_send);
-    bearbeiten->addAction(MI_sendFlash);
+    bearbeiten->addAction(action(Command::SendMessage));
+    bearbeiten->addAction(action(Command::SendFlashMessage));
 
     QMenu* aktionen = bar->addMenu(QStringLiteral("Aktionen"));
-    MI_kundencenter = command("MI_kundencenter", QStringLiteral("Kundencenter"));
-    mi_proxy = command("mi_proxy", QStringLiteral("Proxy-Server"));
-    mi_proxy->setVisible(false);
-    aktionen->addAction(MI_kundencenter);
-    aktionen->addAction(mi_proxy);
+    aktionen->addAction(add(Command::CustomerCentre, "customerCentre", QStringLiteral("Kundencenter")));
+    QAction* proxy = add(Command::ProxyPassword, "proxyPassword", QStringLiteral("Proxy-Server"));
+    proxy->setVisible(false);
+    aktionen->addAction(proxy);
 
     QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
-    MI_options = command("MI_options", QStringLiteral("Optionen"));
-    extras->addAction(MI_options);
+    extras->addAction(add(Command::Options, "options", QStringLiteral("Optionen")));
 
     QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
-    MI_homepage = command("MI_homepage", QStringLiteral("Tavrin GmbH Homepage"));
-    MI_EMail = command("MI_EMail", QStringLiteral("Kontakt per E-Mail"));
-    MI_update = command("MI_update", QStringLiteral("Jetzt nach Updates suchen"));
-    MI_info = command("MI_info", QStringLiteral("Info über Sendora"));
-    hilfe->addAction(MI_homepage);
+    hilfe->addAction(add(Command::Homepage, "homepage", QStringLiteral("Tavrin GmbH Homepage")));
     hilfe->addSeparator();
-    hilfe->addAction(MI_EMail);
-    hilfe->addAction(MI_update);
+    hilfe->addAction(add(Command::SupportMail, "supportMail", QStringLiteral("Kontakt per E-Mail")));
+    hilfe->addAction(add(Command::CheckForUpdates, "checkForUpdates", QStringLiteral("Jetzt nach Updates suchen")));
     hilfe->addSeparator();
-    hilfe->addAction(MI_info);
+    hilfe->addAction(add(Command::About, "about", QStringLiteral("Info über Sendora")));
 }
 
 void MainCommands::buildToolBar(QMainWindow* window)
 {
-    ToolBar1 = window->addToolBar(QStringLiteral("Werkzeugleiste"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar1->toggleViewAction()->setVisible(false);
+    m_toolBar = window->addToolBar(QStringLiteral("Werkzeugleiste"));
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->toggleViewAction()->setVisible(false);
 
-    auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        QAction* action = command(name, caption);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-        ToolBar1->addAction(action);
-        return action;
+    auto button = [this](Command command, const char* name, const QString& caption, const QString& hint) {
+        QAction* created = add(command, name, caption);
+        created->setToolTip(hint);
+        created->setStatusTip(hint);
+        m_toolBar->addAction(created);
+        return created;
     };
-    tbtAdressen = button("tbtAdressen", QStringLiteral("Kontakt"), QStringLiteral("Eigene Kontakte erfassen"));
-    tbtAdressen->setEnabled(false);
-    ToolButton1 = button("ToolButton1", QStringLiteral("Telefon"), QStringLiteral("Telefonnummer eingeben"));
-    ToolButton4 =
-        button("ToolButton4", QStringLiteral(" Textbaustein "), QStringLiteral("Textbaustein erfassen"));
-    ToolBar1->addSeparator();
-    Tbtn_contactsearch =
-        button("Tbtn_contactsearch", QStringLiteral("Suche"), QStringLiteral("Kontakt suchen"));
-    TBtn_Marketingselektion = button("TBtn_Marketingselektion", QStringLiteral("Marketing"),
-                                     QStringLiteral("Marketing selektion"));
-    TBtn_birthday =
-        button("TBtn_birthday", QStringLiteral("Geburtstag"), QStringLiteral("Geburtstag/Jahrestag"));
-    Tbtn_showhistory =
-        button("Tbtn_showhistory", QStringLiteral("Historie"), QStringLiteral("Historie anzeigen"));
-    TBtn_versandzeitpunkt = button("TBtn_versandzeitpunkt", QStringLiteral("Zeitversand"),
-                                   QStringLiteral("Versandzeitpunkt festlegen"));
-    ToolBar1->addSeparator();
-    ToolButton7 = button("ToolButton7", QStringLiteral("FAX"), QStringLiteral("FAX"));
-    ToolButton5 = button("ToolButton5", QStringLiteral("Kundencenter"), QStringLiteral("Kundencenter"));
+    button(Command::NewOwnContactButton, "newOwnContactButton", QStringLiteral("Kontakt"),
+           QStringLiteral("Eigene Kontakte erfassen"))
+        ->setEnabled(false);
+    button(Command::EnterNumberButton, "enterNumberButton", QStringLiteral("Telefon"),
+           QStringLiteral("Telefonnummer eingeben"));
+    button(Command::NewTextBlockButton, "newTextBlockButton", QStringLiteral(" Textbaustein "),
+           QStringLiteral("Textbaustein erfassen"));
+    m_toolBar->addSeparator();
+    button(Command::SearchContactButton, "searchContactButton", QStringLiteral("Suche"),
+           QStringLiteral("Kontakt suchen"));
+    button(Command::MarketingSelectionButton, "marketingSelectionButton", QStringLiteral("Marketing"),
+           QStringLiteral("Marketing selektion"));
+    button(Command::RemindersButton, "remindersButton", QStringLiteral("Geburtstag"),
+           QStringLiteral("Geburtstag/Jahrestag"));
+    button(Command::HistoryButton, "historyButton", QStringLiteral("Historie"), QStringLiteral("Historie anzeigen"));
+    button(Command::SendTimeButton, "sendTimeButton", QStringLiteral("Zeitversand"),
+           QStringLiteral("Versandzeitpunkt festlegen"));
+    m_toolBar->addSeparator();
+    button(Command::ComposeModeButton, "composeModeButton", QStringLiteral("FAX"), QStringLiteral("FAX"));
+    button(Command::CustomerCentreButton, "customerCentreButton", QStringLiteral("Kundencenter"),
+           QStringLiteral("Kundencenter"));
 }
 
 void MainCommands::buildContextMenus(QMainWindow* window)
 {
-    Popup_Verteiler = submenu(window, "Popup_Verteiler", QString());
-    MI_VerteilerlisteLeeren = command("MI_VerteilerlisteLeeren", QStringLiteral("Verteilerliste löschen"));
-    MI_VerteilerlisteLeeren->setEnabled(false);
-    MI_Verteilerlisteladen =
-        submenu(Popup_Verteiler, "MI_Verteilerlisteladen", QStringLiteral("Verteilerliste laden"));
-    PopUp_History = submenu(window, "PopUp_History", QStringLiteral("Historie anzeigen"));
-    Popup_Verteiler->addAction(MI_manKontakt);
-    Popup_Verteiler->addAction(MI_Telefonnummerloeschen);
-    Popup_Verteiler->addAction(MI_VerteilerlisteLeeren);
-    Popup_Verteiler->addSeparator();
-    Popup_Verteiler->addAction(MI_Verteilerlistespeichern);
-    Popup_Verteiler->addMenu(MI_Verteilerlisteladen);
-    Popup_Verteiler->addSeparator();
-    Popup_Verteiler->addMenu(PopUp_History);
+    QMenu* recipients = add(Menu::RecipientList, window, "recipientListMenu", QString());
+    add(Command::EmptyRecipientList, "emptyRecipientList", QStringLiteral("Verteilerliste löschen"))->setEnabled(false);
+    add(Menu::LoadSavedList, recipients, "loadSavedList", QStringLiteral("Verteilerliste laden"));
+    add(Menu::History, window, "historyMenu", QStringLiteral("Historie anzeigen"));
+    recipients->addAction(action(Command::EnterNumber));
+    recipients->addAction(action(Command::RemoveRecipient));
+    recipients->addAction(action(Command::EmptyRecipientList));
+    recipients->addSeparator();
+    recipients->addAction(action(Command::SaveList));
+    recipients->addMenu(menu(Menu::LoadSavedList));
+    recipients->addSeparator();
+    recipients->addMenu(menu(Menu::History));
 
-    Popup_Nachricht = submenu(window, "Popup_Nachricht", QString());
-    MI_clipboard_import =
-        command("MI_clipboard_import", QStringLiteral("Text aus Zwischenablage einfügen"));
-    MI_Textbausteinspeichern =
-        command("MI_Textbausteinspeichern", QStringLiteral("Textbaustein speichern"));
-    MI_Textbausteinspeichern->setEnabled(false);
-    MI_Textbausteineinfuegen =
-        submenu(Popup_Nachricht, "MI_Textbausteineinfuegen", QStringLiteral("Textbaustein einfügen"));
-    Popup_Nachricht->addAction(MI_clipboard_import);
-    Popup_Nachricht->addSeparator();
-    Popup_Nachricht->addAction(MI_Textbausteinspeichern);
-    Popup_Nachricht->addMenu(MI_Textbausteineinfuegen);
-    Popup_Nachricht->addSeparator();
-    Popup_Nachricht->addAction(MI_Nachrichtloeschen);
-    Popup_Nachricht->addSeparator();
-    Popup_Nachricht->addAction(MI_send);
-    Popup_Nachricht->addAction(MI_sendFlash);
+    QMenu* message = add(Menu::Message, window, "messageMenu", QString());
+    add(Command::PasteFromClipboard, "pasteFromClipboard", QStringLiteral("Text aus Zwischenablage einfügen"));
+    add(Command::SaveTextBlock, "saveTextBlock", QStringLiteral("Textbaustein speichern"))->setEnabled(false);
+    add(Menu::InsertTextBlock, message, "insertTextBlock", QStringLiteral("Textbaustein einfügen"));
+    message->addAction(action(Command::PasteFromClipboard));
+    message->addSeparator();
+    message->addAction(action(Command::SaveTextBlock));
+    message->addMenu(menu(Menu::InsertTextBlock));
+    message->addSeparator();
+    message->addAction(action(Command::ClearMessage));
+    message->addSeparator();
+    message->addAction(action(Command::SendMessage));
+    message->addAction(action(Command::SendFlashMessage));
 
-    PopUp_contacts = submenu(window, "PopUp_contacts", QString());
-    MI_Aufsteigend = command("MI_Aufsteigend", QStringLiteral("Sortieren aufsteigend"));
-    MI_Absteigend = command("MI_Absteigend", QStringLiteral("Sortieren absteigend"));
-    MI_refresh = command("MI_refresh", QStringLiteral("Kontakte synchronisieren"));
-    MI_Suche1 = command("MI_Suche1", QStringLiteral("Kontakt suchen"));
-    MI_myContact_new = command("MI_myContact_new", QStringLiteral("Eigene Kontakte erfassen"));
-    MI_myContact_edit = command("MI_myContact_edit", QStringLiteral("Eigene Kontakte bearbeiten"));
-    MI_myContact_delete = command("MI_myContact_delete", QStringLiteral("Eigene Kontakte löschen"));
-    MI_Folder_new = command("MI_Folder_new", QStringLiteral("Ordner anlegen"));
-    MI_Folder_edit = command("MI_Folder_edit", QStringLiteral("Ordner umbenennen"));
-    MI_Folder_delete = command("MI_Folder_delete", QStringLiteral("Ordner löschen"));
-    PopUp_contacts->addAction(MI_Aufsteigend);
-    PopUp_contacts->addAction(MI_Absteigend);
-    PopUp_contacts->addSeparator();
-    PopUp_contacts->addAction(MI_refresh);
-    PopUp_contacts->addSeparator();
-    PopUp_contacts->addAction(MI_Suche1);
-    MI_Line_myContact = PopUp_contacts->addSeparator();
-    MI_Line_myContact->setVisible(false);
-    PopUp_contacts->addAction(MI_myContact_new);
-    PopUp_contacts->addAction(MI_myContact_edit);
-    PopUp_contacts->addAction(MI_myContact_delete);
-    MI_Line_Folder = PopUp_contacts->addSeparator();
-    MI_Line_Folder->setVisible(false);
-    PopUp_contacts->addAction(MI_Folder_new);
-    PopUp_contacts->addAction(MI_Folder_edit);
-    PopUp_contacts->addAction(MI_Folder_delete);
+    QMenu* contacts = add(Menu::ContactTree, window, "contactTreeMenu", QString());
+    contacts->addAction(add(Command::SortAscending, "sortAscending", QStringLiteral("Sortieren aufsteigend")));
+    contacts->addAction(add(Command::SortDescending, "sortDescending", QStringLiteral("Sortieren absteigend")));
+    contacts->addSeparator();
+    contacts->addAction(
+        add(Command::SynchronizeContacts, "synchronizeContacts", QStringLiteral("Kontakte synchronisieren")));
+    contacts->addSeparator();
+    contacts->addAction(add(Command::SearchContactInTree, "searchContactInTree", QStringLiteral("Kontakt suchen")));
+    QAction* ownContactSeparator = contacts->addSeparator();
+    ownContactSeparator->setObjectName(QStringLiteral("ownContactSeparator"));
+    ownContactSeparator->setVisible(false);
+    m_actions[static_cast<size_t>(Command::OwnContactSeparator)] = ownContactSeparator;
+    contacts->addAction(add(Command::NewContactInTree, "newContactInTree", QStringLiteral("Eigene Kontakte erfassen")));
+    contacts->addAction(add(Command::EditOwnContact, "editOwnContact", QStringLiteral("Eigene Kontakte bearbeiten")));
+    contacts->addAction(add(Command::DeleteOwnContact, "deleteOwnContact", QStringLiteral("Eigene Kontakte löschen")));
+    QAction* folderSeparator = contacts->addSeparator();
+    folderSeparator->setObjectName(QStringLiteral("folderSeparator"));
+    folderSeparator->setVisible(false);
+    m_actions[static_cast<size_t>(Command::FolderSeparator)] = folderSeparator;
+    contacts->addAction(add(Command::NewFolder, "newFolder", QStringLiteral("Ordner anlegen")));
+    contacts->addAction(add(Command::RenameFolder, "renameFolder", QStringLiteral("Ordner umbenennen")));
+    contacts->addAction(add(Command::DeleteFolder, "deleteFolder", QStringLiteral("Ordner löschen")));
 
-    Popup_faxatt = submenu(window, "Popup_faxatt", QString());
-    MI_faxattRemove = command("MI_faxattRemove", QStringLiteral("Anlage entfernen"));
-    Popup_faxatt->addAction(MI_faxattRemove);
+    QMenu* attachments = add(Menu::FaxAttachments, window, "faxAttachmentsMenu", QString());
+    attachments->addAction(add(Command::RemoveFaxAttachment, "removeFaxAttachment", QStringLiteral("Anlage entfernen")));
 }

@@ -1,52 +1,56 @@
 #include "shell/OwnContactsController.h"
 
-#include "contacts/ContactTreeView.h"
-#include "contacts/TAdressenForm.h"
-#include "contacts/TGruppenForm.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "contacts/widgets/ContactDialog.h"
+#include "contacts/widgets/FolderDialog.h"
+#include "database/Database.h"
 #include "notify/StatusPanels.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
-#include "shell/TPROGRESSForm.h"
-#include "shell/UserPrompts.h"
+#include "shell/StartupProgressDialog.h"
+#include "base/UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProgressBar>
 
-OwnContactsController::OwnContactsController(TDM1& dm, TavrinDatabase& database,
-                                             AddressBookController& addressBook, MainCommands& commands,
-                                             StatusPanels& statusPanels, UserPrompts& prompts,
-                                             QWidget* dialogParent)
+using Command = MainCommands::Command;
+using Menu = MainCommands::Menu;
+
+OwnContactsController::OwnContactsController(Database& database, AddressBookController& addressBook,
+                                             MainCommands& commands, StatusPanels& statusPanels,
+                                             UserPrompts& prompts, QWidget* dialogParent)
     : QObject(&addressBook)
-    , m_dm(dm)
     , m_database(database)
     , m_addressBook(addressBook)
     , m_statusPanels(statusPanels)
     , m_prompts(prompts)
     , m_dialogParent(dialogParent)
-    , m_own(dm, database, addressBook.contactTree())
+    , m_own(database, addressBook.contactTree())
+    , m_contactStore(database.connection())
+    , m_folderStore(database.connection())
 {
     setDialogRunner({
-        [this](const AddressDialogRequest& request) {
-            return TAdressenForm::execFor(request, m_dm, m_database, m_prompts, m_dialogParent);
+        [this](const ContactDialogRequest& request) {
+            return ContactDialog::execFor(request, m_database, m_contactStore, m_prompts, m_dialogParent);
         },
         [this](const FolderDialogRequest& request) {
-            return TGruppenForm::execFor(request, m_dm, m_database, m_prompts, m_dialogParent);
+            return FolderDialog::execFor(request, m_database, m_folderStore, m_prompts, m_dialogParent);
         },
     });
 
-    const auto bind = [this](QAction* action, Command command) {
-        connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    const auto bind = [this](QAction* action, Handler handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
     };
-    bind(commands.tbtAdressen, &OwnContactCommands::MI_EigeneAdressenErfassenClick);
-    bind(commands.MI_EigeneAdressenErfassen, &OwnContactCommands::MI_EigeneAdressenErfassenClick);
-    bind(commands.MI_myContact_new, &OwnContactCommands::MI_EigeneAdressenErfassenClick);
-    bind(commands.MI_myContact_edit, &OwnContactCommands::MI_myContact_editClick);
-    bind(commands.MI_myContact_delete, &OwnContactCommands::MI_myContact_deleteClick);
-    bind(commands.MI_Folder_new, &OwnContactCommands::MI_Folder_newClick);
-    bind(commands.MI_Folder_edit, &OwnContactCommands::MI_Folder_editClick);
-    bind(commands.MI_Folder_delete, &OwnContactCommands::MI_Folder_deleteClick);
+    bind(commands.action(Command::NewOwnContactButton), &OwnContactCommands::newContact);
+    bind(commands.action(Command::NewOwnContact), &OwnContactCommands::newContact);
+    bind(commands.action(Command::NewContactInTree), &OwnContactCommands::newContact);
+    bind(commands.action(Command::EditOwnContact), &OwnContactCommands::editContact);
+    bind(commands.action(Command::DeleteOwnContact), &OwnContactCommands::deleteContact);
+    bind(commands.action(Command::NewFolder), &OwnContactCommands::newFolder);
+    bind(commands.action(Command::RenameFolder), &OwnContactCommands::renameFolder);
+    bind(commands.action(Command::DeleteFolder), &OwnContactCommands::deleteFolder);
 
     connect(&addressBook, &AddressBookController::ownContactsRefreshRequested, this,
             &OwnContactsController::synchronize);
@@ -61,9 +65,10 @@ OwnContactsProgress OwnContactsController::backgroundProgress()
 {
     // After start-up the progress goes to status panel 0; clicks wait until
     // the read is done.
-    return OwnContactsProgress::statusPanel(m_statusPanels, [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    OwnContactsProgress progress;
+    progress.setStatus = [this](const QString& text) { m_statusPanels.setStatusText(text, 0); };
+    progress.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return progress;
 }
 
 void OwnContactsController::setDialogRunner(OwnContactDialogRunner runner)
@@ -71,28 +76,25 @@ void OwnContactsController::setDialogRunner(OwnContactDialogRunner runner)
     m_commands = std::make_unique<OwnContactCommands>(m_own, m_prompts, std::move(runner));
 }
 
-void OwnContactsController::readAtStartup(TPROGRESSForm& progress)
+void OwnContactsController::readAtStartup(StartupProgressDialog& progress)
 {
     OwnContactsProgress startup;
-    startup.setBar = [&progress](int position, int maximum) {
-        progress.ProgressBar->setMaximum(maximum);
-        progress.ProgressBar->setValue(position);
-    };
+    startup.setBar = [&progress](int position, int maximum) { progress.setProgress(position, maximum); };
     startup.setDetail = [&progress](const QString& text) { progress.setDetail(text); };
     startup.processEvents = [] { QCoreApplication::processEvents(); };
     m_own.setProgress(startup);
-    const OwnContactsReadResult result = m_own.ReadOwnContacts(OwnContactsReadMode::Startup, false);
+    const OwnContactsReadResult result = m_own.read(OwnContactsReadMode::Startup, false);
     m_own.setProgress(backgroundProgress());
-    progress.ProgressBar->setMaximum(100);
+    progress.setProgress(progress.progress(), 100);
     if (!result.ok)
         m_prompts.showError(result.error);
 }
 
-void OwnContactsController::run(Command command)
+void OwnContactsController::run(Handler handler)
 {
     ContactTreeView* view = m_addressBook.contactTreeView();
     const ContactNode* selected = view ? view->firstSelectedNode() : nullptr;
-    const OwnContactCommands::Outcome outcome = ((*m_commands).*command)(selected);
+    const OwnContactCommands::Outcome outcome = ((*m_commands).*handler)(selected);
     if (outcome.rebuilt)
         showOutcome(outcome.expand);
 }
@@ -102,13 +104,13 @@ void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
     ContactTreeModel& tree = m_addressBook.contactTree();
     // The rebuild made new entries; recipients taken from the old subtree
     // follow their contact so that it cannot be taken a second time.
-    QHash<qint32, ContactEntry> byRow;
-    if (const ContactNode* root = tree.topLevelRoot(dsMDB))
-        for (const ContactEntry& entry : tree.contactsBelow(root))
-            byRow.insert(entry->mdbcontactID, entry);
+    QHash<qint32, ContactEntryPtr> byRow;
+    if (const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts))
+        for (const ContactEntryPtr& entry : tree.contactsBelow(root))
+            byRow.insert(entry->ownContactId, entry);
     m_addressBook.recipientList().relinkOwnContacts(
-        [&byRow](qint32 mdbcontactID) { return byRow.value(mdbcontactID); });
-    tree.RecountNodes();
+        [&byRow](qint32 ownContactId) { return byRow.value(ownContactId); });
+    tree.recountFolders();
     if (ContactTreeView* view = m_addressBook.contactTreeView(); view && expand.isValid())
         view->expand(expand);
     m_addressBook.updateCommands();
@@ -117,22 +119,22 @@ void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
 void OwnContactsController::synchronize()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const OwnContactsReadResult result = m_own.ReadOwnContacts(OwnContactsReadMode::Background, false);
+    const OwnContactsReadResult result = m_own.read(OwnContactsReadMode::Background, false);
     QApplication::restoreOverrideCursor();
     if (!result.ok)
         m_prompts.showError(result.error);
     m_addressBook.updateCommands();
 }
 
-void OwnContactsController::copyToFolder(qint32 groupID)
+void OwnContactsController::copyToFolder(qint32 folderId)
 {
     ContactTreeView* view = m_addressBook.contactTreeView();
     const ContactNode* dragged = view ? view->firstSelectedNode() : nullptr;
     if (!dragged)
         return;
     // Copied, not moved: the entries stay where they are.
-    for (const ContactEntry& entry : m_addressBook.contactTree().contactsBelow(dragged)) {
-        if (!m_own.ImportContact(*entry, groupID)) {
+    for (const ContactEntryPtr& entry : m_addressBook.contactTree().contactsBelow(dragged)) {
+        if (!m_own.importContact(*entry, folderId)) {
             m_prompts.showError(m_own.lastError());
             break;
         }

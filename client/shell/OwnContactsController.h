@@ -11,9 +11,8 @@ class AddressBookController;
 class MainCommands;
 class QWidget;
 class StatusPanels;
-class TDM1;
-class TPROGRESSForm;
-class TavrinDatabase;
+class StartupProgressDialog;
+class Database;
 class UserPrompts;
 
 // Connects the own contacts (database rows, folders, dialogs) with the
@@ -25,13 +24,12 @@ class OwnContactsController : public QObject
     Q_OBJECT
 
 public:
-    OwnContactsController(TDM1& dm, TavrinDatabase& database, AddressBookController& addressBook,
-                          MainCommands& commands, StatusPanels& statusPanels, UserPrompts& prompts,
-                          QWidget* dialogParent);
+    OwnContactsController(Database& database, AddressBookController& addressBook, MainCommands& commands,
+                          StatusPanels& statusPanels, UserPrompts& prompts, QWidget* dialogParent);
     ~OwnContactsController() override;
 
     // Start-up reading, with its progress in the start-up window.
-    void readAtStartup(TPROGRESSForm& progress);
+    void readAtStartup(StartupProgressDialog& progress);
 
     // Tests answer the dialogs through this seam.
     void setDialogRunner(OwnContactDialogRunner runner);
@@ -40,20 +38,22 @@ public:
 
 public slots:
     void synchronize();
-    void copyToFolder(qint32 groupID);
+    void copyToFolder(qint32 folderId);
 
 private:
-    using Command = OwnContactCommands::Outcome (OwnContactCommands::*)(const ContactNode*);
-    void run(Command command);
+    using Handler = OwnContactCommands::Outcome (OwnContactCommands::*)(const ContactNode*);
+    void run(Handler handler);
     void showOutcome(const QPersistentModelIndex& expand);
     OwnContactsProgress backgroundProgress();
 
-    TDM1& m_dm;
-    TavrinDatabase& m_database;
+    Database& m_database;
     AddressBookController& m_addressBook;
     StatusPanels& m_statusPanels;
     UserPrompts& m_prompts;
     QWidget* m_dialogParent;
     OwnContacts m_own;
+    // The dialogs' own stores on the same connection.
+    OwnContactStore m_contactStore;
+    FolderStore m_folderStore;
     std::unique_ptr<OwnContactCommands> m_commands;
 };

@@ -1,12 +1,11 @@
-#include "database/TDM1.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppPaths.h"
-#include "shell/Clock.h"
-#include "shell/LogWriter.h"
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/LogWriter.h"
 #include "shell/QtUserPrompts.h"
-#include "shell/SingleInstance.h"
-#include "shell/TSMSForm.h"
-#include "shell/UrlOpener.h"
+#include "base/SingleInstance.h"
+#include "shell/MainWindow.h"
+#include "shell/DesktopUrlOpener.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -37,20 +36,18 @@ int main(int argc, char** argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
 
-    TDM1 dm; // the data module outlives the main window
     SystemClock clock;
     LogWriter log(paths.logDir(), clock);
     SettingsStore store(paths, log.sink());
     QtUserPrompts prompts;
     DesktopUrlOpener urls;
 
-    TSMSFormContext context{paths, clock, log, store.registry, prompts, urls,
-                            MakerLinks::read(store.machine), dm};
-    TSMSForm form(context);
-    prompts.setParentWindow(&form);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &form,
-                     &TSMSForm::ApplicationEvents1Message);
-    QObject::connect(&form, &TSMSForm::formClosed, &app, &QCoreApplication::quit);
+    MainWindowContext context{paths, clock, log, store.registry, prompts, urls, MakerLinks::read(store.machine)};
+    MainWindow window(context);
+    prompts.setParentWindow(&window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     &MainWindow::activateFromSecondStart);
+    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     StartupEnvironment environment;
     environment.arguments = QCoreApplication::arguments();
@@ -59,7 +56,7 @@ int main(int argc, char** argv)
     environment.shiftHeld = [] {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     };
-    form.FormCreate(environment);
+    window.runStartup(environment);
 
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contacts/ContactEntry.h"
-#include "contacts/TTreeDataClass.h"
+#include "contacts/ContactEntry.h"
 
 #include <QString>
 
@@ -10,37 +10,37 @@
 // Contact tree entries for tests, filled in the way the contact sources fill them.
 
 // A contact with its SMS and fax numbers.
-inline ContactEntry contactEntry(qint32 id, const QString& fileas, const QString& mobile, const QString& fax = {},
-                                 TDataSource source = dsMDB, qint32 image = imgContact)
+inline ContactEntryPtr contactEntry(qint32 id, const QString& fileas, const QString& mobile, const QString& fax = {},
+                                 ContactSource source = ContactSource::OwnContacts, qint32 image = imgContact)
 {
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->fileas = fileas;
-    e->fullname = fileas;
-    e->tel_mobile = mobile;
-    e->fax_business = fax;
-    e->sourceID = source;
+    auto e = std::make_shared<ContactEntry>();
+    e->entryId = id;
+    e->fileAs = fileas;
+    e->fullName = fileas;
+    e->mobile = mobile;
+    e->businessFax = fax;
+    e->source = source;
     e->imageindex = image;
     return e;
 }
 
 // A source root or a folder below one, showing its contact count.
-inline ContactEntry folderEntry(const QString& name, TDataSource source, qint32 id = 0, qint32 image = imgFolder)
+inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qint32 id = 0, qint32 image = imgFolder)
 {
-    auto e = std::make_shared<TTreeDataClass>();
-    e->ID = id;
-    e->foldername = name;
-    e->sourceID = source;
-    e->isfolder = true;
-    e->countitems = true;
+    auto e = std::make_shared<ContactEntry>();
+    e->entryId = id;
+    e->folderName = name;
+    e->source = source;
+    e->isFolder = true;
+    e->showsItemCount = true;
     e->imageindex = image;
     return e;
 }
 
 // An own-contacts folder that stands for the group groupID.
-inline ContactEntry groupFolderEntry(const QString& name, TDataSource source, qint32 groupID)
+inline ContactEntryPtr groupFolderEntry(const QString& name, ContactSource source, qint32 groupID)
 {
-    ContactEntry e = folderEntry(name, source);
-    e->groupID = groupID;
+    ContactEntryPtr e = folderEntry(name, source);
+    e->folderId = groupID;
     return e;
 }

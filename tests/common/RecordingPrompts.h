@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/UrlOpener.h"
-#include "shell/UserPrompts.h"
+#include "base/UrlOpener.h"
+#include "base/UserPrompts.h"
 
 #include <QList>
 #include <QStringList>

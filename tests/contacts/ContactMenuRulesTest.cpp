@@ -15,11 +15,11 @@ namespace {
 std::string flags(const ContactMenuState& s)
 {
     const auto f = [](bool on, char letter) { return on ? letter : static_cast<char>(letter - 'A' + 'a'); };
-    return {f(s.MI_Aufsteigend.enabled, 'A'),      f(s.MI_Absteigend.enabled, 'D'),
-            f(s.MI_refresh.enabled, 'R'),          f(s.MI_Line_myContact.visible, 'L'),
-            f(s.MI_myContact_new.visible, 'N'),    f(s.MI_myContact_edit.visible, 'E'),
-            f(s.MI_myContact_delete.visible, 'X'), f(s.MI_Folder_new.visible, 'F'),
-            f(s.MI_Folder_edit.visible, 'U'),      f(s.MI_Folder_delete.visible, 'Z')};
+    return {f(s.sortAscending.enabled, 'A'),      f(s.sortDescending.enabled, 'D'),
+            f(s.synchronize.enabled, 'R'),          f(s.ownContactSeparator.visible, 'L'),
+            f(s.newContact.visible, 'N'),    f(s.editContact.visible, 'E'),
+            f(s.deleteContact.visible, 'X'), f(s.newFolder.visible, 'F'),
+            f(s.renameFolder.visible, 'U'),      f(s.deleteFolder.visible, 'Z')};
 }
 
 } // namespace
@@ -33,31 +33,31 @@ TEST(ContactMenuRules, popup_followsKindSourceAndLevelOfFirstSelectedNode)
     };
     using K = ContactNodeKind;
     const Case cases[] = {
-        {{K::None, dsUnknown, false}, "adrlnexfuz"},
-        {{K::Contact, dsMDB, false}, "adrLnEXfuz"},
-        {{K::Contact, dsOutlook, false}, "adrlnexfuz"},
-        {{K::Contact, dsMySQL, false}, "adrlnexfuz"},
-        {{K::Folder, dsOutlook, true}, "adRlnexfuz"},  // the Outlook root: synchronise only
-        {{K::Folder, dsOutlook, false}, "ADrlnexfuz"}, // an Outlook folder: sort only
-        {{K::Folder, dsMDB, true}, "ADRlNexFuz"},      // "eigene Kontaktdaten"
-        {{K::Folder, dsMDB, false}, "ADrlNexfUZ"},     // an own folder
-        {{K::Folder, dsWAB, true}, "adrlnexfuz"},      // sources nobody reads
-        {{K::Folder, dsMySQL, false}, "adrlnexfuz"},
+        {{K::None, ContactSource::Unknown, false}, "adrlnexfuz"},
+        {{K::Contact, ContactSource::OwnContacts, false}, "adrLnEXfuz"},
+        {{K::Contact, ContactSource::Outlook, false}, "adrlnexfuz"},
+        {{K::Contact, ContactSource::MySql, false}, "adrlnexfuz"},
+        {{K::Folder, ContactSource::Outlook, true}, "adRlnexfuz"},  // the Outlook root: synchronise only
+        {{K::Folder, ContactSource::Outlook, false}, "ADrlnexfuz"}, // an Outlook folder: sort only
+        {{K::Folder, ContactSource::OwnContacts, true}, "ADRlNexFuz"},      // "eigene Kontaktdaten"
+        {{K::Folder, ContactSource::OwnContacts, false}, "ADrlNexfUZ"},     // an own folder
+        {{K::Folder, ContactSource::Wab, true}, "adrlnexfuz"},      // sources nobody reads
+        {{K::Folder, ContactSource::MySql, false}, "adrlnexfuz"},
     };
     for (const Case& c : cases) {
-        const ContactMenuState s = PopUp_contactsPopup(c.node);
+        const ContactMenuState s = contactMenuState(c.node);
         EXPECT_EQ(flags(s), c.expected) << "kind " << static_cast<int>(c.node.kind) << " source "
                                         << int(c.node.source) << " top " << c.node.topLevel;
         // Entries that no rule touches.
-        EXPECT_TRUE(s.MI_Suche1.enabled);
-        EXPECT_TRUE(s.MI_Suche1.visible);
-        EXPECT_FALSE(s.MI_Line_Folder.visible);
+        EXPECT_TRUE(s.search.enabled);
+        EXPECT_TRUE(s.search.visible);
+        EXPECT_FALSE(s.folderSeparator.visible);
         // Sorting and synchronising are disabled, never hidden; the others
         // are hidden, never disabled.
-        for (const MenuEntryState& e : {s.MI_Aufsteigend, s.MI_Absteigend, s.MI_refresh})
+        for (const MenuEntryState& e : {s.sortAscending, s.sortDescending, s.synchronize})
             EXPECT_TRUE(e.visible);
-        for (const MenuEntryState& e : {s.MI_Line_myContact, s.MI_myContact_new, s.MI_myContact_edit,
-                                        s.MI_myContact_delete, s.MI_Folder_new, s.MI_Folder_edit, s.MI_Folder_delete})
+        for (const MenuEntryState& e : {s.ownContactSeparator, s.newContact, s.editContact,
+                                        s.deleteContact, s.newFolder, s.renameFolder, s.deleteFolder})
             EXPECT_TRUE(e.enabled);
     }
 }
@@ -73,20 +73,20 @@ TEST(ContactMenuRules, drop_acceptsRecipientsAnywhereAndTreeNodesOnOwnFoldersOnl
     using K = ContactNodeKind;
     using D = ContactTreeDrop;
     const Case cases[] = {
-        {DragOrigin::RecipientList, {K::None, dsUnknown, false}, D::RemoveRecipients},
-        {DragOrigin::RecipientList, {K::Contact, dsOutlook, false}, D::RemoveRecipients},
-        {DragOrigin::RecipientList, {K::Folder, dsMDB, true}, D::RemoveRecipients},
-        {DragOrigin::ContactTree, {K::Folder, dsMDB, true}, D::CopyToOwnFolder},  // the own root
-        {DragOrigin::ContactTree, {K::Folder, dsMDB, false}, D::CopyToOwnFolder}, // an own folder
-        {DragOrigin::ContactTree, {K::Contact, dsMDB, false}, D::Refuse},
-        {DragOrigin::ContactTree, {K::Folder, dsOutlook, true}, D::Refuse},
-        {DragOrigin::ContactTree, {K::Folder, dsOutlook, false}, D::Refuse},
-        {DragOrigin::ContactTree, {K::None, dsUnknown, false}, D::Refuse},
-        {DragOrigin::Other, {K::Folder, dsMDB, true}, D::Refuse},
-        {DragOrigin::Other, {K::None, dsUnknown, false}, D::Refuse},
+        {DragOrigin::RecipientListModel, {K::None, ContactSource::Unknown, false}, D::RemoveRecipients},
+        {DragOrigin::RecipientListModel, {K::Contact, ContactSource::Outlook, false}, D::RemoveRecipients},
+        {DragOrigin::RecipientListModel, {K::Folder, ContactSource::OwnContacts, true}, D::RemoveRecipients},
+        {DragOrigin::ContactTree, {K::Folder, ContactSource::OwnContacts, true}, D::CopyToOwnFolder},  // the own root
+        {DragOrigin::ContactTree, {K::Folder, ContactSource::OwnContacts, false}, D::CopyToOwnFolder}, // an own folder
+        {DragOrigin::ContactTree, {K::Contact, ContactSource::OwnContacts, false}, D::Refuse},
+        {DragOrigin::ContactTree, {K::Folder, ContactSource::Outlook, true}, D::Refuse},
+        {DragOrigin::ContactTree, {K::Folder, ContactSource::Outlook, false}, D::Refuse},
+        {DragOrigin::ContactTree, {K::None, ContactSource::Unknown, false}, D::Refuse},
+        {DragOrigin::Other, {K::Folder, ContactSource::OwnContacts, true}, D::Refuse},
+        {DragOrigin::Other, {K::None, ContactSource::Unknown, false}, D::Refuse},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VT_contactsDragOver(c.origin, c.target), c.expected)
+        EXPECT_EQ(contactTreeDropAction(c.origin, c.target), c.expected)
             << "origin " << static_cast<int>(c.origin) << " kind " << static_cast<int>(c.target.kind) << " source "
             << int(c.target.source);
     }

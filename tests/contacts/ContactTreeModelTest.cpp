@@ -43,26 +43,26 @@ class ContactTreeModelTest : public ::testing::Test
 protected:
     ContactTreeModelTest()
     {
-        outlook = model.addSourceRoot(folderEntry(QStringLiteral("Outlook"), dsOutlook));
-        kunden = model.addFolder(outlook, folderEntry(QStringLiteral("Kunden"), dsOutlook));
-        meier = add(kunden, QStringLiteral("Meier, Anna"), QStringLiteral("0171"), QStringLiteral("0301"), dsOutlook);
-        schulz = add(kunden, QStringLiteral("Schulz, Bernd"), QStringLiteral("0172"), {}, dsOutlook);
-        archiv = model.addFolder(kunden, folderEntry(QStringLiteral("Archiv"), dsOutlook));
-        alt = add(archiv, QStringLiteral("Alt, Carla"), {}, QStringLiteral("0302"), dsOutlook);
+        outlook = model.addSourceRoot(folderEntry(QStringLiteral("Outlook"), ContactSource::Outlook));
+        kunden = model.addFolder(outlook, folderEntry(QStringLiteral("Kunden"), ContactSource::Outlook));
+        meier = add(kunden, QStringLiteral("Meier, Anna"), QStringLiteral("0171"), QStringLiteral("0301"), ContactSource::Outlook);
+        schulz = add(kunden, QStringLiteral("Schulz, Bernd"), QStringLiteral("0172"), {}, ContactSource::Outlook);
+        archiv = model.addFolder(kunden, folderEntry(QStringLiteral("Archiv"), ContactSource::Outlook));
+        alt = add(archiv, QStringLiteral("Alt, Carla"), {}, QStringLiteral("0302"), ContactSource::Outlook);
 
-        own = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
-        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), dsMDB, model.nextEntryID(), imgNone));
+        own = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
+        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), ContactSource::OwnContacts, model.nextEntryId(), imgNone));
         oezdemir = add(freunde, QStringLiteral("Özdemir, Ömer"), QStringLiteral("0173"), QStringLiteral("0303"));
         braun = add(freunde, QStringLiteral("Braun, Dora"), {}, QStringLiteral("0304"));
         zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
         adler = add(own, QStringLiteral("adler, Frida"), QStringLiteral("0175"), QStringLiteral("0305"));
-        model.changeShowType(stSMS);
+        model.setComposeMode(ComposeMode::Sms);
     }
 
     ContactNode* add(ContactNode* parent, const QString& fileas, const QString& mobile, const QString& fax,
-                     TDataSource source = dsMDB)
+                     ContactSource source = ContactSource::OwnContacts)
     {
-        return model.addContact(parent, contactEntry(model.nextEntryID(), fileas, mobile, fax, source));
+        return model.addContact(parent, contactEntry(model.nextEntryId(), fileas, mobile, fax, source));
     }
 
     QStringList shownTexts(const ContactNode* parent) const
@@ -129,17 +129,17 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         {freunde, "Freunde (1 Einträge)", "Freunde (2 Einträge)"},
         {own, "eigene Kontaktdaten (2 Einträge)", "eigene Kontaktdaten (1 Einträge)"},
     };
-    for (const ShowType mode : {stFAX, stSMS, stFAX}) {
-        model.changeShowType(mode);
+    for (const ComposeMode mode : {ComposeMode::Fax, ComposeMode::Sms, ComposeMode::Fax}) {
+        model.setComposeMode(mode);
         for (const Expect& c : cases) {
-            const QString expected = QString::fromUtf8(mode == stSMS ? c.sms : c.fax);
-            EXPECT_EQ(model.VT_contactsGetText(c.folder), expected);
+            const QString expected = QString::fromUtf8(mode == ComposeMode::Sms ? c.sms : c.fax);
+            EXPECT_EQ(model.displayText(c.folder), expected);
             EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
-            EXPECT_EQ(model.VT_contactsGetHint(c.folder), expected); // a folder's hint is its text
+            EXPECT_EQ(model.toolTip(c.folder), expected); // a folder's hint is its text
         }
     }
-    EXPECT_EQ(model.CountVisibleChildren(kunden, true), 1);
-    EXPECT_EQ(model.CountVisibleChildren(kunden, false), 1);
+    EXPECT_EQ(model.countVisibleChildren(kunden, true), 1);
+    EXPECT_EQ(model.countVisibleChildren(kunden, false), 1);
 }
 
 TEST_F(ContactTreeModelTest, changeShowType_hidesContactsWithoutNumberAndKeepsFolderIndexes)
@@ -148,8 +148,8 @@ TEST_F(ContactTreeModelTest, changeShowType_hidesContactsWithoutNumberAndKeepsFo
     QPersistentModelIndex schulzIndex(model.modelIndex(schulz)); // mobile only
     QPersistentModelIndex adlerIndex(model.modelIndex(adler));   // both numbers
 
-    model.changeShowType(stFAX);
-    EXPECT_EQ(model.showType(), stFAX);
+    model.setComposeMode(ComposeMode::Fax);
+    EXPECT_EQ(model.composeMode(), ComposeMode::Fax);
     EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Archiv (1 Einträge)")}));
     EXPECT_EQ(shownTexts(freunde), QStringList({QStringLiteral("Özdemir, Ömer"), QStringLiteral("Braun, Dora")}));
     EXPECT_FALSE(schulz->visible);
@@ -160,7 +160,7 @@ TEST_F(ContactTreeModelTest, changeShowType_hidesContactsWithoutNumberAndKeepsFo
     EXPECT_EQ(model.node(adlerIndex), adler);
     EXPECT_EQ(adlerIndex.row(), 1); // Zander before it is hidden now
 
-    model.changeShowType(stSMS);
+    model.setComposeMode(ComposeMode::Sms);
     EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Schulz, Bernd"),
                                                QStringLiteral("Archiv")}));
     EXPECT_EQ(model.node(kundenIndex), kunden);
@@ -172,7 +172,7 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentShowType)
 {
     // A rebuild that only recounts (own contacts after an edit) must not
     // bring back contacts without a number for the mode.
-    model.changeShowType(stFAX);
+    model.setComposeMode(ComposeMode::Fax);
     ContactNode* noFax = add(own, QStringLiteral("Ohne Fax"), QStringLiteral("0176"), {});
     ContactNode* withFax = add(own, QStringLiteral("Mit Fax"), {}, QStringLiteral("0306"));
     EXPECT_FALSE(noFax->visible);
@@ -182,18 +182,18 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentShowType)
 
     // A batch announces only its visible rows, as one insertion.
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    const QList<ContactEntry> batch = {
-        contactEntry(model.nextEntryID(), QStringLiteral("B1"), {}, QStringLiteral("1")),
-        contactEntry(model.nextEntryID(), QStringLiteral("B2"), QStringLiteral("2"), {}),
-        contactEntry(model.nextEntryID(), QStringLiteral("B3"), {}, QStringLiteral("3")),
+    const QList<ContactEntryPtr> batch = {
+        contactEntry(model.nextEntryId(), QStringLiteral("B1"), {}, QStringLiteral("1")),
+        contactEntry(model.nextEntryId(), QStringLiteral("B2"), QStringLiteral("2"), {}),
+        contactEntry(model.nextEntryId(), QStringLiteral("B3"), {}, QStringLiteral("3")),
     };
     model.addContacts(freunde, batch);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 2);
     EXPECT_EQ(inserted[0][2].toInt(), 3);
     EXPECT_EQ(freunde->children.size(), 5u);
-    model.RecountNodes();
-    EXPECT_EQ(model.VT_contactsGetText(freunde), QStringLiteral("Freunde (4 Einträge)"));
+    model.recountFolders();
+    EXPECT_EQ(model.displayText(freunde), QStringLiteral("Freunde (4 Einträge)"));
 }
 
 TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
@@ -201,44 +201,44 @@ TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
     struct Case
     {
         const char* what;
-        std::function<void(TTreeDataClass&)> fill;
+        std::function<void(ContactEntry&)> fill;
         const char* expected;
     };
     const Case cases[] = {
-        {"name only", [](TTreeDataClass& e) { e.fullname = QStringLiteral("Max Muster"); }, "Name: Max Muster"},
-        {"empty name still has its line", [](TTreeDataClass&) {}, "Name: "},
+        {"name only", [](ContactEntry& e) { e.fullName = QStringLiteral("Max Muster"); }, "Name: Max Muster"},
+        {"empty name still has its line", [](ContactEntry&) {}, "Name: "},
         {"all values",
-         [](TTreeDataClass& e) {
-             e.fullname = QStringLiteral("Max Muster");
-             e.companyname = QStringLiteral("ACME");
-             e.tel_mobile = QStringLiteral("0171 1");
-             e.fax_business = QStringLiteral("0301");
-             e.birthday = dateToDays(QDate(1970, 3, 4));
-             e.anniversary = dateToDays(QDate(2001, 12, 24)) + 0.75; // time of day is not shown
+         [](ContactEntry& e) {
+             e.fullName = QStringLiteral("Max Muster");
+             e.companyName = QStringLiteral("ACME");
+             e.mobile = QStringLiteral("0171 1");
+             e.businessFax = QStringLiteral("0301");
+             e.birthday = QDate(1970, 3, 4);
+             e.anniversary = QDate(2001, 12, 24);
          },
          "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
         {"gaps are skipped",
-         [](TTreeDataClass& e) {
-             e.fullname = QStringLiteral("Eva");
-             e.fax_business = QStringLiteral("0302");
-             e.anniversary = dateToDays(QDate(1999, 1, 2));
+         [](ContactEntry& e) {
+             e.fullName = QStringLiteral("Eva");
+             e.businessFax = QStringLiteral("0302");
+             e.anniversary = QDate(1999, 1, 2);
          },
          "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
         {"a date beyond any calendar is not shown",
-         [](TTreeDataClass& e) {
-             e.fullname = QStringLiteral("Eva");
+         [](ContactEntry& e) {
+             e.fullName = QStringLiteral("Eva");
              e.birthday = 1.0e12;
          },
          "Name: Eva"},
     };
     for (const Case& c : cases) {
-        auto entry = contactEntry(model.nextEntryID(), QStringLiteral("x"), QStringLiteral("1"), {});
-        entry->fullname.clear();
-        entry->tel_mobile.clear();
+        auto entry = contactEntry(model.nextEntryId(), QStringLiteral("x"), QStringLiteral("1"), {});
+        entry->fullName.clear();
+        entry->mobile.clear();
         c.fill(*entry);
         ContactNode* n = model.addContact(own, entry);
         ASSERT_NE(n, nullptr) << c.what;
-        EXPECT_EQ(model.VT_contactsGetHint(n), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(model.toolTip(n), QString::fromUtf8(c.expected)) << c.what;
     }
     EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
@@ -250,11 +250,11 @@ TEST_F(ContactTreeModelTest, compareNodes_isGermanAndIgnoresCase)
     ContactNode* b = add(own, QStringLiteral("APFEL"), QStringLiteral("1"), {});
     ContactNode* c = add(own, QStringLiteral("Äpfel"), QStringLiteral("1"), {});
     ContactNode* z = add(own, QStringLiteral("Zebra"), QStringLiteral("1"), {});
-    EXPECT_EQ(model.VT_contactsCompareNodes(a, b), 0);
-    EXPECT_LT(model.VT_contactsCompareNodes(c, z), 0); // an umlaut sorts with its base letter, not after z
-    EXPECT_GT(model.VT_contactsCompareNodes(z, a), 0);
-    EXPECT_EQ(model.VT_contactsCompareNodes(a, nullptr), 0);
-    EXPECT_EQ(model.VT_contactsCompareNodes(nullptr, z), 0);
+    EXPECT_EQ(model.compare(a, b), 0);
+    EXPECT_LT(model.compare(c, z), 0); // an umlaut sorts with its base letter, not after z
+    EXPECT_GT(model.compare(z, a), 0);
+    EXPECT_EQ(model.compare(a, nullptr), 0);
+    EXPECT_EQ(model.compare(nullptr, z), 0);
 }
 
 TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
@@ -268,7 +268,7 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
     const auto childOrder = [this] {
         QStringList names;
         for (const auto& child : own->children)
-            names << (child->entry->isfolder ? child->entry->foldername : child->entry->fileas);
+            names << (child->entry->isFolder ? child->entry->folderName : child->entry->fileAs);
         return names;
     };
     const QStringList ascending = {
@@ -298,93 +298,93 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
 
 TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowInTreeOrder)
 {
-    ContactNode* sub = model.addFolder(freunde, folderEntry(QStringLiteral("Verein"), dsMDB, model.nextEntryID()));
+    ContactNode* sub = model.addFolder(freunde, folderEntry(QStringLiteral("Verein"), ContactSource::OwnContacts, model.nextEntryId()));
     ContactNode* inSub = add(sub, QStringLiteral("Vogel, Gert"), QStringLiteral("0177"), {});
     ContactNode* alreadyTaken = add(sub, QStringLiteral("Wolf, Hans"), QStringLiteral("0178"), {});
-    alreadyTaken->entry->imageindex = imgContactTaken;
-    adler->entry->imageindex = imgNone; // emptied from the list before a re-read: takeable again
+    alreadyTaken->entry->isRecipient = true;
+    adler->entry->isRecipient = false; // emptied from the list before a re-read: takeable again
 
-    const QList<ContactEntry> fromRoot = model.contactsToTake(own);
-    const QList<ContactEntry> expected = {oezdemir->entry, inSub->entry, zander->entry, adler->entry};
+    const QList<ContactEntryPtr> fromRoot = model.contactsToTake(own);
+    const QList<ContactEntryPtr> expected = {oezdemir->entry, inSub->entry, zander->entry, adler->entry};
     EXPECT_EQ(fromRoot, expected); // Braun has no mobile number, Wolf is a recipient already
 
     // The recipient list marks what it took; a second take finds nothing new.
-    for (const ContactEntry& e : fromRoot)
-        e->imageindex = imgContactTaken;
+    for (const ContactEntryPtr& e : fromRoot)
+        e->isRecipient = true;
     EXPECT_TRUE(model.contactsToTake(own).isEmpty());
 
     // A contact gives itself under the same rule.
-    EXPECT_EQ(model.contactsToTake(schulz), QList<ContactEntry>{schulz->entry});
+    EXPECT_EQ(model.contactsToTake(schulz), QList<ContactEntryPtr>{schulz->entry});
     EXPECT_TRUE(model.contactsToTake(zander).isEmpty()); // taken
     EXPECT_TRUE(model.contactsToTake(alt).isEmpty());    // hidden in SMS mode
     EXPECT_TRUE(model.contactsToTake(nullptr).isEmpty());
-    model.changeShowType(stFAX);
-    EXPECT_EQ(model.contactsToTake(kunden), (QList<ContactEntry>{meier->entry, alt->entry}));
+    model.setComposeMode(ComposeMode::Fax);
+    EXPECT_EQ(model.contactsToTake(kunden), (QList<ContactEntryPtr>{meier->entry, alt->entry}));
 }
 
 TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVisibility)
 {
-    EXPECT_EQ(model.findTakeableContact(alt->entry->ID), alt->entry); // hidden in SMS mode
-    EXPECT_EQ(model.findTakeableContact(zander->entry->ID), zander->entry);
-    zander->entry->imageindex = imgContactTaken;
-    EXPECT_EQ(model.findTakeableContact(zander->entry->ID), nullptr);
+    EXPECT_EQ(model.findTakeableContact(alt->entry->entryId), alt->entry); // hidden in SMS mode
+    EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), zander->entry);
+    zander->entry->isRecipient = true;
+    EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), nullptr);
     // The own subfolder carries a number from the same counter (image -1).
-    ASSERT_GT(freunde->entry->ID, 0);
-    EXPECT_EQ(model.findTakeableContact(freunde->entry->ID), nullptr);
+    ASSERT_GT(freunde->entry->entryId, 0);
+    EXPECT_EQ(model.findTakeableContact(freunde->entry->entryId), nullptr);
     EXPECT_EQ(model.findTakeableContact(0), nullptr); // roots and Outlook folders
     EXPECT_EQ(model.findTakeableContact(100000), nullptr);
 }
 
 TEST_F(ContactTreeModelTest, contactsBelow_givesEveryContactAtAnyDepth)
 {
-    meier->entry->imageindex = imgContactTaken;
-    EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntry>{meier->entry, schulz->entry, alt->entry}));
+    meier->entry->isRecipient = true;
+    EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntryPtr>{meier->entry, schulz->entry, alt->entry}));
     EXPECT_EQ(model.contactsBelow(own),
-              (QList<ContactEntry>{oezdemir->entry, braun->entry, zander->entry, adler->entry}));
-    EXPECT_EQ(model.contactsBelow(braun), QList<ContactEntry>{braun->entry});
+              (QList<ContactEntryPtr>{oezdemir->entry, braun->entry, zander->entry, adler->entry}));
+    EXPECT_EQ(model.contactsBelow(braun), QList<ContactEntryPtr>{braun->entry});
     EXPECT_TRUE(model.contactsBelow(nullptr).isEmpty());
 }
 
 TEST_F(ContactTreeModelTest, removeRoots_removeFirstRootOfSourceAndReleaseEntries)
 {
-    ContactNode* secondOwn = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
+    ContactNode* secondOwn = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
     ContactNode* later = add(secondOwn, QStringLiteral("Später, Ida"), QStringLiteral("0179"), {});
-    const ContactEntry heldByRecipientList = zander->entry;
-    const std::weak_ptr<TTreeDataClass> notHeld = braun->entry;
-    const TTreeDataClass* braunEntry = braun->entry.get();
+    const ContactEntryPtr heldByRecipientList = zander->entry;
+    const std::weak_ptr<ContactEntry> notHeld = braun->entry;
+    const ContactEntry* braunEntry = braun->entry.get();
 
-    EXPECT_TRUE(model.RemoveOwnContactsRoot());
+    EXPECT_TRUE(model.removeSourceRoot(ContactSource::OwnContacts));
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.node(model.index(0, 0)), outlook);
     EXPECT_EQ(model.node(model.index(1, 0)), secondOwn);
-    EXPECT_EQ(model.topLevelRoot(dsMDB), secondOwn);
+    EXPECT_EQ(model.topLevelRoot(ContactSource::OwnContacts), secondOwn);
     EXPECT_TRUE(notHeld.expired());
     EXPECT_EQ(model.nodeOfEntry(braunEntry), nullptr);
     EXPECT_EQ(heldByRecipientList.use_count(), 1); // still alive for the list
-    EXPECT_EQ(model.findTakeableContact(heldByRecipientList->ID), nullptr);
-    EXPECT_EQ(model.findTakeableContact(later->entry->ID), later->entry);
+    EXPECT_EQ(model.findTakeableContact(heldByRecipientList->entryId), nullptr);
+    EXPECT_EQ(model.findTakeableContact(later->entry->entryId), later->entry);
 
-    EXPECT_TRUE(model.RemoveOutlookRoot());
-    EXPECT_FALSE(model.RemoveOutlookRoot());
+    EXPECT_TRUE(model.removeSourceRoot(ContactSource::Outlook));
+    EXPECT_FALSE(model.removeSourceRoot(ContactSource::Outlook));
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.node(model.index(0, 0)), secondOwn);
-    EXPECT_TRUE(model.RemoveOwnContactsRoot());
-    EXPECT_FALSE(model.RemoveOwnContactsRoot());
+    EXPECT_TRUE(model.removeSourceRoot(ContactSource::OwnContacts));
+    EXPECT_FALSE(model.removeSourceRoot(ContactSource::OwnContacts));
     EXPECT_TRUE(model.isEmpty());
-    model.changeShowType(stFAX); // an empty tree is fine
-    model.RecountNodes();
+    model.setComposeMode(ComposeMode::Fax); // an empty tree is fine
+    model.recountFolders();
 }
 
 TEST_F(ContactTreeModelTest, entryNumbers_areNeverReusedAfterRereadingASource)
 {
     qint32 highest = 0;
-    model.forEachEntry([&highest](const TTreeDataClass& e) { highest = std::max(highest, e.ID); });
+    model.forEachEntry([&highest](const ContactEntry& e) { highest = std::max(highest, e.entryId); });
     ASSERT_GT(highest, 0);
 
-    model.RemoveOwnContactsRoot();
-    ContactNode* reread = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), dsMDB));
+    model.removeSourceRoot(ContactSource::OwnContacts);
+    ContactNode* reread = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
     ContactNode* again = add(reread, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
-    EXPECT_EQ(again->entry->ID, highest + 1);
+    EXPECT_EQ(again->entry->entryId, highest + 1);
 }
 
 TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheEntry)
@@ -392,23 +392,23 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     const QModelIndex freundeIndex = model.modelIndex(freunde);
     const QModelIndex kundenIndex = model.modelIndex(kunden);
     const QModelIndex zanderIndex = model.modelIndex(zander);
-    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder); // stored -1
-    EXPECT_EQ(kundenIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder);
-    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgContact);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Folder)); // stored -1
+    EXPECT_EQ(kundenIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Folder));
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setExpanded(freundeIndex, true);
-    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolderOpen);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::OpenFolder));
     model.setExpanded(freundeIndex, false);
-    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgFolder);
+    EXPECT_EQ(freundeIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Folder));
     EXPECT_EQ(changed.count(), 2);
 
     changed.clear();
-    zander->entry->imageindex = imgContactTaken;
+    zander->entry->isRecipient = true;
     model.entryChanged(zander->entry.get());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), zanderIndex);
-    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageIndexRole).toInt(), imgContactTaken);
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Recipient));
     model.entryChanged(alt->entry.get()); // hidden: nothing to repaint
     model.entryChanged(nullptr);
     EXPECT_EQ(changed.count(), 1);
@@ -421,14 +421,14 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     model.setImages({QIcon(), QIcon()});
     EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
     model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
-    adler->entry->imageindex = imgNone;
+    adler->entry->isRecipient = false;
     EXPECT_FALSE(model.modelIndex(adler).data(Qt::DecorationRole).isValid());
 }
 
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
 {
     QStringList names;
-    model.forEachEntry([&names](const TTreeDataClass& e) { names << (e.isfolder ? e.foldername : e.fileas); });
+    model.forEachEntry([&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName : e.fileAs); });
     EXPECT_EQ(names, QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
                                   QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),
                                   QStringLiteral("eigene Kontaktdaten"), QStringLiteral("Freunde"),
@@ -440,15 +440,15 @@ TEST_F(ContactTreeModelTest, nodeInfoAndDrag_describeTheNode)
 {
     EXPECT_EQ(model.nodeInfo(own).kind, ContactNodeKind::Folder);
     EXPECT_TRUE(model.nodeInfo(own).topLevel);
-    EXPECT_EQ(model.nodeInfo(own).source, dsMDB);
+    EXPECT_EQ(model.nodeInfo(own).source, ContactSource::OwnContacts);
     EXPECT_FALSE(model.nodeInfo(freunde).topLevel);
     EXPECT_EQ(model.nodeInfo(meier).kind, ContactNodeKind::Contact);
-    EXPECT_EQ(model.nodeInfo(meier).source, dsOutlook);
+    EXPECT_EQ(model.nodeInfo(meier).source, ContactSource::Outlook);
     EXPECT_EQ(model.nodeInfo(nullptr).kind, ContactNodeKind::None);
 
     std::unique_ptr<QMimeData> mime(model.mimeData({model.modelIndex(meier), model.modelIndex(zander)}));
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->data(ContactTreeModel::mimeFormat()),
-              QByteArray::number(meier->entry->ID) + ',' + QByteArray::number(zander->entry->ID));
+              QByteArray::number(meier->entry->entryId) + ',' + QByteArray::number(zander->entry->entryId));
     EXPECT_EQ(model.mimeData({}), nullptr);
 }

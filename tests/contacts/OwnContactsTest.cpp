@@ -16,9 +16,9 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        TavrinDatabase& db = start();
-        ASSERT_TRUE(db.InitDatabase(QString())) << db.lastError().toStdString();
-        ASSERT_TRUE(db.ADOopen());
+        Database& db = start();
+        ASSERT_TRUE(db.initialize(QString())) << db.lastError().toStdString();
+        ASSERT_TRUE(db.open());
         m_own = std::make_unique<OwnContacts>(*m_dm, db, m_tree);
     }
 
@@ -58,11 +58,11 @@ protected:
 
     QStringList rows(const QString& jet)
     {
-        FileProbe probe(m_database->mdbfile());
+        FileProbe probe(m_database->filePath());
         return probe.rows(jet);
     }
 
-    ContactNode* ownRoot() const { return m_tree.topLevelRoot(dsMDB); }
+    ContactNode* ownRoot() const { return m_tree.topLevelRoot(ContactSource::OwnContacts); }
 
     // The own subtree as lines: "[folder]" or the contact's fileas, two
     // blanks deeper per level.
@@ -72,8 +72,8 @@ protected:
         std::function<void(const ContactNode*, int)> walk = [&](const ContactNode* node, int depth) {
             for (const auto& child : node->children) {
                 const QString indent(depth * 2, u' ');
-                result << indent + (child->entry->isfolder ? u"["_s + child->entry->foldername + u"]"_s
-                                                            : child->entry->fileas);
+                result << indent + (child->entry->isFolder ? u"["_s + child->entry->folderName + u"]"_s
+                                                            : child->entry->fileAs);
                 walk(child.get(), depth + 1);
             }
         };
@@ -82,11 +82,11 @@ protected:
         return result;
     }
 
-    const TTreeDataClass* findContact(const QString& fileas) const
+    const ContactEntry* findContact(const QString& fileas) const
     {
-        const TTreeDataClass* found = nullptr;
-        m_tree.forEachEntry([&](const TTreeDataClass& entry) {
-            if (!found && !entry.isfolder && entry.sourceID == dsMDB && entry.fileas == fileas)
+        const ContactEntry* found = nullptr;
+        m_tree.forEachEntry([&](const ContactEntry& entry) {
+            if (!found && !entry.isFolder && entry.source == ContactSource::OwnContacts && entry.fileAs == fileas)
                 found = &entry;
         });
         return found;
@@ -109,7 +109,7 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     addContact(u"Verwaist"_s, 99);
 
     QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Warning);
-    const OwnContactsReadResult result = m_own->ReadOwnContacts(OwnContactsReadMode::Background, false);
+    const OwnContactsReadResult result = m_own->read(OwnContactsReadMode::Background, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_FALSE(result.expand.isValid());
 
@@ -117,22 +117,22 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     // contents in lastname order; folder 1 itself never shows.
     EXPECT_EQ(lines(), (QStringList{u"[Amt]"_s, u"  Behörde"_s, u"[Kunden]"_s, u"  Kunde 0"_s, u"  Kunde B"_s,
                                     u"  Kunde A"_s, u"Alpha"_s, u"Zeta"_s}));
-    const TTreeDataClass& root = *ownRoot()->entry;
-    EXPECT_EQ(root.foldername, u"eigene Kontaktdaten"_s);
-    EXPECT_EQ(root.ID, 0);
-    EXPECT_TRUE(root.countitems);
-    EXPECT_EQ(root.itemscount, 2);
-    const TTreeDataClass& folder = *ownRoot()->children.at(1)->entry;
-    EXPECT_EQ(folder.groupID, kunden);
-    EXPECT_EQ(folder.itemscount, 3);
-    EXPECT_EQ(folder.imageindex, -1);
-    EXPECT_GT(folder.ID, 0);
+    const ContactEntry& root = *ownRoot()->entry;
+    EXPECT_EQ(root.folderName, u"eigene Kontaktdaten"_s);
+    EXPECT_EQ(root.entryId, 0);
+    EXPECT_TRUE(root.showsItemCount);
+    EXPECT_EQ(root.itemCount, 2);
+    const ContactEntry& folder = *ownRoot()->children.at(1)->entry;
+    EXPECT_EQ(folder.folderId, kunden);
+    EXPECT_EQ(folder.itemCount, 3);
+    EXPECT_FALSE(folder.isRecipient);
+    EXPECT_GT(folder.entryId, 0);
 
     // Every entry got its own number from the model's counter.
     QSet<qint32> ids;
-    m_tree.forEachEntry([&](const TTreeDataClass& entry) {
-        if (entry.ID != 0)
-            ids.insert(entry.ID);
+    m_tree.forEachEntry([&](const ContactEntry& entry) {
+        if (entry.entryId != 0)
+            ids.insert(entry.entryId);
     });
     EXPECT_EQ(ids.size(), 8); // 6 contacts + 2 folders
 }
@@ -145,23 +145,23 @@ TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
                     u"VALUES (:g,'Frau','Erika','Muster','nicht gelesen','ACME','Muster, Erika','*31#0171','030 1','030 2')"_s},
                    {{u"g"_s, folder}}, &id),
               QString());
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
-    const TTreeDataClass* entry = findContact(u"Muster, Erika"_s);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
+    const ContactEntry* entry = findContact(u"Muster, Erika"_s);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->mdbcontactID, id.toInt());
-    EXPECT_EQ(entry->fullname, u"Muster, Erika"_s);
-    EXPECT_EQ(entry->title, u"Frau"_s);
-    EXPECT_EQ(entry->gender, geFEMALE);
-    EXPECT_EQ(entry->firstname, u"Erika"_s);
-    EXPECT_EQ(entry->lastname, u"Muster"_s);
-    EXPECT_EQ(entry->companyname, u"ACME"_s);
-    EXPECT_EQ(entry->tel_mobile, u"*31#0171"_s); // taken as stored
-    EXPECT_EQ(entry->tel_business, u"030 1"_s);
-    EXPECT_EQ(entry->fax_business, u"030 2"_s);
-    EXPECT_EQ(entry->sourceID, dsMDB);
-    EXPECT_EQ(entry->imageindex, 3);
-    EXPECT_FALSE(entry->isfolder);
-    EXPECT_TRUE(entry->countitems); // contacts inside a folder carry it
+    EXPECT_EQ(entry->ownContactId, id.toInt());
+    EXPECT_EQ(entry->fullName, u"Muster, Erika"_s);
+    EXPECT_EQ(entry->salutation, u"Frau"_s);
+    EXPECT_EQ(entry->gender, Gender::Female);
+    EXPECT_EQ(entry->firstName, u"Erika"_s);
+    EXPECT_EQ(entry->lastName, u"Muster"_s);
+    EXPECT_EQ(entry->companyName, u"ACME"_s);
+    EXPECT_EQ(entry->mobile, u"*31#0171"_s); // taken as stored
+    EXPECT_EQ(entry->businessPhone, u"030 1"_s);
+    EXPECT_EQ(entry->businessFax, u"030 2"_s);
+    EXPECT_EQ(entry->source, ContactSource::OwnContacts);
+    EXPECT_FALSE(entry->isRecipient);
+    EXPECT_FALSE(entry->isFolder);
+    EXPECT_TRUE(entry->showsItemCount); // contacts inside a folder carry it
 }
 
 TEST_F(OwnContactsTest, read_birthdayRule)
@@ -175,7 +175,7 @@ TEST_F(OwnContactsTest, read_birthdayRule)
     const QList<Case> cases = {
         {"default", QDate(1900, 1, 1), 0.0},
         {"dayAfter", QDate(1900, 1, 2), 3.0},
-        {"real", QDate(1980, 5, 17), dateToDays(QDate(1980, 5, 17))},
+        {"real", QDate(1980, 5, 17), QDate(1980, 5, 17)},
         {"null", QVariant(), 0.0},
         {"zero", QDate(1899, 12, 30), 0.0},
         {"malformed", u"kein Datum"_s, 0.0},
@@ -183,16 +183,16 @@ TEST_F(OwnContactsTest, read_birthdayRule)
     for (const Case& c : cases)
         addContact(QString::fromLatin1(c.name), QVariant(), u"1"_s, c.stored);
 
-    const OwnContactsReadResult result = m_own->ReadOwnContacts(OwnContactsReadMode::Background, false);
+    const OwnContactsReadResult result = m_own->read(OwnContactsReadMode::Background, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     for (const Case& c : cases) {
-        const TTreeDataClass* entry = findContact(QString::fromLatin1(c.name));
+        const ContactEntry* entry = findContact(QString::fromLatin1(c.name));
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->birthday, c.expected) << c.name;
     }
 
     // The text form is cleaned of blanks and control characters first.
-    EXPECT_EQ(OwnContacts::birthdayFromText(u" \t17.05.1980\r\n"_s, QDate(1980, 5, 17)), dateToDays(QDate(1980, 5, 17)));
+    EXPECT_EQ(OwnContacts::birthdayFromText(u" \t17.05.1980\r\n"_s, QDate(1980, 5, 17)), QDate(1980, 5, 17));
     EXPECT_EQ(OwnContacts::birthdayFromText(u" 01.01.1900 "_s, QDate(1900, 1, 1)), 0.0);
     EXPECT_EQ(OwnContacts::birthdayFromText(u"1.5.1980"_s, QDate(1980, 5, 1)), 0.0);
     EXPECT_EQ(OwnContacts::birthdayFromText(QString(), QDate()), 0.0);
@@ -200,15 +200,15 @@ TEST_F(OwnContactsTest, read_birthdayRule)
 
 TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndStatusClean)
 {
-    auto outlook = std::make_shared<TTreeDataClass>();
-    outlook->isfolder = true;
-    outlook->foldername = u"Outlook"_s;
-    outlook->sourceID = dsOutlook;
+    auto outlook = std::make_shared<ContactEntry>();
+    outlook->isFolder = true;
+    outlook->folderName = u"Outlook"_s;
+    outlook->source = ContactSource::Outlook;
     m_tree.addSourceRoot(outlook);
     const qint32 folder = addFolder(u"F"_s);
     addContact(u"A"_s, QVariant());
     addContact(u"B"_s, folder);
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     ASSERT_EQ(lines().size(), 3);
 
     StatusPanels panels;
@@ -216,7 +216,7 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
     OwnContactsProgress progress = OwnContactsProgress::statusPanel(panels);
     progress.setStatus = [&](const QString& text) {
         statuses << text;
-        panels.statbar_textChange(text, 0);
+        panels.setStatusText(text, 0);
     };
     m_own->setProgress(progress);
 
@@ -228,7 +228,7 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
     EXPECT_FALSE(result.expand.isValid());
     EXPECT_EQ(ownRoot(), nullptr);
     EXPECT_EQ(m_tree.rowCount(), 1);
-    EXPECT_EQ(m_tree.topLevelRoot(dsOutlook)->entry, outlook);
+    EXPECT_EQ(m_tree.topLevelRoot(ContactSource::Outlook)->entry, outlook);
     EXPECT_EQ(statuses.value(0), u"Synchronisiere Einträge"_s);
     EXPECT_EQ(panels.panel(0).text, QString());
 }
@@ -249,13 +249,13 @@ TEST_F(OwnContactsTest, progress_backgroundPercentagesAndStartupBarAndFolderDeta
     progress.processEvents = [&]() { calls << u"pump"_s; };
     m_own->setProgress(progress);
 
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     EXPECT_EQ(calls, (QStringList{u"status Synchronisiere Einträge"_s, u"status 50% eingelesen"_s, u"pump"_s,
                                   u"status 100% eingelesen"_s, u"pump"_s, u"status 100% eingelesen"_s, u"pump"_s,
                                   u"status "_s}));
 
     calls.clear();
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Startup, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Startup, false).ok);
     EXPECT_EQ(calls, (QStringList{u"bar 0/100"_s, u"bar 2/4"_s, u"pump"_s, u"bar 4/4"_s, u"pump"_s,
                                   u"detail Eigene Kontaktdaten [Kunden]"_s, u"pump"_s, u"bar 2/2"_s, u"pump"_s}));
     EXPECT_EQ(lines().size(), 7); // read again, not added twice
@@ -270,13 +270,13 @@ TEST_F(OwnContactsTest, deleteFolder_removesItsContactsButNeverTheDefaultFolder)
     addContact(u"B1"_s, kept);
     addContact(u"D1"_s, 1);
 
-    ASSERT_TRUE(m_own->DeleteOwnFolder(gone)) << m_own->lastError().toStdString();
+    ASSERT_TRUE(m_own->removeFolder(gone)) << m_own->lastError().toStdString();
     EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
     EXPECT_EQ(rows(u"SELECT ID FROM gruppen ORDER BY ID"_s),
               (QStringList{u"1"_s, QString::number(kept)}));
 
     for (qint32 refused : {1, 0, -3}) {
-        EXPECT_FALSE(m_own->DeleteOwnFolder(refused)) << refused;
+        EXPECT_FALSE(m_own->removeFolder(refused)) << refused;
         EXPECT_FALSE(m_own->lastError().isEmpty());
     }
     EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
@@ -288,65 +288,65 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     const qint32 folder = addFolder(u"Ziel"_s);
     addContact(u"Original"_s, QVariant(), u"0171"_s, QDate(1970, 3, 4));
     addContact(u"Ohne"_s, QVariant(), u"0172"_s);
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
 
     for (const QString& name : {u"Original"_s, u"Ohne"_s}) {
-        const TTreeDataClass* entry = findContact(name);
+        const ContactEntry* entry = findContact(name);
         ASSERT_NE(entry, nullptr);
-        ASSERT_TRUE(m_own->ImportContact(*entry, folder)) << m_own->lastError().toStdString();
+        ASSERT_TRUE(m_own->importContact(*entry, folder)) << m_own->lastError().toStdString();
     }
     const OwnContactsReadResult result = m_own->rebuild();
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.expand, m_tree.modelIndex(ownRoot()));
     EXPECT_EQ(lines(), (QStringList{u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
-    const TTreeDataClass& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
-    EXPECT_EQ(copy.birthday, dateToDays(QDate(1970, 3, 4)));
-    EXPECT_EQ(copy.tel_mobile, u"0171"_s);
+    const ContactEntry& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
+    EXPECT_EQ(copy.birthday, QDate(1970, 3, 4));
+    EXPECT_EQ(copy.mobile, u"0171"_s);
     // No birthday travels as the zero date and reads back as none.
     EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
               QStringList{u"1899-12-30T00:00:00.000"_s});
     EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, 0.0);
 
     // Into the root (folder 0 or less): group stays NULL.
-    ASSERT_TRUE(m_own->ImportContact(*findContact(u"Ohne"_s), 0));
+    ASSERT_TRUE(m_own->importContact(*findContact(u"Ohne"_s), 0));
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE [group] IS NULL"_s), QStringList{u"3"_s});
 }
 
 TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownAsTyped)
 {
-    TTreeDataClass entry;
-    entry.title = u"Frau"_s;
-    entry.firstname = u"Zoë \"Zo\"; 😀"_s;
-    entry.lastname = u"O'Brien-Größe"_s;
-    entry.companyname = u"A;B \"C\" 'D'); DROP TABLE kontakte;--"_s;
-    entry.fileas = u"O'Brien-Größe, Zoë \"Zo\"; 😀"_s;
-    entry.tel_mobile = u"+49 (171) 555'1;2"_s;
-    entry.tel_business = u"äöü"_s;
-    entry.fax_business = u"\"030\""_s;
-    ASSERT_TRUE(m_own->ImportContact(entry, 0)) << m_own->lastError().toStdString();
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ContactEntry entry;
+    entry.salutation = u"Frau"_s;
+    entry.firstName = u"Zoë \"Zo\"; 😀"_s;
+    entry.lastName = u"O'Brien-Größe"_s;
+    entry.companyName = u"A;B \"C\" 'D'); DROP TABLE kontakte;--"_s;
+    entry.fileAs = u"O'Brien-Größe, Zoë \"Zo\"; 😀"_s;
+    entry.mobile = u"+49 (171) 555'1;2"_s;
+    entry.businessPhone = u"äöü"_s;
+    entry.businessFax = u"\"030\""_s;
+    ASSERT_TRUE(m_own->importContact(entry, 0)) << m_own->lastError().toStdString();
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
 
-    const TTreeDataClass* read = findContact(entry.fileas);
+    const ContactEntry* read = findContact(entry.fileAs);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->firstname, entry.firstname);
-    EXPECT_EQ(read->lastname, entry.lastname);
-    EXPECT_EQ(read->companyname, entry.companyname);
-    EXPECT_EQ(read->tel_mobile, entry.tel_mobile);
-    EXPECT_EQ(read->tel_business, entry.tel_business);
-    EXPECT_EQ(read->fax_business, entry.fax_business);
-    EXPECT_TRUE(m_tree.VT_contactsGetText(m_tree.nodeOfEntry(read)).contains(entry.fileas));
+    EXPECT_EQ(read->firstName, entry.firstName);
+    EXPECT_EQ(read->lastName, entry.lastName);
+    EXPECT_EQ(read->companyName, entry.companyName);
+    EXPECT_EQ(read->mobile, entry.mobile);
+    EXPECT_EQ(read->businessPhone, entry.businessPhone);
+    EXPECT_EQ(read->businessFax, entry.businessFax);
+    EXPECT_TRUE(m_tree.displayText(m_tree.nodeOfEntry(read)).contains(entry.fileAs));
 }
 
 // Dialogs answered by the test; the requests they got are kept.
 struct FakeDialogs
 {
-    QList<AddressDialogRequest> addresses;
+    QList<ContactDialogRequest> addresses;
     QList<FolderDialogRequest> folders;
     bool answer = true;
 
     OwnContactDialogRunner runner()
     {
-        return {[this](const AddressDialogRequest& r) {
+        return {[this](const ContactDialogRequest& r) {
                     addresses << r;
                     return answer;
                 },
@@ -362,26 +362,26 @@ TEST_F(OwnContactsTest, commands_deleteAskFirstAndSpareRootAndOtherSources)
     const qint32 folder = addFolder(u"F"_s);
     addContact(u"A"_s, QVariant());
     addContact(u"B"_s, folder);
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     FakeDialogs dialogs;
     OwnContactCommands commands(*m_own, m_prompts, dialogs.runner());
 
     m_prompts.confirmAnswer = false;
-    EXPECT_FALSE(commands.MI_myContact_deleteClick(m_tree.nodeOfEntry(findContact(u"A"_s))).rebuilt);
+    EXPECT_FALSE(commands.deleteContact(m_tree.nodeOfEntry(findContact(u"A"_s))).rebuilt);
     EXPECT_EQ(m_prompts.questions, QStringList{u"Wollen Sie diesen Kontakt wirklich löschen?"_s});
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"2"_s});
 
     m_prompts.confirmAnswer = true;
-    const auto deleted = commands.MI_myContact_deleteClick(m_tree.nodeOfEntry(findContact(u"A"_s)));
+    const auto deleted = commands.deleteContact(m_tree.nodeOfEntry(findContact(u"A"_s)));
     EXPECT_TRUE(deleted.rebuilt);
     EXPECT_EQ(deleted.expand, m_tree.modelIndex(ownRoot()));
     EXPECT_EQ(lines(), (QStringList{u"[F]"_s, u"  B"_s}));
 
     // The root is a folder of the source but no row of gruppen.
-    EXPECT_FALSE(commands.MI_Folder_deleteClick(ownRoot()).rebuilt);
+    EXPECT_FALSE(commands.deleteFolder(ownRoot()).rebuilt);
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"1"_s});
 
-    const auto folderGone = commands.MI_Folder_deleteClick(ownRoot()->children.at(0).get());
+    const auto folderGone = commands.deleteFolder(ownRoot()->children.at(0).get());
     EXPECT_TRUE(folderGone.rebuilt);
     EXPECT_EQ(m_prompts.questions.last(), u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s);
     EXPECT_TRUE(lines().isEmpty());
@@ -393,36 +393,36 @@ TEST_F(OwnContactsTest, commands_openDialogsWithTheSelectedNodesValuesAndRebuild
 {
     const qint32 folder = addFolder(u"F"_s);
     const qint32 id = addContact(u"B"_s, folder);
-    ASSERT_TRUE(m_own->ReadOwnContacts(OwnContactsReadMode::Background, false).ok);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     FakeDialogs dialogs;
     OwnContactCommands commands(*m_own, m_prompts, dialogs.runner());
     ContactNode* folderNode = ownRoot()->children.at(0).get();
     ContactNode* contactNode = folderNode->children.at(0).get();
 
-    EXPECT_TRUE(commands.MI_EigeneAdressenErfassenClick(folderNode).rebuilt);
-    commands.MI_EigeneAdressenErfassenClick(nullptr);
+    EXPECT_TRUE(commands.newContact(folderNode).rebuilt);
+    commands.newContact(nullptr);
     dialogs.answer = false;
-    EXPECT_FALSE(commands.MI_EigeneAdressenErfassenClick(ownRoot()).rebuilt);
+    EXPECT_FALSE(commands.newContact(ownRoot()).rebuilt);
     ASSERT_EQ(dialogs.addresses.size(), 3);
-    EXPECT_EQ(dialogs.addresses[0].groupID, folder);
-    EXPECT_EQ(dialogs.addresses[0].KontaktID, 0);
-    EXPECT_EQ(dialogs.addresses[1].sourceID, dsMDB);
-    EXPECT_EQ(dialogs.addresses[1].groupID, 0);
-    EXPECT_EQ(dialogs.addresses[2].groupID, 0);
+    EXPECT_EQ(dialogs.addresses[0].folderId, folder);
+    EXPECT_EQ(dialogs.addresses[0].contactId, 0);
+    EXPECT_EQ(dialogs.addresses[1].source, ContactSource::OwnContacts);
+    EXPECT_EQ(dialogs.addresses[1].folderId, 0);
+    EXPECT_EQ(dialogs.addresses[2].folderId, 0);
 
     dialogs.answer = true;
     folderNode = ownRoot()->children.at(0).get();
     contactNode = folderNode->children.at(0).get();
-    EXPECT_TRUE(commands.MI_myContact_editClick(contactNode).rebuilt);
-    EXPECT_EQ(dialogs.addresses.last().KontaktID, id);
-    EXPECT_EQ(dialogs.addresses.last().my_fileas, u"B"_s);
+    EXPECT_TRUE(commands.editContact(contactNode).rebuilt);
+    EXPECT_EQ(dialogs.addresses.last().contactId, id);
+    EXPECT_EQ(dialogs.addresses.last().fileAs, u"B"_s);
 
     folderNode = ownRoot()->children.at(0).get();
-    EXPECT_TRUE(commands.MI_Folder_editClick(folderNode).rebuilt);
-    EXPECT_EQ(dialogs.folders.last().groupID, folder);
-    EXPECT_TRUE(commands.MI_Folder_newClick(ownRoot()).rebuilt);
-    EXPECT_EQ(dialogs.folders.last().groupID, 0);
-    EXPECT_EQ(dialogs.folders.last().sourceID, dsMDB);
+    EXPECT_TRUE(commands.renameFolder(folderNode).rebuilt);
+    EXPECT_EQ(dialogs.folders.last().folderId, folder);
+    EXPECT_TRUE(commands.newFolder(ownRoot()).rebuilt);
+    EXPECT_EQ(dialogs.folders.last().folderId, 0);
+    EXPECT_EQ(dialogs.folders.last().source, ContactSource::OwnContacts);
 }
 
 } // namespace

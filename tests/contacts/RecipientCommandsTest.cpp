@@ -6,21 +6,21 @@
 
 namespace {
 
-const TreeSelection kNoTree{TreeNodeKind::NoSelection, dsUnknown};
+const TreeSelection kNoTree{TreeNodeKind::NoSelection, ContactSource::Unknown};
 
 std::string describe(const RecipientState& s)
 {
     return "size " + std::to_string(s.listSize) + ", selected " + std::to_string(s.selectedRecipients)
-        + (s.showType == stFAX ? ", fax" : ", sms") + ", tree kind " + std::to_string(int(s.tree.kind))
+        + (s.composeMode == ComposeMode::Fax ? ", fax" : ", sms") + ", tree kind " + std::to_string(int(s.tree.kind))
         + " source " + std::to_string(int(s.tree.source));
 }
 
 } // namespace
 
-TEST(UpdateListCommands, listContentDecidesCommandsAndEmptyListResetsGroup)
+TEST(listCommandStates, listContentDecidesCommandsAndEmptyListResetsGroup)
 {
-    for (ShowType mode : {stSMS, stFAX}) {
-        const ListCommandStates empty = UpdateListCommands({0, 0, mode, kNoTree});
+    for (ComposeMode mode : {ComposeMode::Sms, ComposeMode::Fax}) {
+        const ListCommandStates empty = listCommandStates({0, 0, mode, kNoTree});
         for (bool state : {empty.clearAllButton, empty.saveListFileMenu, empty.saveListEditMenu,
                            empty.saveListPopup, empty.clearListEditMenu, empty.clearListPopup,
                            empty.deleteNumberEditMenu})
@@ -29,7 +29,7 @@ TEST(UpdateListCommands, listContentDecidesCommandsAndEmptyListResetsGroup)
         EXPECT_EQ(empty.groupCaption, std::optional<QString>(QStringLiteral(" Verteilerliste ")));
         EXPECT_TRUE(empty.forgetLoadedList);
 
-        const ListCommandStates filled = UpdateListCommands({1, 0, mode, kNoTree});
+        const ListCommandStates filled = listCommandStates({1, 0, mode, kNoTree});
         for (bool state : {filled.clearAllButton, filled.saveListFileMenu, filled.saveListEditMenu,
                            filled.saveListPopup, filled.clearListEditMenu, filled.clearListPopup,
                            filled.deleteNumberEditMenu})
@@ -40,7 +40,7 @@ TEST(UpdateListCommands, listContentDecidesCommandsAndEmptyListResetsGroup)
     }
 }
 
-TEST(UpdateSelectionCommands, followsListTreeAndModeAsATable)
+TEST(selectionCommandStates, followsListTreeAndModeAsATable)
 {
     using O = std::optional<bool>;
     const O keep;
@@ -57,24 +57,24 @@ TEST(UpdateSelectionCommands, followsListTreeAndModeAsATable)
     };
     const Case cases[] = {
         // empty list, nothing anywhere
-        {{0, 0, stSMS, kNoTree}, false, keep, false, false, false, false, keep},
-        {{0, 0, stFAX, kNoTree}, false, keep, false, false, false, false, keep},
+        {{0, 0, ComposeMode::Sms, kNoTree}, false, keep, false, false, false, false, keep},
+        {{0, 0, ComposeMode::Fax, kNoTree}, false, keep, false, false, false, false, keep},
         // selection in the list: exactly one recipient
-        {{3, 1, stSMS, kNoTree}, true, keep, false, true, true, true, true},
-        {{3, 2, stSMS, kNoTree}, false, keep, false, true, true, true, true},
-        {{3, 0, stSMS, kNoTree}, false, keep, false, true, true, true, true},
+        {{3, 1, ComposeMode::Sms, kNoTree}, true, keep, false, true, true, true, true},
+        {{3, 2, ComposeMode::Sms, kNoTree}, false, keep, false, true, true, true, true},
+        {{3, 0, ComposeMode::Sms, kNoTree}, false, keep, false, true, true, true, true},
         // fax mode: lists are not saved and "Komplette..." is off
-        {{3, 1, stFAX, kNoTree}, true, keep, false, false, true, false, keep},
+        {{3, 1, ComposeMode::Fax, kNoTree}, true, keep, false, false, true, false, keep},
         // the tree's first selected node
-        {{0, 0, stSMS, {TreeNodeKind::NoEntry, dsUnknown}}, false, false, false, false, false, false, keep},
-        {{0, 0, stSMS, {TreeNodeKind::Contact, dsMDB}}, false, true, false, false, false, false, keep},
-        {{0, 0, stSMS, {TreeNodeKind::Folder, dsOutlook}}, false, true, false, false, false, false, keep},
-        {{0, 0, stSMS, {TreeNodeKind::Folder, dsMDB}}, false, true, true, false, false, false, keep},
-        {{0, 0, stFAX, {TreeNodeKind::Folder, dsMySQL}}, false, true, true, false, false, false, keep},
-        {{2, 1, stFAX, {TreeNodeKind::Folder, dsMDB}}, true, true, true, false, true, false, keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::NoEntry, ContactSource::Unknown}}, false, false, false, false, false, false, keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Contact, ContactSource::OwnContacts}}, false, true, false, false, false, false, keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::Outlook}}, false, true, false, false, false, false, keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::OwnContacts}}, false, true, true, false, false, false, keep},
+        {{0, 0, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::MySql}}, false, true, true, false, false, false, keep},
+        {{2, 1, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::OwnContacts}}, true, true, true, false, true, false, keep},
     };
     for (const Case& c : cases) {
-        const SelectionCommandStates s = UpdateSelectionCommands(c.in);
+        const SelectionCommandStates s = selectionCommandStates(c.in);
         SCOPED_TRACE(describe(c.in));
         EXPECT_EQ(s.removeButton, c.remove);
         EXPECT_EQ(s.deleteNumberEditMenu, c.remove);

@@ -2,13 +2,12 @@
 
 #include "common/FixedClock.h"
 #include "common/RecordingPrompts.h"
+#include "database/Database.h"
+#include "database/DatabaseConnection.h"
 #include "database/SqlScriptSplit.h"
-#include "database/TADOConnection.h"
-#include "database/TADOQuery.h"
-#include "database/TDM1.h"
-#include "database/TavrinDatabase.h"
-#include "shell/AppPaths.h"
-#include "shell/LogWriter.h"
+#include "database/SqlStatement.h"
+#include "base/AppPaths.h"
+#include "base/LogWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,66 +45,63 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Runs Jet statements and reads rows on a connection of its own, the way a
-// second program on the same file would.
+// Runs Jet statements and reads rows on a connection of its own, the way
+// a second program on the same file would.
 class FileProbe
 {
 public:
     explicit FileProbe(const QString& path)
         : m_connection(QStringLiteral("FileProbe"))
-        , m_query(m_connection, QStringLiteral("probe"))
     {
-        m_open = m_connection.Open(path);
+        m_open = m_connection.open(path);
     }
 
     bool isOpen() const { return m_open; }
-    TADOConnection& connection() { return m_connection; }
+    DatabaseConnection& connection() { return m_connection; }
 
     // The rows as "a|b|c" texts; a failing statement gives its error as
     // the only row, prefixed with "!".
     QStringList rows(const QString& jet)
     {
-        m_query.setSQL(jet);
-        if (!m_query.Open())
-            return {QStringLiteral("!") + m_query.lastError()};
+        SqlStatement statement(m_connection, jet);
+        const std::optional<QList<SqlRow>> rows = statement.select();
+        if (!rows)
+            return {QStringLiteral("!") + statement.lastError()};
         QStringList result;
-        for (; !m_query.Eof(); m_query.Next()) {
+        for (const SqlRow& row : *rows) {
             QStringList values;
-            for (const QString& field : m_query.FieldNames())
-                values << m_query.FieldByName(field).AsString();
+            for (const QString& column : row.columns())
+                values << row.text(column);
             result << values.join(u'|');
         }
-        m_query.Close();
         return result;
     }
 
     QString exec(const QString& jet)
     {
-        m_query.setSQL(jet);
-        return m_query.ExecSQL() ? QString() : m_query.lastError();
+        SqlStatement statement(m_connection, jet);
+        return statement.exec() ? QString() : statement.lastError();
     }
 
-    // Runs a schema script without the runner, for building old files.
+    // Runs a schema script without the updater, for building old files.
     void runScript(const QString& script)
     {
-        m_query.setParamCheck(false);
-        for (const QString& statement : splitSqlScript(script))
-            EXPECT_EQ(exec(statement), QString()) << statement.toStdString();
-        m_query.setParamCheck(true);
+        for (const QString& text : splitSqlScript(script)) {
+            SqlStatement statement = SqlStatement::scriptStatement(m_connection, text);
+            EXPECT_TRUE(statement.exec()) << text.toStdString() << ": " << statement.lastError().toStdString();
+        }
     }
 
     QStringList tables()
     {
-        QStringList names;
-        m_connection.tables(names);
+        QStringList names = m_connection.tables().value_or(QStringList());
         names.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("sqlite_")); });
         names.sort();
         return names;
     }
 
 private:
-    TADOConnection m_connection;
-    TADOQuery m_query;
+    DatabaseConnection m_connection;
     bool m_open = false;
 };
 
@@ -136,21 +132,16 @@ protected:
         return result;
     }
 
-    // A fresh data module and database logic, as at a new program start.
-    TavrinDatabase& start()
+    // A fresh database object, as at a new program start.
+    Database& start()
     {
         m_database.reset();
-        m_dm = std::make_unique<TDM1>();
-        m_database = std::make_unique<TavrinDatabase>(*m_dm, paths(), m_log.sink(), m_prompts);
+        m_database = std::make_unique<Database>(paths(), m_log.sink(), m_prompts);
         return *m_database;
     }
 
     // Ends the program run: every connection to the file is closed.
-    void stop()
-    {
-        m_database.reset();
-        m_dm.reset();
-    }
+    void stop() { m_database.reset(); }
 
     // The lines of today's log without their time stamps.
     QStringList logLines() const
@@ -167,8 +158,7 @@ protected:
     FixedClock m_clock;
     LogWriter m_log{m_dir.filePath(QStringLiteral("log")), m_clock};
     RecordingPrompts m_prompts;
-    std::unique_ptr<TDM1> m_dm;
-    std::unique_ptr<TavrinDatabase> m_database;
+    std::unique_ptr<Database> m_database;
 };
 
 // Makes file writes of this process fail beyond a size, as a full disk

@@ -29,19 +29,19 @@ protected:
     QString exec(const QString& jet, const QVariantMap& parameters = {})
     {
         QSqlQuery query(db());
-        if (!query.prepare(jetToSqlite(jet)))
-            return query.lastError().text() + QStringLiteral(" in ") + jetToSqlite(jet);
+        if (!query.prepare(JetSql::toSqlite(jet)))
+            return query.lastError().text() + QStringLiteral(" in ") + JetSql::toSqlite(jet);
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
         if (!query.exec())
-            return query.lastError().text() + QStringLiteral(" in ") + jetToSqlite(jet);
+            return query.lastError().text() + QStringLiteral(" in ") + JetSql::toSqlite(jet);
         return {};
     }
 
     QVariant value(const QString& jet)
     {
         QSqlQuery query(db());
-        query.exec(jetToSqlite(jet));
+        query.exec(JetSql::toSqlite(jet));
         return query.next() ? query.value(0) : QVariant();
     }
 
@@ -149,7 +149,7 @@ TEST_F(JetSqlTest, statementsOfTheProgramRunAsWritten)
                         {QStringLiteral("vphone"), QStringLiteral("0171")}}),
                   QString());
     QSqlQuery lists(db());
-    ASSERT_TRUE(lists.exec(jetToSqlite(QStringLiteral(
+    ASSERT_TRUE(lists.exec(JetSql::toSqlite(QStringLiteral(
         "SELECT verteilerliste.ID, verteilerliste.bezeichnung, Count(verteilerlistedaten.VerteilerlisteID) AS "
         "[Anzahlcontacts] FROM verteilerliste, verteilerlistedaten GROUP BY verteilerliste.ID, "
         "verteilerliste.bezeichnung, verteilerlistedaten.VerteilerlisteID having "

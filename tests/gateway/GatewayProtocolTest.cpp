@@ -1,7 +1,7 @@
 #include "gateway/GatewayAnswer.h"
 #include "gateway/GatewayEndpoints.h"
 #include "gateway/GatewayRequest.h"
-#include "shell/KonfigIni.h"
+#include "base/KonfigIni.h"
 
 #include <gtest/gtest.h>
 

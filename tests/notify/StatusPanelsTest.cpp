@@ -1,11 +1,11 @@
-#include "notify/StatusBarWidget.h"
+#include "notify/widgets/StatusBarWidget.h"
 #include "notify/StatusPanels.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(ContrastTextColor, picksReadableTextForBackground)
+TEST(contrastTextColor, picksReadableTextForBackground)
 {
     struct Case
     {
@@ -22,12 +22,12 @@ TEST(ContrastTextColor, picksReadableTextForBackground)
         {QColor(0x00, 0x00, 0x00), Qt::white},   // black keeps its text readable
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ContrastTextColor(c.background), c.expected)
+        EXPECT_EQ(contrastTextColor(c.background), c.expected)
             << (c.background ? c.background->name().toStdString() : "system");
     }
     // Grey 0x80 has darkness 1 - 128/255 = 0.498: just below the threshold.
-    EXPECT_EQ(ContrastTextColor(QColor(0x80, 0x80, 0x80)), QColor(Qt::black));
-    EXPECT_EQ(ContrastTextColor(QColor(0x7F, 0x7F, 0x7F)), QColor(Qt::white));
+    EXPECT_EQ(contrastTextColor(QColor(0x80, 0x80, 0x80)), QColor(Qt::black));
+    EXPECT_EQ(contrastTextColor(QColor(0x7F, 0x7F, 0x7F)), QColor(Qt::white));
 }
 
 TEST(StatusPanels, textIsCutAfterSixtyCharactersAndEmptyClears)
@@ -35,28 +35,28 @@ TEST(StatusPanels, textIsCutAfterSixtyCharactersAndEmptyClears)
     StatusPanels panels;
     QSignalSpy changed(&panels, &StatusPanels::changed);
 
-    panels.statbar_textChange(QString(70, QLatin1Char('x')), 1);
+    panels.setStatusText(QString(70, QLatin1Char('x')), 1);
     EXPECT_EQ(panels.panel(1).text, QString(60, QLatin1Char('x')));
-    panels.statbar_textChange(QString(59, QLatin1Char('a')) + QStringLiteral("😀"), 1);
+    panels.setStatusText(QString(59, QLatin1Char('a')) + QStringLiteral("😀"), 1);
     EXPECT_EQ(panels.panel(1).text, QString(59, QLatin1Char('a')))
         << "half of a surrogate pair must not stay behind";
-    panels.statbar_textChange(QString(), 1);
+    panels.setStatusText(QString(), 1);
     EXPECT_TRUE(panels.panel(1).text.isEmpty());
     EXPECT_EQ(changed.count(), 3);
 
-    panels.statbar_textChange(QStringLiteral("ignored"), 3);
-    panels.statbar_colorChange(QColor(Qt::red), -1);
+    panels.setStatusText(QStringLiteral("ignored"), 3);
+    panels.setStatusColor(QColor(Qt::red), -1);
     EXPECT_EQ(changed.count(), 3) << "indexes outside 0..2 change nothing";
 }
 
 TEST(StatusPanels, colourChangesOnlyTheGivenPanel)
 {
     StatusPanels panels;
-    panels.statbar_colorChange(QColor(0x00, 0x80, 0x00), 0);
+    panels.setStatusColor(QColor(0x00, 0x80, 0x00), 0);
     ASSERT_TRUE(panels.panel(0).color.has_value());
     EXPECT_EQ(*panels.panel(0).color, QColor(0x00, 0x80, 0x00));
     EXPECT_FALSE(panels.panel(1).color.has_value());
-    panels.statbar_colorChange(std::nullopt, 0);
+    panels.setStatusColor(std::nullopt, 0);
     EXPECT_FALSE(panels.panel(0).color.has_value());
 }
 
@@ -83,8 +83,8 @@ TEST(StatusBarWidget, paintsEachPanelInItsColourWithContrastingText)
     StatusPanels panels;
     StatusBarWidget bar(panels);
     bar.resize(bar.sizeHint());
-    panels.statbar_colorChange(QColor(0xFF, 0x00, 0x00), 0);
-    panels.statbar_textChange(QStringLiteral("0 SMS wurden versendet"), 0);
+    panels.setStatusColor(QColor(0xFF, 0x00, 0x00), 0);
+    panels.setStatusText(QStringLiteral("0 SMS wurden versendet"), 0);
 
     const QImage image = bar.grab().toImage();
     EXPECT_EQ(image.pixelColor(200, 1), QColor(0xFF, 0x00, 0x00));

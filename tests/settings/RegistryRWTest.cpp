@@ -163,7 +163,7 @@ TEST_F(RegistryRWTest, storedNumbers_switchOnlyForOne_sourceSwitchForAnyNonZero)
         bool history = !c.switchOn;
         EXPECT_TRUE(m_rw.readHistoryOK(history));
         EXPECT_EQ(history, c.switchOn);
-        EXPECT_EQ(m_rw.readUseDataOK(dsOutlook), c.sourceOn);
+        EXPECT_EQ(m_rw.readUseDataOK(static_cast<int>(ContactSource::Outlook)), c.sourceOn);
         bool isdn = !c.switchOn;
         EXPECT_TRUE(m_rw.readIsdnOK(isdn));
         EXPECT_EQ(isdn, c.switchOn);
@@ -266,38 +266,38 @@ TEST_F(RegistryRWTest, mailToSMSWriters_doNothingWithoutRootKey_thenWork)
 
 TEST_F(RegistryRWTest, contactSourceSwitches_storedPerSource_unknownIsOffAndNotWritable)
 {
-    ASSERT_TRUE(m_rw.writeUseDataOK(dsOutlook, true));
-    ASSERT_TRUE(m_rw.writeUseDataOK(dsMDB, false));
+    ASSERT_TRUE(m_rw.writeUseDataOK(static_cast<int>(ContactSource::Outlook), true));
+    ASSERT_TRUE(m_rw.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), false));
     EXPECT_EQ(m_user.readNumber(u"SOFTWARE\\Tavrin\\SMS\\supported data\\Outlook", u"useDataOK").value,
               1u);
-    EXPECT_TRUE(m_rw.readUseDataOK(dsOutlook));
-    EXPECT_FALSE(m_rw.readUseDataOK(dsMDB));
+    EXPECT_TRUE(m_rw.readUseDataOK(static_cast<int>(ContactSource::Outlook)));
+    EXPECT_FALSE(m_rw.readUseDataOK(static_cast<int>(ContactSource::OwnContacts)));
     EXPECT_FALSE(m_rw.readUseMDB());
-    ASSERT_TRUE(m_rw.writeUseDataOK(dsMDB, true));
+    ASSERT_TRUE(m_rw.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
     EXPECT_TRUE(m_rw.readUseMDB());
 
     struct Source
     {
-        TDataSource source;
+        ContactSource source;
         const char16_t* keyName;
     };
-    const Source sources[] = {{dsWAB, u"WAB"}, {dsWindowsMail, u"WindowsMail"},
-                              {dsCombitCRM, u"CombitCRM"}, {dsCAOfaktura, u"CAOFaktura"},
-                              {dsMySQL, u"MySQL"}};
+    const Source sources[] = {{ContactSource::Wab, u"WAB"}, {ContactSource::WindowsMail, u"WindowsMail"},
+                              {ContactSource::CombitCrm, u"CombitCRM"}, {ContactSource::CaoFaktura, u"CAOFaktura"},
+                              {ContactSource::MySql, u"MySQL"}};
     for (const Source& s : sources) {
-        EXPECT_FALSE(m_rw.readUseDataOK(s.source));
-        ASSERT_TRUE(m_rw.writeUseDataOK(s.source, true));
+        EXPECT_FALSE(m_rw.readUseDataOK(static_cast<int>(s.source)));
+        ASSERT_TRUE(m_rw.writeUseDataOK(static_cast<int>(s.source), true));
         EXPECT_EQ(m_user.readNumber(kRoot + QStringLiteral("\\supported data\\")
                                         + QString::fromUtf16(s.keyName),
                                     u"useDataOK")
                       .value,
                   1u);
-        EXPECT_TRUE(m_rw.readUseDataOK(s.source));
+        EXPECT_TRUE(m_rw.readUseDataOK(static_cast<int>(s.source)));
     }
 
     const QStringList before = m_user.subKeyNames(kRoot + QStringLiteral("\\supported data"));
-    EXPECT_FALSE(m_rw.writeUseDataOK(dsUnknown, true));
-    EXPECT_FALSE(m_rw.readUseDataOK(dsUnknown));
+    EXPECT_FALSE(m_rw.writeUseDataOK(static_cast<int>(ContactSource::Unknown), true));
+    EXPECT_FALSE(m_rw.readUseDataOK(static_cast<int>(ContactSource::Unknown)));
     EXPECT_EQ(m_user.subKeyNames(kRoot + QStringLiteral("\\supported data")), before);
 }
 
@@ -466,7 +466,7 @@ TEST_F(RegistryRWTest, writers_returnFalseWhenTheStoreCannotBeWritten)
     EXPECT_FALSE(rw.writePassword(QStringLiteral("geheim")));
     EXPECT_FALSE(rw.writeSMSlength(160));
     EXPECT_FALSE(rw.writeHistoryOK(true));
-    EXPECT_FALSE(rw.writeUseDataOK(dsMDB, true));
+    EXPECT_FALSE(rw.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
 }
 
 } // namespace

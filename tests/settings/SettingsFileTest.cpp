@@ -1,5 +1,5 @@
 #include "settings/SettingsFile.h"
-#include "shell/Clock.h"
+#include "base/Clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "shell/AddressBookController.h"
 #include "shell/MainWindowFixture.h"
 
-#include "contacts/ContactTreeView.h"
-#include "contacts/RecipientListView.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "contacts/widgets/RecipientListView.h"
 #include "shell/MainCommands.h"
 
 #include "common/ContactFixtures.h"
@@ -64,24 +64,24 @@ struct AddressBookFixture
         window.resize(700, 500);
 
         ContactTreeModel& m = controller->contactTree();
-        outlook = m.addSourceRoot(folderEntry(u"Outlook"_s, dsOutlook));
-        kunden = m.addFolder(outlook, folderEntry(u"Kunden"_s, dsOutlook));
-        meier = m.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, u"0611"_s, dsOutlook));
-        schulz = m.addContact(kunden, contactEntry(2, u"Schulz, Bernd"_s, u"0172"_s, {}, dsOutlook));
-        archiv = m.addFolder(kunden, folderEntry(u"Archiv"_s, dsOutlook));
-        alt = m.addContact(archiv, contactEntry(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, dsOutlook));
-        berg = m.addContact(archiv, contactEntry(4, u"Berg, Dora"_s, {}, u"0613"_s, dsOutlook));
-        own = m.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, dsMDB));
-        freunde = m.addFolder(own, groupFolderEntry(u"Freunde"_s, dsMDB, 7));
-        zander = m.addContact(freunde, contactEntry(5, u"Zander, Ute"_s, u"0174"_s, {}, dsMDB));
-        controller->changeShowType(stSMS);
+        outlook = m.addSourceRoot(folderEntry(u"Outlook"_s, ContactSource::Outlook));
+        kunden = m.addFolder(outlook, folderEntry(u"Kunden"_s, ContactSource::Outlook));
+        meier = m.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, u"0611"_s, ContactSource::Outlook));
+        schulz = m.addContact(kunden, contactEntry(2, u"Schulz, Bernd"_s, u"0172"_s, {}, ContactSource::Outlook));
+        archiv = m.addFolder(kunden, folderEntry(u"Archiv"_s, ContactSource::Outlook));
+        alt = m.addContact(archiv, contactEntry(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, ContactSource::Outlook));
+        berg = m.addContact(archiv, contactEntry(4, u"Berg, Dora"_s, {}, u"0613"_s, ContactSource::Outlook));
+        own = m.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
+        freunde = m.addFolder(own, groupFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
+        zander = m.addContact(freunde, contactEntry(5, u"Zander, Ute"_s, u"0174"_s, {}, ContactSource::OwnContacts));
+        controller->setComposeMode(ComposeMode::Sms);
         window.show();
         tree().expandAll();
     }
 
     ContactTreeView& tree() { return *controller->contactTreeView(); }
     RecipientListView& list() { return *controller->recipientListView(); }
-    RecipientList& recipients() { return controller->recipientList(); }
+    RecipientListModel& recipients() { return controller->recipientList(); }
     ContactTreeModel& model() { return controller->contactTree(); }
     QModelIndex at(const ContactNode* node) { return model().modelIndex(node); }
     QPoint centre(const ContactNode* node) { return tree().visualRect(at(node)).center(); }
@@ -104,8 +104,8 @@ struct AddressBookFixture
     QStringList names()
     {
         QStringList result;
-        for (const ContactEntry& e : recipients().entries())
-            result << e->fileas;
+        for (const ContactEntryPtr& e : recipients().entries())
+            result << e->fileAs;
         return result;
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -147,7 +147,7 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
     const QStringList all = {u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Alt, Carla"_s};
     EXPECT_EQ(f.names(), all) << "Berg has no mobile number and stays hidden";
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
-        EXPECT_EQ(f.at(n).data(ContactTreeModel::ImageIndexRole).toInt(), imgContactTaken);
+        EXPECT_EQ(f.at(n).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Recipient));
 
     f.click(f.widgets.sbtncon_all);
     f.selectInTree(f.alt);
@@ -157,7 +157,7 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
     f.selectInList({0});
     f.click(f.widgets.sbtnvert);
     EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s}));
-    EXPECT_EQ(f.at(f.meier).data(ContactTreeModel::ImageIndexRole).toInt(), imgContact);
+    EXPECT_EQ(f.at(f.meier).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 
     f.selectInTree(f.outlook);
     f.click(f.widgets.sbtncon_all);
@@ -166,10 +166,10 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
     f.click(f.widgets.sbtnvert_all);
     EXPECT_TRUE(f.recipients().isEmpty());
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
-        EXPECT_EQ(n->entry->imageindex, imgContact);
+        EXPECT_FALSE(n->entry->isRecipient);
     EXPECT_EQ(f.widgets.grp_verteiler->title(), u" Verteilerliste "_s);
-    for (QAction* a : {f.commands.MI_Verteilerlistedelete2, f.commands.MI_VerteilerlisteLeeren,
-                       f.commands.MI_Telefonnummerloeschen, f.commands.MI_Verteilerlistespeichern, f.commands.MI_send})
+    for (QAction* a : {f.commands.action(MainCommands::Command::ClearRecipients), f.commands.action(MainCommands::Command::EmptyRecipientList),
+                       f.commands.action(MainCommands::Command::RemoveRecipient), f.commands.action(MainCommands::Command::SaveList), f.commands.action(MainCommands::Command::SendMessage)})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(f.widgets.sbtnvert_all->isEnabled());
 }
@@ -196,7 +196,7 @@ TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
     doubleClick(f.list().viewport(), f.list().visualRect(f.list().model()->index(3, 0)).center(),
                 Qt::ControlModifier);
     EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
-    EXPECT_EQ(f.zander->entry->imageindex, imgContact);
+    EXPECT_FALSE(f.zander->entry->isRecipient);
 }
 
 TEST(AddressBook, contextMenuEntriesFollowTheSelectedNode)
@@ -224,20 +224,20 @@ TEST(AddressBook, contextMenuEntriesFollowTheSelectedNode)
         f.selectInTree(k.node);
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), f.tree().viewport()->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(f.tree().viewport(), &event);
-        EXPECT_TRUE(c.PopUp_contacts->isVisible()) << k.what;
-        c.PopUp_contacts->close();
-        EXPECT_EQ(c.MI_Aufsteigend->isEnabled(), k.sort) << k.what;
-        EXPECT_EQ(c.MI_Absteigend->isEnabled(), k.sort) << k.what;
-        EXPECT_EQ(c.MI_refresh->isEnabled(), k.refresh) << k.what;
-        EXPECT_TRUE(c.MI_Suche1->isEnabled()) << k.what;
-        EXPECT_EQ(c.MI_Line_myContact->isVisible(), k.line) << k.what;
-        EXPECT_EQ(c.MI_myContact_new->isVisible(), k.contactNew) << k.what;
-        EXPECT_EQ(c.MI_myContact_edit->isVisible(), k.contactEdit) << k.what;
-        EXPECT_EQ(c.MI_myContact_delete->isVisible(), k.contactDelete) << k.what;
-        EXPECT_FALSE(c.MI_Line_Folder->isVisible()) << k.what;
-        EXPECT_EQ(c.MI_Folder_new->isVisible(), k.folderNew) << k.what;
-        EXPECT_EQ(c.MI_Folder_edit->isVisible(), k.folderEdit) << k.what;
-        EXPECT_EQ(c.MI_Folder_delete->isVisible(), k.folderDelete) << k.what;
+        EXPECT_TRUE(c.menu(MainCommands::Menu::ContactTree)->isVisible()) << k.what;
+        c.menu(MainCommands::Menu::ContactTree)->close();
+        EXPECT_EQ(c.action(MainCommands::Command::SortAscending)->isEnabled(), k.sort) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::SortDescending)->isEnabled(), k.sort) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::SynchronizeContacts)->isEnabled(), k.refresh) << k.what;
+        EXPECT_TRUE(c.action(MainCommands::Command::SearchContactInTree)->isEnabled()) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::OwnContactSeparator)->isVisible(), k.line) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::NewContactInTree)->isVisible(), k.contactNew) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::EditOwnContact)->isVisible(), k.contactEdit) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::DeleteOwnContact)->isVisible(), k.contactDelete) << k.what;
+        EXPECT_FALSE(c.action(MainCommands::Command::FolderSeparator)->isVisible()) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::NewFolder)->isVisible(), k.folderNew) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::RenameFolder)->isVisible(), k.folderEdit) << k.what;
+        EXPECT_EQ(c.action(MainCommands::Command::DeleteFolder)->isVisible(), k.folderDelete) << k.what;
     }
 }
 
@@ -252,22 +252,22 @@ TEST(AddressBook, sortEntriesOrderTheChildrenOfTheSelectedFolder)
             texts << f.tree().model()->index(row, 0, parent).data().toString();
         return texts;
     };
-    f.commands.MI_Absteigend->trigger();
+    f.commands.action(MainCommands::Command::SortDescending)->trigger();
     EXPECT_EQ(childTexts(), (QStringList{u"Schulz, Bernd"_s, u"Meier, Anna"_s, u"Archiv (1 Einträge)"_s}));
-    f.commands.MI_Aufsteigend->trigger();
+    f.commands.action(MainCommands::Command::SortAscending)->trigger();
     EXPECT_EQ(childTexts(), (QStringList{u"Archiv (1 Einträge)"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
 }
 
 TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
 {
-    for (ShowType mode : {stSMS, stFAX}) {
+    for (ComposeMode mode : {ComposeMode::Sms, ComposeMode::Fax}) {
         AddressBookFixture f;
-        f.controller->changeShowType(mode);
-        RecipientList& r = f.recipients();
+        f.controller->setComposeMode(mode);
+        RecipientListModel& r = f.recipients();
         // Names and numbers in opposite orders, so the column decides.
-        r.man_import(u"b"_s, u"03"_s);
-        r.man_import(u"C"_s, u"01"_s);
-        r.man_import(u"a"_s, u"02"_s);
+        r.addTypedNumber(u"b"_s, u"03"_s);
+        r.addTypedNumber(u"C"_s, u"01"_s);
+        r.addTypedNumber(u"a"_s, u"02"_s);
         QHeaderView* header = f.list().header();
         const auto clickHeader = [&](int section) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -279,16 +279,16 @@ TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
                 values << f.list().model()->index(row, c).data().toString();
             return values;
         };
-        clickHeader(RecipientList::NumberColumn);
+        clickHeader(RecipientListModel::NumberColumn);
         EXPECT_EQ(column(1), (QStringList{u"01"_s, u"02"_s, u"03"_s})) << mode;
-        EXPECT_EQ(header->sortIndicatorSection(), RecipientList::NumberColumn);
+        EXPECT_EQ(header->sortIndicatorSection(), RecipientListModel::NumberColumn);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-        clickHeader(RecipientList::NumberColumn);
+        clickHeader(RecipientListModel::NumberColumn);
         EXPECT_EQ(column(1), (QStringList{u"03"_s, u"02"_s, u"01"_s})) << mode;
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-        clickHeader(RecipientList::NameColumn);
+        clickHeader(RecipientListModel::NameColumn);
         EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"C"_s})) << "case is ignored";
-        EXPECT_EQ(header->sortIndicatorSection(), RecipientList::NameColumn);
+        EXPECT_EQ(header->sortIndicatorSection(), RecipientListModel::NameColumn);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     }
 }
@@ -305,7 +305,7 @@ TEST(AddressBook, faxModeShowsOnlyContactsWithAFaxNumber)
     };
     EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Archiv (1 Einträge)"_s}));
 
-    f.controller->changeShowType(stFAX);
+    f.controller->setComposeMode(ComposeMode::Fax);
     EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Archiv (2 Einträge)"_s}));
     EXPECT_EQ(shown(f.freunde), QStringList{});
     EXPECT_EQ(f.at(f.freunde).data().toString(), u"Freunde"_s) << "no visible contact, no count";
@@ -314,7 +314,7 @@ TEST(AddressBook, faxModeShowsOnlyContactsWithAFaxNumber)
     EXPECT_EQ(f.names(), (QStringList{u"Meier, Anna"_s, u"Alt, Carla"_s, u"Berg, Dora"_s}));
     EXPECT_EQ(f.list().model()->index(2, 1).data().toString(), u"0613"_s) << "the fax number is shown";
 
-    f.controller->changeShowType(stSMS);
+    f.controller->setComposeMode(ComposeMode::Sms);
     EXPECT_TRUE(f.recipients().isEmpty()) << "recipients of the other mode leave the list";
     EXPECT_EQ(shown(f.freunde), QStringList{u"Zander, Ute"_s});
     EXPECT_EQ(shown(f.archiv), QStringList{u"Alt, Carla"_s});
@@ -345,8 +345,8 @@ TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
     fromList.reset(f.list().selectionMimeData());
     EXPECT_TRUE(dropOn(f.tree(), fromList.get(), f.centre(f.meier)));
     EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
-    EXPECT_EQ(f.alt->entry->imageindex, imgContact);
-    EXPECT_EQ(f.schulz->entry->imageindex, imgContact);
+    EXPECT_FALSE(f.alt->entry->isRecipient);
+    EXPECT_FALSE(f.schulz->entry->isRecipient);
 
     f.list().clearSelection();
     EXPECT_EQ(f.list().selectionMimeData(), nullptr) << "nothing selected, nothing to drag";
@@ -371,81 +371,81 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     QString number = u"01701234"_s;
     bool accept = true;
     QString shownLabel;
-    f.controller->setManualEntryRunner([&](TMANForm& dialog) {
+    f.controller->setManualEntryRunner([&](ManualEntryDialog& dialog) {
         shownLabel = dialog.windowTitle();
         dialog.edt_name->setText(u"Kunde"_s);
         dialog.edt_dnr->setText(number);
         return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
 
-    f.commands.MI_manKontakt->trigger();
+    f.commands.action(MainCommands::Command::EnterNumber)->trigger();
     EXPECT_EQ(f.names(), QStringList{u"Kunde"_s});
     EXPECT_EQ(shownLabel, u"Telefonnummer eingeben"_s);
-    EXPECT_TRUE(f.commands.MI_Verteilerlistedelete2->isEnabled());
+    EXPECT_TRUE(f.commands.action(MainCommands::Command::ClearRecipients)->isEnabled());
     EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
 
-    f.commands.ToolButton1->trigger();
+    f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "the same number is not added twice";
 
     number = u"0170 999"_s;
-    f.commands.ToolButton1->trigger();
+    f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "an inner blank is refused";
 
     number = u"0170999"_s;
     accept = false;
-    f.commands.MI_manKontakt->trigger();
+    f.commands.action(MainCommands::Command::EnterNumber)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "cancel adds nothing";
 
-    EXPECT_TRUE(f.commands.Popup_Verteiler->actions().contains(f.commands.MI_manKontakt));
+    EXPECT_TRUE(f.commands.menu(MainCommands::Menu::RecipientList)->actions().contains(f.commands.action(MainCommands::Command::EnterNumber)));
     accept = true;
-    f.commands.MI_VerteilerlisteLeeren->trigger();
+    f.commands.action(MainCommands::Command::EmptyRecipientList)->trigger();
     EXPECT_TRUE(f.recipients().isEmpty());
-    f.controller->changeShowType(stFAX);
-    f.commands.MI_manKontakt->trigger();
+    f.controller->setComposeMode(ComposeMode::Fax);
+    f.commands.action(MainCommands::Command::EnterNumber)->trigger();
     EXPECT_EQ(shownLabel, u"Telefaxnummer eingeben"_s);
     ASSERT_EQ(f.recipients().count(), 1);
-    EXPECT_EQ(f.recipients().entryAt(0)->fax_business, u"0170999"_s);
+    EXPECT_EQ(f.recipients().entryAt(0)->businessFax, u"0170999"_s);
 }
 
 TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
 {
     AddressBookFixture f;
     MainCommands& c = f.commands;
-    f.recipients().man_import(u"a"_s, u"01"_s);
-    f.recipients().man_import(u"b"_s, u"02"_s);
+    f.recipients().addTypedNumber(u"a"_s, u"01"_s);
+    f.recipients().addTypedNumber(u"b"_s, u"02"_s);
     f.list().clearSelection();
     EXPECT_FALSE(f.widgets.sbtnvert->isEnabled());
-    EXPECT_FALSE(c.MI_Telefonnummerloeschen->isEnabled());
+    EXPECT_FALSE(c.action(MainCommands::Command::RemoveRecipient)->isEnabled());
     EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
-    EXPECT_TRUE(c.MI_Verteilerlistedelete2->isEnabled());
-    EXPECT_TRUE(c.MI_VerteilerlisteLeeren->isEnabled());
-    EXPECT_TRUE(c.MI_Verteilerlistespeichern->isEnabled());
-    EXPECT_TRUE(c.MI_Verteilerlisteloeschen->menuAction()->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::ClearRecipients)->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::EmptyRecipientList)->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::SaveList)->isEnabled());
+    EXPECT_TRUE(c.menu(MainCommands::Menu::DeleteSavedList)->menuAction()->isEnabled());
 
     f.selectInList({1});
     EXPECT_TRUE(f.widgets.sbtnvert->isEnabled());
-    EXPECT_TRUE(c.MI_Telefonnummerloeschen->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::RemoveRecipient)->isEnabled());
     f.selectInList({0, 1});
     EXPECT_FALSE(f.widgets.sbtnvert->isEnabled()) << "\"<\" removes one recipient only";
 
     f.selectInList({1});
-    c.MI_Telefonnummerloeschen->trigger();
+    c.action(MainCommands::Command::RemoveRecipient)->trigger();
     EXPECT_EQ(f.names(), QStringList{u"a"_s});
 
     f.selectInTree(f.freunde);
-    EXPECT_TRUE(c.tbtAdressen->isEnabled());
-    EXPECT_TRUE(c.MI_EigeneAdressenErfassen->isVisible());
+    EXPECT_TRUE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::NewOwnContact)->isVisible());
     EXPECT_TRUE(f.widgets.sbtncon->isEnabled());
     f.selectInTree(f.meier);
-    EXPECT_FALSE(c.tbtAdressen->isEnabled());
-    EXPECT_FALSE(c.MI_EigeneAdressenErfassen->isVisible());
+    EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());
+    EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContact)->isVisible());
 
     // In fax mode the list cannot be saved or cleared from the main menu.
-    f.controller->changeShowType(stFAX);
-    f.recipients().man_import(u"f"_s, u"0611"_s);
-    EXPECT_FALSE(c.MI_Verteilerlistedelete2->isEnabled());
-    EXPECT_FALSE(c.MI_Verteilerlistespeichern->isEnabled());
-    EXPECT_TRUE(c.MI_VerteilerlisteLeeren->isEnabled());
+    f.controller->setComposeMode(ComposeMode::Fax);
+    f.recipients().addTypedNumber(u"f"_s, u"0611"_s);
+    EXPECT_FALSE(c.action(MainCommands::Command::ClearRecipients)->isEnabled());
+    EXPECT_FALSE(c.action(MainCommands::Command::SaveList)->isEnabled());
+    EXPECT_TRUE(c.action(MainCommands::Command::EmptyRecipientList)->isEnabled());
     EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
 }
 
@@ -458,34 +458,34 @@ TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
 
     // Without a reader the root stays: nothing could bring it back.
     f.selectInTree(f.outlook);
-    f.commands.MI_refresh->trigger();
+    f.commands.action(MainCommands::Command::SynchronizeContacts)->trigger();
     EXPECT_TRUE(f.recipients().isEmpty());
-    EXPECT_EQ(f.model().topLevelRoot(dsOutlook), f.outlook);
+    EXPECT_EQ(f.model().topLevelRoot(ContactSource::Outlook), f.outlook);
 
     int reads = 0;
     f.controller->setOutlookReader([&] {
         ++reads;
-        ContactNode* root = f.model().addSourceRoot(folderEntry(u"Outlook"_s, dsOutlook));
-        f.model().addContact(root, contactEntry(9, u"Neu, Nina"_s, {}, u"0619"_s, dsOutlook));
+        ContactNode* root = f.model().addSourceRoot(folderEntry(u"Outlook"_s, ContactSource::Outlook));
+        f.model().addContact(root, contactEntry(9, u"Neu, Nina"_s, {}, u"0619"_s, ContactSource::Outlook));
     });
     f.selectInTree(f.outlook);
-    f.commands.MI_refresh->trigger();
+    f.commands.action(MainCommands::Command::SynchronizeContacts)->trigger();
     EXPECT_EQ(reads, 1);
-    ContactNode* reread = f.model().topLevelRoot(dsOutlook);
+    ContactNode* reread = f.model().topLevelRoot(ContactSource::Outlook);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(f.model().rowCount(f.at(reread)), 0) << "the re-read contact has no mobile number";
     EXPECT_EQ(f.model().index(1, 0).data().toString(), u"Outlook"_s) << "the re-read root goes to the end";
 
     QSignalSpy own(f.controller.get(), &AddressBookController::ownContactsRefreshRequested);
     f.selectInTree(f.own);
-    f.commands.MI_refresh->trigger();
+    f.commands.action(MainCommands::Command::SynchronizeContacts)->trigger();
     EXPECT_EQ(own.count(), 1);
 }
 
 TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
 {
     MainWindowFixture f;
-    TSMSForm& form = f.form();
+    MainWindow& form = f.form();
     auto* tree = form.findChild<ContactTreeView*>(u"VT_contacts"_s);
     auto* list = form.findChild<RecipientListView*>(u"VT_verteiler"_s);
     ASSERT_NE(tree, nullptr);
@@ -494,14 +494,14 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
     EXPECT_EQ(list->parentWidget()->objectName(), u"grp_verteiler"_s);
     EXPECT_EQ(&tree->contactModel(), &form.contactTree());
     EXPECT_EQ(&list->recipientList(), &form.recipientList());
-    EXPECT_EQ(list->header()->sectionSize(0), RecipientList::NameColumnWidth);
-    EXPECT_EQ(list->header()->sectionSize(1), RecipientList::NumberColumnWidth);
+    EXPECT_EQ(list->header()->sectionSize(0), RecipientListModel::NameColumnWidth);
+    EXPECT_EQ(list->header()->sectionSize(1), RecipientListModel::NumberColumnWidth);
 
     // A source read before the step shows its counts afterwards.
     ContactTreeModel& model = form.contactTree();
-    ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, dsMDB));
-    model.addContact(root, contactEntry(1, u"A"_s, u"0171"_s, {}, dsMDB));
-    model.addContact(root, contactEntry(2, u"B"_s, {}, u"0611"_s, dsMDB));
+    ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
+    model.addContact(root, contactEntry(1, u"A"_s, u"0171"_s, {}, ContactSource::OwnContacts));
+    model.addContact(root, contactEntry(2, u"B"_s, {}, u"0611"_s, ContactSource::OwnContacts));
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten"_s);
     f.start();
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten (1 Einträge)"_s);

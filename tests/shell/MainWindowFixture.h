@@ -4,10 +4,10 @@
 #include "common/RecordingPrompts.h"
 #include "database/TDM1.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppPaths.h"
-#include "shell/LogWriter.h"
-#include "shell/MakerLinks.h"
-#include "shell/TSMSForm.h"
+#include "base/AppPaths.h"
+#include "base/LogWriter.h"
+#include "settings/MakerLinks.h"
+#include "shell/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,21 +45,21 @@ struct MainWindowFixture
         return QString::fromUtf8(file.readAll());
     }
 
-    TSMSForm& form()
+    MainWindow& form()
     {
         if (!m_form)
-            m_form = std::make_unique<TSMSForm>(context);
+            m_form = std::make_unique<MainWindow>(context);
         return *m_form;
     }
 
-    TSMSForm& start(QStringList arguments = {})
+    MainWindow& start(QStringList arguments = {})
     {
         StartupEnvironment environment;
         environment.arguments = QStringList{QStringLiteral("TavrinSMS")} + arguments;
         environment.programFile = programFile;
         environment.wait = [this](int ms) { waited += ms; };
         environment.shiftHeld = [this] { return shiftHeld; };
-        form().FormCreate(environment);
+        form().runStartup(environment);
         return form();
     }
 
@@ -72,12 +72,12 @@ struct MainWindowFixture
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
     TDM1 dm;
-    TSMSFormContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults(), dm};
+    MainWindowContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults(), dm};
 
     QString programFile;
     int waited = 0;
     bool shiftHeld = false;
 
 private:
-    std::unique_ptr<TSMSForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };

@@ -1,0 +1,184 @@
+#include "base/KonfigIni.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A konfig.ini is a few hundred bytes; of a huge file at that path only the
+// start is read, so a misplaced disk image cannot fill the memory.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+// Keys by "section\nkey", both lower-cased; the first occurrence wins, as
+// with the Windows profile functions.
+using IniValues = QHash<QString, QString>;
+
+QString makeKey(QStringView section, QStringView key)
+{
+    return section.toString().toLower() + u'\n' + key.toString().toLower();
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Files written with Notepad on a German Windows are Windows-1252.
+    QStringDecoder ansi("Windows-1252", QStringDecoder::Flag::Stateless);
+    if (ansi.isValid())
+        return ansi(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+IniValues parse(const QString& text)
+{
+    IniValues values;
+    QString section;
+    bool inSection = false;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        const QStringView line = QStringView(text).mid(pos, end - pos).trimmed();
+        pos = end + 1;
+
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            // Keys under a broken header belong to no section we know.
+            inSection = close > 0;
+            section = inSection ? line.mid(1, close - 1).trimmed().toString() : QString();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inSection || eq < 0)
+            continue;
+        const QStringView key = line.left(eq).trimmed();
+        QStringView value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        const QString id = makeKey(section, key);
+        if (!values.contains(id))
+            values.insert(id, value.toString());
+    }
+    return values;
+}
+
+// Like Delphi's StrToIntDef: decimal with an optional sign, or hexadecimal
+// after "$" or "0x"; anything else, including an out-of-range number, fails.
+std::optional<int> parseInteger(const QString& text)
+{
+    QStringView digits(text);
+    bool negative = false;
+    if (digits.startsWith(u'-') || digits.startsWith(u'+')) {
+        negative = digits.startsWith(u'-');
+        digits = digits.mid(1);
+    }
+    int base = 10;
+    if (digits.startsWith(u'$')) {
+        base = 16;
+        digits = digits.mid(1);
+    } else if (digits.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        digits = digits.mid(2);
+    }
+    // toLongLong would accept its own prefixes and blanks; only digits here.
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= u'0' && u <= u'9';
+        const bool hex = decimal || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!(base == 10 ? decimal : hex))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong magnitude = digits.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    const qlonglong value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+class IniReader
+{
+public:
+    explicit IniReader(IniValues values) : m_values(std::move(values)) {}
+
+    void text(QStringView section, QStringView key, QString& field) const
+    {
+        const auto it = m_values.constFind(makeKey(section, key));
+        if (it != m_values.cend())
+            field = it.value();
+    }
+
+    void integer(QStringView section, QStringView key, int& field) const
+    {
+        const auto it = m_values.constFind(makeKey(section, key));
+        if (it == m_values.cend())
+            return;
+        if (const auto value = parseInteger(it.value()))
+            field = *value;
+    }
+
+    void boolean(QStringView section, QStringView key, bool& field) const
+    {
+        int number = field ? 1 : 0;
+        integer(section, key, number);
+        field = number != 0;
+    }
+
+private:
+    IniValues m_values;
+};
+
+} // namespace
+
+KonfigIni KonfigIni::read(const QString& path)
+{
+    KonfigIni ini;
+    const QFileInfo info(path);
+    // Only regular files: a directory, a FIFO or a device is no konfig.ini.
+    if (!info.isFile())
+        return ini;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ini;
+    const IniValues values = parse(decode(file.read(MaxFileSize)));
+    const IniReader r(values);
+
+    r.text(u"db", u"file", ini.ini_db_file);
+    r.integer(u"debug", u"level", ini.ini_debuglevel);
+    r.boolean(u"test", u"donotsend", ini.ini_donotsend);
+    r.text(u"test", u"url", ini.ini_url);
+    r.boolean(u"test", u"noupdate", ini.ini_noupdate);
+    r.integer(u"test", u"timeout", ini.ini_timeout);
+    r.text(u"proxy", u"server", ini.ini_proxy_server);
+    r.integer(u"proxy", u"port", ini.ini_proxy_port);
+    r.text(u"proxy", u"username", ini.ini_proxy_username);
+    r.text(u"proxy", u"password", ini.ini_proxy_password);
+    r.boolean(u"proxy", u"password_required", ini.ini_proxy_pw_required);
+    r.text(u"gateway", u"host", ini.ini_gateway_host);
+    r.text(u"gateway", u"cafile", ini.ini_gateway_cafile);
+    r.integer(u"gateway", u"http_port", ini.ini_gateway_http_port);
+    r.integer(u"gateway", u"https_port", ini.ini_gateway_https_port);
+
+    // A port outside the TCP range would only fail later, at the first send.
+    if (ini.ini_proxy_port < 1 || ini.ini_proxy_port > 65535)
+        ini.ini_proxy_port = KonfigIni().ini_proxy_port;
+    for (int* port : {&ini.ini_gateway_http_port, &ini.ini_gateway_https_port})
+        if (*port < 0 || *port > 65535)
+            *port = 0;
+    return ini;
+}

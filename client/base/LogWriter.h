@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/LogSink.h"
+
+#include <QString>
+
+class Clock;
+
+// The diagnostic log: one file per local day, "<logdir>/yyyy-MM-dd.log",
+// one line "hh:mm:ss:zzz text" per call. The file is opened and closed for
+// every line so the log is complete up to the last line even after a crash.
+// Errors are swallowed: a line that cannot be written is lost, quietly.
+// Not thread-safe; callers on other threads need their own lock.
+class LogWriter
+{
+public:
+    // The clock must outlive the writer and every sink taken from it.
+    LogWriter(QString logDir, const Clock& clock);
+
+    void write(const QString& text) const noexcept;
+
+    // For lines that are only wanted when konfig.ini sets a debug level.
+    void writeDebug(int debugLevel, const QString& text) const noexcept;
+
+    // A callable that writes through a copy of this writer.
+    LogSink sink() const;
+
+    QString logDir() const { return m_logDir; }
+
+private:
+    QString m_logDir;
+    const Clock* m_clock;
+};

@@ -1,0 +1,285 @@
+#include "contacts/RecipientListModel.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+RecipientListModel::RecipientListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_collator(QLocale(QLocale::German, QLocale::Germany))
+{
+    // Names sort as a German reader expects: "Ärger" with the A, case ignored.
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void RecipientListModel::setComposeMode(ComposeMode composeMode)
+{
+    if (composeMode == m_composeMode)
+        return;
+    if (!m_entries.isEmpty())
+        clear();
+    m_composeMode = composeMode;
+    emit headerDataChanged(Qt::Horizontal, NumberColumn, NumberColumn);
+}
+
+ContactEntryPtr RecipientListModel::entryAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    return m_entries.at(row);
+}
+
+QString RecipientListModel::numberOf(const ContactEntry& entry) const
+{
+    return m_composeMode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
+}
+
+bool RecipientListModel::mayTake(const ContactEntryPtr& entry) const
+{
+    return entry && !entry->isFolder && !entry->isRecipient;
+}
+
+int RecipientListModel::addContacts(const QList<ContactEntryPtr>& contacts)
+{
+    QList<ContactEntryPtr> taken;
+    for (const ContactEntryPtr& contact : contacts) {
+        // The mark is set at once, so a contact handed over twice is taken once.
+        if (!mayTake(contact))
+            continue;
+        contact->isRecipient = true;
+        taken << contact;
+    }
+    if (taken.isEmpty())
+        return 0;
+    append(taken);
+    announceMarks(taken);
+    emit listChanged();
+    return static_cast<int>(taken.size());
+}
+
+bool RecipientListModel::addTypedNumber(const QString& name, const QString& number)
+{
+    for (const ContactEntryPtr& entry : std::as_const(m_entries)) {
+        if (numberOf(*entry) == number)
+            return false;
+    }
+    auto entry = std::make_shared<ContactEntry>();
+    entry->fileAs = name;
+    entry->fullName = name;
+    if (m_composeMode == ComposeMode::Fax)
+        entry->businessFax = number;
+    else
+        entry->mobile = number;
+    append({entry});
+    emit listChanged();
+    return true;
+}
+
+void RecipientListModel::addContactById(int entryId, const Finder& finder)
+{
+    if (!finder)
+        return;
+    const ContactEntryPtr contact = finder(entryId);
+    // The finder promises a takeable contact; a stale answer must still not
+    // put an entry in twice.
+    if (!contact || contact->entryId != entryId)
+        return;
+    addContacts({contact});
+}
+
+void RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder)
+{
+    for (int row = 0; row < m_entries.size(); ++row) {
+        const ContactEntryPtr& old = m_entries.at(row);
+        if (old->source != ContactSource::OwnContacts || old->isFolder || old->ownContactId <= 0)
+            continue;
+        const ContactEntryPtr fresh = finder(old->ownContactId);
+        if (!fresh || fresh == old || fresh->isRecipient)
+            continue;
+        fresh->isRecipient = true;
+        m_entries[row] = fresh;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        emit recipientMarkChanged(fresh);
+    }
+}
+
+void RecipientListModel::appendEntry(const ContactEntryPtr& entry)
+{
+    if (!entry)
+        return;
+    append({entry});
+    emit listChanged();
+}
+
+void RecipientListModel::removeFirstSelected(const QList<int>& selectedRows)
+{
+    QList<int> rows;
+    for (int row : selectedRows) {
+        if (row >= 0 && row < count())
+            rows << row;
+    }
+    if (rows.isEmpty())
+        return;
+    removeSelected({*std::min_element(rows.cbegin(), rows.cend())});
+}
+
+void RecipientListModel::removeRows(const QList<int>& selectedRows)
+{
+    removeSelected(selectedRows);
+}
+
+void RecipientListModel::clear()
+{
+    removeAll();
+    emit cleared();
+}
+
+void RecipientListModel::clearForReload()
+{
+    removeAll();
+}
+
+void RecipientListModel::sortByColumnHeader(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == m_sortColumn)
+        order = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sort(column, order);
+}
+
+int RecipientListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int RecipientListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RecipientListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole)
+        return {};
+    const ContactEntry& entry = *m_entries.at(index.row());
+    return index.column() == NameColumn ? entry.fileAs : numberOf(entry);
+}
+
+QVariant RecipientListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Name");
+    case NumberColumn:
+        return QStringLiteral("Kontaktnummer");
+    default:
+        return {};
+    }
+}
+
+QString RecipientListModel::sortKey(const ContactEntry& entry, int column) const
+{
+    return column == NameColumn ? entry.fileAs : numberOf(entry);
+}
+
+void RecipientListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> oldRows(m_entries.size());
+    std::iota(oldRows.begin(), oldRows.end(), 0);
+    // Stable, so equal names keep the order in which they were added.
+    std::stable_sort(oldRows.begin(), oldRows.end(), [&](int a, int b) {
+        const int cmp = m_collator.compare(sortKey(*m_entries.at(a), column), sortKey(*m_entries.at(b), column));
+        return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+    });
+    QList<ContactEntryPtr> sorted;
+    sorted.reserve(m_entries.size());
+    QList<int> newRowOf(m_entries.size());
+    for (int newRow = 0; newRow < oldRows.size(); ++newRow) {
+        sorted << m_entries.at(oldRows.at(newRow));
+        newRowOf[oldRows.at(newRow)] = newRow;
+    }
+    m_entries = std::move(sorted);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+        to << this->index(newRowOf.at(index.row()), index.column());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit listChanged();
+}
+
+void RecipientListModel::append(const QList<ContactEntryPtr>& entries)
+{
+    const int first = count();
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    m_entries << entries;
+    endInsertRows();
+}
+
+void RecipientListModel::removeSelected(QList<int> rows)
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int row) { return row < 0 || row >= count(); }),
+               rows.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return;
+
+    QList<ContactEntryPtr> changed;
+    // From the bottom up, so the rows still to go keep their numbers.
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const ContactEntryPtr entry = m_entries.at(*it);
+        beginRemoveRows({}, *it, *it);
+        m_entries.removeAt(*it);
+        endRemoveRows();
+        if (entry->isRecipient) {
+            entry->isRecipient = false;
+            changed.prepend(entry);
+        }
+    }
+    announceMarks(changed);
+    emit listChanged();
+}
+
+void RecipientListModel::removeAll()
+{
+    if (m_entries.isEmpty()) {
+        emit listChanged();
+        return;
+    }
+    beginResetModel();
+    const QList<ContactEntryPtr> removed = std::exchange(m_entries, {});
+    endResetModel();
+
+    QList<ContactEntryPtr> changed;
+    for (const ContactEntryPtr& entry : removed) {
+        if (entry->isRecipient) {
+            entry->isRecipient = false;
+            changed << entry;
+        }
+    }
+    announceMarks(changed);
+    emit listChanged();
+}
+
+void RecipientListModel::announceMarks(const QList<ContactEntryPtr>& changed)
+{
+    for (const ContactEntryPtr& entry : changed)
+        emit recipientMarkChanged(entry);
+}

@@ -1,0 +1,240 @@
+#include "contacts/widgets/ContactDialog.h"
+
+#include "base/UserPrompts.h"
+#include "database/Database.h"
+#include "database/OwnContactStore.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& database, OwnContactStore& contacts,
+                             UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent)
+    , m_request(request)
+    , m_database(database)
+    , m_contacts(contacts)
+    , m_prompts(prompts)
+    , m_fileAs(request.fileAs)
+{
+    setWindowTitle(u"Eigener Kontakt"_s);
+
+    auto* group = named(new QGroupBox(u"Adressenbearbeitung"_s, this), u"contactGroup"_s);
+    m_fileAsCombo = named(new QComboBox(group), u"fileAsCombo"_s);
+    m_fileAsCombo->setEditable(true);
+    // An empty list until the names give choices: offering the salutations
+    // here would file a contact as "Frau".
+    m_fileAsCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_companyEdit = named(new QLineEdit(group), u"companyEdit"_s);
+    m_salutationCombo = named(new QComboBox(group), u"salutationCombo"_s);
+    m_salutationCombo->setEditable(true);
+    m_salutationCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_salutationCombo->addItems({u"Frau"_s, u"Herr"_s});
+    m_salutationCombo->setEditText(QString());
+    m_firstNameEdit = named(new QLineEdit(group), u"firstNameEdit"_s);
+    m_lastNameEdit = named(new QLineEdit(group), u"lastNameEdit"_s);
+    m_mobileEdit = named(new QLineEdit(group), u"mobileEdit"_s);
+    m_phoneEdit = named(new QLineEdit(group), u"phoneEdit"_s);
+    m_faxEdit = named(new QLineEdit(group), u"faxEdit"_s);
+    m_birthdayEdit = named(new QDateEdit(group), u"birthdayEdit"_s);
+    m_birthdayEdit->setDisplayFormat(u"dd.MM.yyyy"_s);
+    m_birthdayEdit->setCalendarPopup(true);
+    m_birthdayEdit->setMinimumDate(QDate(1899, 12, 30));
+    m_birthdayEdit->setDate(QDate(1900, 1, 1));
+
+    auto* form = new QFormLayout(group);
+    form->addRow(u"Speichern unter"_s, m_fileAsCombo);
+    form->addRow(u"Firma"_s, m_companyEdit);
+    form->addRow(u"Anrede"_s, m_salutationCombo);
+    form->addRow(u"Vorname"_s, m_firstNameEdit);
+    form->addRow(u"Nachname"_s, m_lastNameEdit);
+    form->addRow(u"Mobil"_s, m_mobileEdit);
+    form->addRow(u"Festnetz"_s, m_phoneEdit);
+    form->addRow(u"Fax"_s, m_faxEdit);
+    form->addRow(u"Geburtstag"_s, m_birthdayEdit);
+
+    m_okButton = named(new QPushButton(u"OK"_s, this), u"okButton"_s);
+    m_okButton->setDefault(true);
+    m_okButton->setEnabled(false);
+    auto* cancelButton = named(new QPushButton(u"Abbrechen"_s, this), u"cancelButton"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_companyEdit})
+        connect(edit, &QLineEdit::textChanged, this, &ContactDialog::namesChanged);
+    for (QLineEdit* edit : {m_mobileEdit, m_phoneEdit, m_faxEdit})
+        connect(edit, &QLineEdit::textChanged, this, &ContactDialog::updateOkButton);
+    connect(m_fileAsCombo, &QComboBox::editTextChanged, this, &ContactDialog::fileAsEdited);
+    connect(m_okButton, &QPushButton::clicked, this, &ContactDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool ContactDialog::execFor(const ContactDialogRequest& request, Database& database, OwnContactStore& contacts,
+                            UserPrompts& prompts, QWidget* parent)
+{
+    ContactDialog dialog(request, database, contacts, prompts, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ContactDialog::FileAsChoices ContactDialog::fileAsChoices(const QString& fileAs, const QString& lastName,
+                                                          const QString& firstName, const QString& company)
+{
+    FileAsChoices choices;
+    const QString f = fileAs.trimmed();
+    const QString lastFirst = lastName + u", "_s + firstName;
+    const QString firstLast = firstName + u" "_s + lastName;
+    if (f != lastFirst.trimmed())
+        choices.items << lastFirst;
+    if (f != firstLast.trimmed())
+        choices.items << firstLast;
+    const QString withCompany = lastFirst + u" ["_s + company + u"]"_s;
+    if (!company.trimmed().isEmpty() && f != withCompany)
+        choices.items << withCompany;
+    if (!f.isEmpty())
+        choices.items << fileAs;
+    if (choices.items.isEmpty())
+        return choices;
+    choices.selected = f.isEmpty() ? 0 : static_cast<int>(choices.items.indexOf(fileAs));
+    if (choices.selected < 0)
+        choices.selected = 0;
+    return choices;
+}
+
+bool ContactDialog::inputComplete(const QString& mobile, const QString& phone, const QString& fax,
+                                  const QString& fileAs)
+{
+    const bool hasNumber = !mobile.trimmed().isEmpty() || !fax.trimmed().isEmpty() || !phone.trimmed().isEmpty();
+    return hasNumber && fileAs.trimmed().size() >= 2;
+}
+
+void ContactDialog::namesChanged()
+{
+    const FileAsChoices choices =
+        fileAsChoices(m_fileAs, m_lastNameEdit->text(), m_firstNameEdit->text(), m_companyEdit->text());
+    {
+        // Filling the list is no choice of the user's: the save-as text stays.
+        const QSignalBlocker blocker(m_fileAsCombo);
+        m_fileAsCombo->clear();
+        m_fileAsCombo->addItems(choices.items);
+        m_fileAsCombo->setCurrentIndex(choices.selected);
+        if (choices.selected >= 0)
+            m_fileAsCombo->setEditText(choices.items.at(choices.selected));
+    }
+    updateOkButton();
+}
+
+void ContactDialog::fileAsEdited(const QString& text)
+{
+    m_fileAs = text;
+    updateOkButton();
+}
+
+void ContactDialog::updateOkButton()
+{
+    m_okButton->setEnabled(
+        inputComplete(m_mobileEdit->text(), m_phoneEdit->text(), m_faxEdit->text(), m_fileAsCombo->currentText()));
+}
+
+void ContactDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        loadContact();
+    }
+}
+
+void ContactDialog::loadContact()
+{
+    if (m_request.contactId == 0) {
+        setWindowTitle(u"Adresse anlegen"_s);
+        return;
+    }
+    setWindowTitle(u"Adresse bearbeiten"_s);
+    if (m_request.source != ContactSource::OwnContacts)
+        return;
+    if (!m_database.open()) {
+        m_prompts.showError(m_database.lastError());
+        return;
+    }
+    const std::optional<OwnContactRecord> contact = m_contacts.byId(m_request.contactId);
+    if (!contact) {
+        if (!m_contacts.lastError().isEmpty())
+            m_prompts.showError(m_contacts.lastError());
+        updateOkButton();
+        return;
+    }
+    // The save-as text first, so that the name fields build their choices
+    // around it.
+    m_fileAs = contact->fileAs;
+    m_salutationCombo->setEditText(contact->salutation);
+    m_firstNameEdit->setText(contact->firstName);
+    m_lastNameEdit->setText(contact->lastName);
+    m_companyEdit->setText(contact->companyName);
+    // No stored date shows the earliest date the field takes.
+    m_birthdayEdit->setDate(contact->birthday.isValid() ? contact->birthday : m_birthdayEdit->minimumDate());
+    m_mobileEdit->setText(contact->mobile);
+    m_phoneEdit->setText(contact->businessPhone);
+    m_faxEdit->setText(contact->fax);
+    namesChanged();
+    m_fileAsCombo->setEditText(m_fileAs);
+    updateOkButton();
+}
+
+bool ContactDialog::save()
+{
+    if (!m_database.open()) {
+        m_prompts.showError(m_database.lastError());
+        return false;
+    }
+    OwnContactRecord contact;
+    contact.id = m_request.contactId;
+    contact.folderId = m_request.folderId;
+    contact.salutation = m_salutationCombo->currentText();
+    contact.firstName = m_firstNameEdit->text();
+    contact.lastName = m_lastNameEdit->text();
+    contact.companyName = m_companyEdit->text();
+    contact.birthday = m_birthdayEdit->date();
+    contact.mobile = m_mobileEdit->text();
+    contact.businessPhone = m_phoneEdit->text();
+    contact.fax = m_faxEdit->text();
+    contact.fileAs = m_fileAsCombo->currentText();
+    const bool saved = contact.id != 0 ? m_contacts.update(contact) : m_contacts.insert(contact).has_value();
+    if (!saved)
+        m_prompts.showError(m_contacts.lastError());
+    return saved;
+}
+
+void ContactDialog::confirm()
+{
+    if (!inputComplete(m_mobileEdit->text(), m_phoneEdit->text(), m_faxEdit->text(), m_fileAsCombo->currentText()))
+        return;
+    if (m_request.source == ContactSource::OwnContacts && !save())
+        return;
+    accept();
+}

@@ -1,0 +1,241 @@
+#include "contacts/widgets/ContactTreeView.h"
+
+#include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/DragSupport.h"
+#include "contacts/widgets/RecipientListView.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <vector>
+
+namespace {
+
+constexpr int kImageSize = 16;
+constexpr int kAutoExpandDelayMs = 600;
+
+// Row numbers from the top level down to the index: comparing them orders
+// indexes as the tree shows them.
+std::vector<int> treePath(QModelIndex index)
+{
+    std::vector<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.insert(path.begin(), index.row());
+    return path;
+}
+
+QPixmap blankImage()
+{
+    QPixmap pixmap(kImageSize, kImageSize);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QIcon folderImage(bool open)
+{
+    QPixmap pixmap = blankImage();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x9a, 0x6b, 0x10));
+    p.setBrush(QColor(0xf0, 0xc0, 0x40));
+    p.drawRect(QRectF(1.5, 3.5, 6, 3));  // tab
+    p.drawRect(QRectF(1.5, 5.5, 13, 9)); // back
+    if (open) {
+        QPainterPath front;
+        front.moveTo(3.5, 8.5);
+        front.lineTo(15.5, 8.5);
+        front.lineTo(13.5, 14.5);
+        front.lineTo(1.5, 14.5);
+        front.closeSubpath();
+        p.setBrush(QColor(0xff, 0xdc, 0x70));
+        p.drawPath(front);
+    }
+    return QIcon(pixmap);
+}
+
+QIcon contactImage(bool taken)
+{
+    QPixmap pixmap = blankImage();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body = taken ? QColor(0xa0, 0xa0, 0xa0) : QColor(0x30, 0x70, 0xc0);
+    p.setPen(body.darker(140));
+    p.setBrush(body);
+    p.drawEllipse(QRectF(4.5, 1.5, 6, 6));
+    p.drawRoundedRect(QRectF(2.5, 8.5, 10, 6), 3, 3);
+    if (taken) {
+        // A green tick: this contact is in the recipient list.
+        QPen tick(QColor(0x00, 0x90, 0x00), 2);
+        p.setPen(tick);
+        p.drawPolyline(QPolygonF({QPointF(8, 11), QPointF(10.5, 14), QPointF(15, 7)}));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ContactTreeView::ContactTreeView(ContactTreeModel& model, QWidget* parent)
+    : QTreeView(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("contactTree"));
+    setModel(&m_model);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setAutoScroll(true);
+    setAutoExpandDelay(kAutoExpandDelayMs);
+    setExpandsOnDoubleClick(true);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    m_model.setImages(drawImages());
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { m_model.setExpanded(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { m_model.setExpanded(index, false); });
+}
+
+QList<QIcon> ContactTreeView::drawImages()
+{
+    // In the order of the image numbers: folder, open folder, taken contact, contact.
+    return {folderImage(false), folderImage(true), contactImage(true), contactImage(false)};
+}
+
+ContactNode* ContactTreeView::firstSelectedNode() const
+{
+    if (!selectionModel())
+        return nullptr;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    QModelIndex first;
+    std::vector<int> firstPath;
+    for (const QModelIndex& index : rows) {
+        std::vector<int> path = treePath(index);
+        if (!first.isValid() || path < firstPath) {
+            first = index;
+            firstPath = std::move(path);
+        }
+    }
+    return m_model.node(first);
+}
+
+DragOrigin ContactTreeView::dragOrigin(const QMimeData* data, QObject* source) const
+{
+    if (!data)
+        return DragOrigin::Other;
+    // Drags stay within the window: a widget of another window is refused.
+    // Without a source widget (a synthesised drop) the content decides.
+    if (auto* widget = qobject_cast<QWidget*>(source); widget && widget->window() != window())
+        return DragOrigin::Other;
+    if (data->hasFormat(RecipientListView::mimeFormat()))
+        return DragOrigin::RecipientListModel;
+    if (data->hasFormat(ContactTreeModel::mimeFormat()))
+        return DragOrigin::ContactTree;
+    return DragOrigin::Other;
+}
+
+ContactTreeDrop ContactTreeView::dropDecision(const QMimeData* data, QObject* source,
+                                              const QPoint& viewportPos) const
+{
+    const DragOrigin origin = dragOrigin(data, source);
+    return contactTreeDropAction(origin, m_model.nodeInfo(m_model.node(indexAt(viewportPos))));
+}
+
+bool ContactTreeView::dropContent(const QMimeData* data, QObject* source, const QPoint& viewportPos)
+{
+    switch (dropDecision(data, source, viewportPos)) {
+    case ContactTreeDrop::Refuse:
+        return false;
+    case ContactTreeDrop::RemoveRecipients:
+        emit recipientsDropped();
+        return true;
+    case ContactTreeDrop::CopyToOwnFolder: {
+        const ContactNode* target = m_model.node(indexAt(viewportPos));
+        emit copyToFolderRequested(target->entry->folderId);
+        m_model.recountFolders();
+        return true;
+    }
+    }
+    return false;
+}
+
+void ContactTreeView::mousePressEvent(QMouseEvent* event)
+{
+    // A right click selects the node under the mouse, unless it already
+    // belongs to the selection, so the menu speaks of what was clicked.
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && !selectionModel()->isSelected(index)) {
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                         | QItemSelectionModel::Rows);
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ContactTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A folder only opens or closes (the base class does that); a contact
+    // is taken into the recipient list.
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const ContactNode* first = firstSelectedNode();
+    if (first && first->entry && !first->entry->isFolder)
+        emit contactActivated();
+}
+
+void ContactTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit contextMenuAboutToOpen(m_model.nodeInfo(firstSelectedNode()));
+    if (m_popup)
+        m_popup->popup(event->globalPos());
+    event->accept();
+}
+
+void ContactTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    QTreeView::dragEnterEvent(event);
+    // Whether the position fits is decided on every move; entering is
+    // enough to start the auto-expansion and auto-scrolling.
+    const bool taken = dragOrigin(event->mimeData(), event->source()) != DragOrigin::Other;
+    if (taken)
+        setState(QAbstractItemView::DraggingState);
+    answerContactDrag(event, taken);
+}
+
+void ContactTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The base class opens a collapsed folder after a pause and scrolls at
+    // the edges; the decision is ours.
+    QTreeView::dragMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    const bool taken = dropDecision(event->mimeData(), event->source(), pos) != ContactTreeDrop::Refuse;
+    answerContactDrag(event, taken);
+}
+
+void ContactTreeView::dropEvent(QDropEvent* event)
+{
+    const bool done = dropContent(event->mimeData(), event->source(), event->position().toPoint());
+    setState(QAbstractItemView::NoState);
+    stopAutoScroll();
+    viewport()->update();
+    answerContactDrag(event, done);
+}
+
+void ContactTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    emit selectionChangedByUser();
+}

@@ -1,0 +1,132 @@
+#include "contacts/widgets/ManualEntryDialog.h"
+
+#include "contacts/RecipientListModel.h"
+#include "base/NumberRules.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("manualEntryDialog"));
+    const bool fax = composeMode == ComposeMode::Fax;
+    setWindowTitle(fax ? QStringLiteral("Telefaxnummer eingeben") : QStringLiteral("Telefonnummer eingeben"));
+
+    m_group = new QGroupBox(QStringLiteral(" Manueller Kontakt "), this);
+    m_group->setObjectName(QStringLiteral("manualContactGroup"));
+    m_nameLabel = new QLabel(QStringLiteral("Name"), m_group);
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameEdit = new QLineEdit(QStringLiteral("manuelle Eingabe"), m_group);
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_numberLabel = new QLabel(fax ? QStringLiteral("Telefax") : QStringLiteral("Telefon"), m_group);
+    m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
+    m_numberEdit = new QLineEdit(m_group);
+    m_numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    m_nameLabel->setBuddy(m_nameEdit);
+    m_numberLabel->setBuddy(m_numberEdit);
+
+    auto* fields = new QFormLayout(m_group);
+    fields->addRow(m_nameLabel, m_nameEdit);
+    fields->addRow(m_numberLabel, m_numberEdit);
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    // The default button is chosen explicitly, not by focus.
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
+    m_okButton->setDefault(true);
+    m_okButton->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_group);
+    layout->addLayout(buttons);
+
+    m_numberEdit->installEventFilter(this);
+    m_cancelButton->installEventFilter(this);
+    connect(m_numberEdit, &QLineEdit::textChanged, this, &ManualEntryDialog::updateOkButton);
+    // The rule names both fields, so a change of the name counts as well:
+    // emptying it must take OK away again.
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &ManualEntryDialog::updateOkButton);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_numberEdit->setFocus();
+}
+
+QString ManualEntryDialog::name() const
+{
+    return m_nameEdit->text();
+}
+
+QString ManualEntryDialog::number() const
+{
+    return m_numberEdit->text();
+}
+
+bool ManualEntryDialog::okAllowed(const QString& name, const QString& number)
+{
+    return !trimBlanksAndControls(name).isEmpty() && !trimBlanksAndControls(number).isEmpty();
+}
+
+bool ManualEntryDialog::acceptsNumberKey(const QKeyEvent& event)
+{
+    for (QKeySequence::StandardKey clipboardKey : {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut}) {
+        if (event.matches(clipboardKey))
+            return true;
+    }
+    if (event.key() == Qt::Key_Backspace)
+        return true;
+    const QString text = event.text();
+    // Keys that type nothing edit or move; only typed characters are filtered.
+    if (text.isEmpty() || (text.size() == 1 && text.at(0).category() == QChar::Other_Control))
+        return true;
+    return text.size() == 1 && ((text.at(0) >= u'0' && text.at(0) <= u'9') || text.at(0) == u'+');
+}
+
+bool ManualEntryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_numberEdit && event->type() == QEvent::KeyPress)
+        return !acceptsNumberKey(*static_cast<QKeyEvent*>(event));
+    if (watched == m_cancelButton && event->type() == QEvent::FocusIn)
+        makeCancelTheDefault();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ManualEntryDialog::updateOkButton()
+{
+    m_okButton->setEnabled(okAllowed(m_nameEdit->text(), m_numberEdit->text()));
+}
+
+void ManualEntryDialog::makeCancelTheDefault()
+{
+    m_okButton->setDefault(false);
+    m_cancelButton->setDefault(true);
+}
+
+int runModal(ManualEntryDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool enterNumberManually(RecipientListModel& list, QWidget* parent, const ManualEntryRunner& runner)
+{
+    ManualEntryDialog dialog(list.composeMode(), parent);
+    if (!runner || runner(dialog) != QDialog::Accepted)
+        return false;
+    const QString number = dialog.number();
+    if (!isPhoneNumber(number))
+        return false;
+    return list.addTypedNumber(dialog.name(), number);
+}

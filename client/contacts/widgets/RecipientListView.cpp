@@ -1,0 +1,178 @@
+#include "contacts/widgets/RecipientListView.h"
+
+#include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/DragSupport.h"
+#include "contacts/RecipientListModel.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+// The list model knows nothing of dragging; the view offers its rows for
+// drags and drops through this pass-through.
+class DraggableRows : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+        if (index.isValid())
+            f |= Qt::ItemIsDragEnabled;
+        return f | Qt::ItemIsDropEnabled;
+    }
+};
+
+} // namespace
+
+QString RecipientListView::mimeFormat()
+{
+    return QStringLiteral("application/x-tavrinsms-recipients");
+}
+
+RecipientListView::RecipientListView(RecipientListModel& list, QWidget* parent)
+    : QTreeView(parent)
+    , m_list(list)
+{
+    setObjectName(QStringLiteral("recipientList"));
+    auto* rows = new DraggableRows(this);
+    rows->setSourceModel(&m_list);
+    setModel(rows);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->resizeSection(RecipientListModel::NameColumn, RecipientListModel::NameColumnWidth);
+    head->resizeSection(RecipientListModel::NumberColumn, RecipientListModel::NumberColumnWidth);
+    head->setSectionsClickable(true);
+    head->setSortIndicatorShown(false);
+    connect(head, &QHeaderView::sectionClicked, this, &RecipientListView::sortByHeader);
+}
+
+void RecipientListView::sortByHeader(int column)
+{
+    m_list.sortByColumnHeader(column);
+    // The list decides the order; the header only shows it.
+    if (m_list.sortColumn() >= 0) {
+        header()->setSortIndicatorShown(true);
+        header()->setSortIndicator(m_list.sortColumn(), m_list.sortOrder());
+    }
+}
+
+QList<int> RecipientListView::selectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QMimeData* RecipientListView::selectionMimeData() const
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return nullptr;
+    QStringList text;
+    for (int row : rows)
+        text << QString::number(row);
+    auto* data = new QMimeData;
+    data->setData(mimeFormat(), text.join(QLatin1Char(',')).toUtf8());
+    return data;
+}
+
+bool RecipientListView::acceptsDrop(const QMimeData* data, QObject* source) const
+{
+    if (!data || !data->hasFormat(ContactTreeModel::mimeFormat()))
+        return false;
+    // Only the contact tree of this window; without a source widget (a
+    // synthesised drop) the content decides.
+    auto* widget = qobject_cast<QWidget*>(source);
+    return !widget || (widget != this && widget->window() == window());
+}
+
+bool RecipientListView::dropContent(const QMimeData* data, QObject* source)
+{
+    if (!acceptsDrop(data, source))
+        return false;
+    emit contactsDropped();
+    return true;
+}
+
+void RecipientListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit recipientsActivated();
+}
+
+void RecipientListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // A click that leaves the selection as it was still re-checks the commands.
+    emit selectionChangedByUser();
+}
+
+void RecipientListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_popup)
+        m_popup->popup(event->globalPos());
+    event->accept();
+}
+
+void RecipientListView::startDrag(Qt::DropActions /*supportedActions*/)
+{
+    QMimeData* data = selectionMimeData();
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void RecipientListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const bool taken = acceptsDrop(event->mimeData(), event->source());
+    if (taken)
+        setState(QAbstractItemView::DraggingState);
+    answerContactDrag(event, taken);
+}
+
+void RecipientListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    answerContactDrag(event, acceptsDrop(event->mimeData(), event->source()));
+}
+
+void RecipientListView::dropEvent(QDropEvent* event)
+{
+    const bool done = dropContent(event->mimeData(), event->source());
+    setState(QAbstractItemView::NoState);
+    answerContactDrag(event, done);
+}
+
+void RecipientListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    emit selectionChangedByUser();
+}

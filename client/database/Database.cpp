@@ -1,0 +1,207 @@
+#include "database/Database.h"
+
+#include "base/UrlOpener.h"
+#include "database/DatabaseFileCheck.h"
+#include "database/DatabaseMigration.h"
+#include "database/SchemaUpdater.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool somethingAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+Database::Database(AppPaths paths, LogSink log, UserPrompts& prompts)
+    : m_paths(std::move(paths))
+    , m_log(std::move(log))
+    , m_prompts(prompts)
+    , m_connection(QStringLiteral("MainConnection"))
+{
+}
+
+Database::~Database() = default;
+
+bool Database::fail(const QString& logLine)
+{
+    if (m_log)
+        m_log(logLine);
+    return false;
+}
+
+bool Database::initialize(const QString& overridePath)
+{
+    m_lastError.clear();
+    const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
+    m_dataDir = company + QStringLiteral("/Sendora");
+
+    if (!overridePath.isEmpty()) {
+        m_filePath = overridePath;
+    } else {
+        // The XDG data folder itself may be missing on a fresh account.
+        QDir().mkpath(company);
+        QDir().mkdir(m_dataDir);
+        m_filePath = m_dataDir + u'/' + QLatin1String(kFileName);
+        migrateFromProgramDir();
+    }
+
+    m_schema.reset();
+    m_scriptConnection.reset();
+
+    if (!somethingAt(m_filePath)) {
+        if (!createFile(m_filePath))
+            return fail(QStringLiteral("Datenbank ") + m_filePath
+                        + QStringLiteral(" konnte nicht angelegt werden: ") + m_lastError);
+    } else if (!refuseIfNotOurs(m_filePath)) {
+        return false;
+    }
+
+    m_scriptConnection = openScriptConnection(m_filePath);
+    if (!m_scriptConnection)
+        return fail(QStringLiteral("Datenbank ") + m_filePath
+                    + QStringLiteral(" konnte nicht geöffnet werden: ") + m_lastError);
+    m_schema = std::make_unique<SchemaUpdater>(*m_scriptConnection, m_connection,
+                                               [this] { return open(); }, m_log, m_prompts);
+    if (!m_schema->update()) {
+        m_lastError = m_schema->lastError();
+        return fail(QStringLiteral("Datenbank ") + m_filePath
+                    + QStringLiteral(": Prüfung der Tabellen abgebrochen: ") + m_lastError);
+    }
+    return true;
+}
+
+void Database::migrateFromProgramDir()
+{
+    const QString source = m_paths.programDir + u'/' + QLatin1String(kFileName);
+    if (!QFileInfo(m_dataDir).isDir() || !somethingAt(source))
+        return;
+    const DatabaseMigration::Result result = DatabaseMigration::migrate(source, m_filePath);
+    if (!result.message.isEmpty() && m_log)
+        m_log(result.message);
+}
+
+bool Database::refuseIfNotOurs(const QString& path)
+{
+    const DatabaseFileCheck::Verdict verdict = DatabaseFileCheck::inspect(path);
+    switch (verdict.kind) {
+    case DatabaseFileCheck::Kind::Ours:
+        return true;
+    case DatabaseFileCheck::Kind::Missing:
+        m_lastError = QStringLiteral("Datei nicht vorhanden");
+        return false;
+    case DatabaseFileCheck::Kind::Foreign:
+        m_lastError = verdict.reason;
+        return fail(QStringLiteral("Datenbank ") + path
+                    + QStringLiteral(" ist keine Sendora-Datenbank und wird nicht verändert"));
+    case DatabaseFileCheck::Kind::Unreadable:
+        m_lastError = verdict.reason;
+        return fail(QStringLiteral("Datenbank ") + path
+                    + QStringLiteral(" kann nicht gelesen werden und wird nicht verändert: ")
+                    + verdict.reason);
+    }
+    return false;
+}
+
+bool Database::open()
+{
+    // Closed in every case: a connection left on a deleted file would take
+    // the next writes without error, and they would be lost.
+    m_connection.close();
+    if (!QFileInfo::exists(m_filePath))
+        return fail(QStringLiteral("Datei ") + m_filePath + QStringLiteral(" nicht vorhanden!"));
+    if (!refuseIfNotOurs(m_filePath))
+        return false;
+    if (!m_connection.open(m_filePath, DatabaseConnection::OpenMode::ReadWrite)) {
+        m_lastError = m_connection.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Database::createFile(const QString& path)
+{
+    // Never replace what is there: the caller only gets here for a missing
+    // file, and a file that appeared meanwhile may not be ours.
+    if (somethingAt(path)) {
+        m_lastError = QStringLiteral("An diesem Ort liegt bereits eine Datei");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    file.close();
+
+    DatabaseConnection connection(QStringLiteral("CreateDatabase"));
+    const bool created =
+        connection.open(path, DatabaseConnection::OpenMode::ReadWrite)
+        && connection.execNative(QStringLiteral("PRAGMA application_id = %1")
+                                     .arg(DatabaseFileCheck::kApplicationId))
+        && connection.execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (created)
+        return true;
+
+    // The file is our own empty one: take it away again.
+    m_lastError = connection.lastError();
+    connection.close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    return false;
+}
+
+std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString& path)
+{
+    auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
+    const auto refuse = [this, &connection](const QString& error) {
+        m_lastError = error;
+        connection.reset();
+        return nullptr;
+    };
+    if (!connection->open(path, DatabaseConnection::OpenMode::ReadWrite))
+        return refuse(connection->lastError());
+
+    // Find out now, not halfway through the schema scripts, whether the
+    // file (or its folder, for SQLite's journal files) may be written.
+    if (connection->isReadOnly())
+        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt"));
+    if (!connection->canTakeWriteLock())
+        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt: ") + connection->lastError());
+
+    QVariant applicationId;
+    if (!connection->execNative(QStringLiteral("PRAGMA application_id"), &applicationId))
+        return refuse(connection->lastError());
+    const quint32 id = static_cast<quint32>(applicationId.toLongLong());
+    if (id != DatabaseFileCheck::kApplicationId) {
+        if (id != 0)
+            return refuse(QStringLiteral("Die Datenbank gehört zu einem anderen Programm"));
+        // An unmarked file of an earlier build: mark it.
+        if (!connection->execNative(QStringLiteral("PRAGMA application_id = %1")
+                                        .arg(DatabaseFileCheck::kApplicationId)))
+            return refuse(connection->lastError());
+    }
+    // Readers and the one writer do not block each other in WAL mode; a
+    // file system without shared memory keeps the rollback journal.
+    connection->execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+    return connection;
+}
+
+QUrl Database::folderUrl() const
+{
+    if (m_filePath.isEmpty())
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(m_filePath).absolutePath());
+}
+
+bool Database::openFolder(UrlOpener& urls) const
+{
+    const QUrl folder = folderUrl();
+    return folder.isValid() && !folder.isEmpty() && urls.open(folder);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/AppPaths.h"
+#include "base/LogSink.h"
+#include "database/DatabaseConnection.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class SchemaUpdater;
+class UrlOpener;
+class UserPrompts;
+
+// The database file of the program: where it lives, moving it out of the
+// program folder, creating it, the script connection that keeps its tables
+// current, and the main connection that the stores work on, reopened before
+// every use. The main window owns one and keeps it for the whole run.
+class Database
+{
+public:
+    static constexpr const char* kFileName = "tavrinsms.mdb";
+
+    Database(AppPaths paths, LogSink log, UserPrompts& prompts);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Decides the file (the override path from konfig.ini, or the file in
+    // the data folder after moving one out of the program folder), creates a
+    // missing file, opens the script connection and brings the tables to
+    // their current versions. False (with lastError() and a log line) when
+    // the file could not be created, opened or checked, or is not ours.
+    bool initialize(const QString& overridePath);
+
+    // (Re)opens the main connection on the file: true when it is open. A
+    // missing file is logged and never created here.
+    bool open();
+    // The main connection the stores run their statements on.
+    DatabaseConnection& connection() { return m_connection; }
+
+    // Creates an empty database file marked as ours. Refuses when anything
+    // already exists at the path.
+    bool createFile(const QString& path);
+
+    // "Datei" > "Datenbank": shows the folder of the database file in the
+    // desktop's file manager. False when there is no file yet or the
+    // desktop could not open the folder.
+    bool openFolder(UrlOpener& urls) const;
+    QUrl folderUrl() const;
+
+    const QString& filePath() const { return m_filePath; }
+    const QString& dataDir() const { return m_dataDir; }
+    const QString& lastError() const { return m_lastError; }
+
+    // The schema check of the last initialize(); null before it ran.
+    const SchemaUpdater* schema() const { return m_schema.get(); }
+
+private:
+    bool fail(const QString& logLine);
+    bool refuseIfNotOurs(const QString& path);
+    void migrateFromProgramDir();
+    std::unique_ptr<DatabaseConnection> openScriptConnection(const QString& path);
+
+    AppPaths m_paths;
+    LogSink m_log;
+    UserPrompts& m_prompts;
+    DatabaseConnection m_connection;
+
+    QString m_filePath;
+    QString m_dataDir;
+    QString m_lastError;
+
+    std::unique_ptr<DatabaseConnection> m_scriptConnection;
+    std::unique_ptr<SchemaUpdater> m_schema;
+};

@@ -1,0 +1,202 @@
+#include "database/DatabaseConnection.h"
+
+#include "database/JetSql.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+// SQLite's URI form lets the open mode say whether a missing file may be
+// created; percent-encoding keeps '?', '#' and '%' in folder names intact.
+QString sqliteUri(const QString& path, DatabaseConnection::OpenMode mode)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    QUrlQuery query;
+    switch (mode) {
+    case DatabaseConnection::OpenMode::ReadWrite:
+        query.addQueryItem(QStringLiteral("mode"), QStringLiteral("rw"));
+        break;
+    case DatabaseConnection::OpenMode::ReadOnly:
+        query.addQueryItem(QStringLiteral("mode"), QStringLiteral("ro"));
+        break;
+    case DatabaseConnection::OpenMode::Create:
+        query.addQueryItem(QStringLiteral("mode"), QStringLiteral("rwc"));
+        break;
+    }
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString database = error.databaseText();
+    return database.isEmpty() ? error.text() : database;
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(const QString& purpose)
+    : m_name(QStringLiteral("%1#%2").arg(purpose).arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase DatabaseConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool DatabaseConnection::open(const QString& path, OpenMode mode)
+{
+    close();
+    m_path = path;
+    m_lastError.clear();
+
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        m_lastError = QStringLiteral("Der SQLite-Treiber ist nicht verfügbar");
+        return false;
+    }
+    db.setDatabaseName(sqliteUri(path, mode));
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (mode == OpenMode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    JetSql::registerFunctions(db);
+    return true;
+}
+
+void DatabaseConnection::close()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        db.close();
+    m_inTransaction = false;
+}
+
+bool DatabaseConnection::isOpen() const
+{
+    return database().isOpen();
+}
+
+bool DatabaseConnection::isReadOnly() const
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen() || !db.driver())
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    return !connection || sqlite3_db_readonly(connection, "main") != 0;
+}
+
+std::optional<QStringList> DatabaseConnection::tables()
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
+        return std::nullopt;
+    }
+    // The driver's list hides read errors; a damaged file must not pass
+    // for one without tables.
+    if (!execNative(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return std::nullopt;
+    return db.tables(QSql::Tables);
+}
+
+bool DatabaseConnection::execNative(const QString& statement, QVariant* firstValue)
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(statement)) {
+        m_lastError = errorText(query.lastError());
+        return false;
+    }
+    if (firstValue)
+        *firstValue = query.next() ? query.value(0) : QVariant();
+    return true;
+}
+
+bool DatabaseConnection::transaction(const std::function<bool()>& work, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (m_inTransaction)
+        return fail(QStringLiteral("Es läuft bereits eine Transaktion"));
+    if (!beginWrite())
+        return fail(m_lastError);
+    if (!work()) {
+        rollback();
+        return fail(QStringLiteral("Die Änderungen wurden zurückgenommen"));
+    }
+    if (!commit())
+        return fail(m_lastError);
+    return true;
+}
+
+bool DatabaseConnection::canTakeWriteLock()
+{
+    if (!beginWrite())
+        return false;
+    rollback();
+    return true;
+}
+
+bool DatabaseConnection::beginWrite()
+{
+    // The write lock is taken at once, so that a second writer waits at the
+    // start instead of failing halfway.
+    if (!execNative(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_inTransaction = true;
+    return true;
+}
+
+bool DatabaseConnection::commit()
+{
+    if (!execNative(QStringLiteral("COMMIT"))) {
+        // A commit that failed on a full disk has already been undone by
+        // the engine; one that failed on a lock has not. Either way nothing
+        // of it stays.
+        const QString error = m_lastError;
+        rollback();
+        m_lastError = error;
+        return false;
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+bool DatabaseConnection::rollback()
+{
+    m_inTransaction = false;
+    return execNative(QStringLiteral("ROLLBACK"));
+}

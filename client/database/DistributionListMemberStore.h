@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseConnection;
+
+// One row of the table verteilerlistedaten: a recipient of a saved list.
+struct DistributionListMemberRecord
+{
+    qint32 id = 0;
+    qint32 listId = 0;
+    QString fullName;
+    QString phone;
+};
+
+// The table verteilerlistedaten. The caller has (re)opened the connection
+// and runs multi-row writes inside one transaction.
+class DistributionListMemberStore
+{
+public:
+    explicit DistributionListMemberStore(DatabaseConnection& connection);
+
+    // The members of one list in the order the table returns them.
+    std::optional<QList<DistributionListMemberRecord>> members(qint32 listId);
+    bool insert(qint32 listId, const QString& fullName, const QString& phone);
+    bool removeAll(qint32 listId);
+
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    DatabaseConnection& m_connection;
+    QString m_lastError;
+};

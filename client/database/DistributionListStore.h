@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseConnection;
+
+// A saved distribution list as the menus show it.
+struct DistributionListSummary
+{
+    qint32 id = 0;
+    QString name; // bezeichnung
+    int memberCount = 0;
+};
+
+// The table verteilerliste: the names of the saved distribution lists. Their
+// members are in verteilerlistedaten (DistributionListMemberStore). The
+// caller has (re)opened the connection.
+class DistributionListStore
+{
+public:
+    explicit DistributionListStore(DatabaseConnection& connection);
+
+    // Lists with at least one member and their member counts; a list
+    // without members does not appear.
+    std::optional<QList<DistributionListSummary>> summaries();
+    // The ID of the first list of that name, compared without regard to
+    // case; 0 when there is none, nullopt on an error.
+    std::optional<qint32> idByName(const QString& name);
+    std::optional<qint32> insert(const QString& name);
+    bool remove(qint32 id);
+
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    DatabaseConnection& m_connection;
+    QString m_lastError;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseConnection;
+
+// One row of the table gruppen: a folder of the own contacts.
+struct FolderRecord
+{
+    qint32 id = 0;
+    QString name; // groupname
+};
+
+// The table gruppen. Folder 1 is the default folder; its contacts show under
+// the own-contacts root, and it is never listed, renamed away or deleted
+// through here. The caller has (re)opened the connection.
+class FolderStore
+{
+public:
+    explicit FolderStore(DatabaseConnection& connection);
+
+    // Every folder but the default one, by name.
+    std::optional<QList<FolderRecord>> list();
+    // nullopt with an empty lastError() when there is no such row.
+    std::optional<FolderRecord> byId(qint32 id);
+    std::optional<qint32> insert(const QString& name);
+    bool rename(qint32 id, const QString& name);
+    // Never deletes the default folder.
+    bool remove(qint32 id);
+
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    DatabaseConnection& m_connection;
+    QString m_lastError;
+};

@@ -1,0 +1,159 @@
+#include "database/OwnContactStore.h"
+
+#include "database/SqlRow.h"
+#include "database/SqlStatement.h"
+
+using namespace Qt::StringLiterals;
+
+OwnContactStore::OwnContactStore(DatabaseConnection& connection)
+    : m_connection(connection)
+{
+}
+
+OwnContactRecord OwnContactStore::fromRow(const SqlRow& row)
+{
+    OwnContactRecord contact;
+    contact.id = row.integer(u"ID");
+    contact.folderId = row.integer(u"group");
+    contact.salutation = row.text(u"title");
+    contact.firstName = row.text(u"firstname");
+    contact.lastName = row.text(u"lastname");
+    contact.companyName = row.text(u"companyname");
+    // An unreadable stored date reads as the zero date; it never stops a read.
+    contact.birthday = row.isNull(u"birthday") ? QDate() : row.dateTime(u"birthday").date();
+    contact.mobile = row.text(u"phone");
+    contact.businessPhone = row.text(u"telefon");
+    contact.fax = row.text(u"telefax");
+    contact.fileAs = row.text(u"fileas");
+    return contact;
+}
+
+void OwnContactStore::bindValues(SqlStatement& statement, const OwnContactRecord& contact, const QDate& birthday)
+{
+    statement.bind(u"title"_s, contact.salutation);
+    statement.bind(u"firstname"_s, contact.firstName);
+    statement.bind(u"lastname"_s, contact.lastName);
+    statement.bind(u"companyname"_s, contact.companyName);
+    statement.bind(u"birthday"_s, birthday);
+    statement.bind(u"phone"_s, contact.mobile);
+    statement.bind(u"telefon"_s, contact.businessPhone);
+    statement.bind(u"telefax"_s, contact.fax);
+    statement.bind(u"fileas"_s, contact.fileAs);
+}
+
+std::optional<QList<OwnContactRecord>> OwnContactStore::list(SqlStatement& statement)
+{
+    const std::optional<QList<SqlRow>> rows = statement.select();
+    if (!rows) {
+        m_lastError = statement.lastError();
+        return std::nullopt;
+    }
+    QList<OwnContactRecord> contacts;
+    contacts.reserve(rows->size());
+    for (const SqlRow& row : *rows)
+        contacts.append(fromRow(row));
+    return contacts;
+}
+
+std::optional<QList<OwnContactRecord>> OwnContactStore::listUnfiled()
+{
+    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
+                                                     u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
+    return list(statement);
+}
+
+std::optional<QList<OwnContactRecord>> OwnContactStore::listInFolder(qint32 folderId)
+{
+    SqlStatement statement(m_connection,
+                           QStringList{u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s, u"ORDER BY lastname"_s});
+    statement.bind(u"GROUPID"_s, folderId);
+    return list(statement);
+}
+
+std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
+{
+    m_lastError.clear();
+    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    statement.bind(u"ID"_s, id);
+    const std::optional<QList<OwnContactRecord>> found = list(statement);
+    if (!found || found->isEmpty())
+        return std::nullopt;
+    return found->constFirst();
+}
+
+std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
+{
+    SqlStatement statement(m_connection,
+                           QStringList{u"INSERT INTO kontakte"_s,
+                                       u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+                                       u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s,
+                                       u":companyname,"_s, u":birthday,"_s, u":phone,"_s, u":telefon,"_s,
+                                       u":telefax,"_s, u":fileas"_s, u")"_s});
+    // Without a value the column stays NULL: shown under the root.
+    if (contact.folderId > 1)
+        statement.bind(u"group"_s, contact.folderId);
+    bindValues(statement, contact, contact.birthday);
+    if (!statement.exec()) {
+        m_lastError = statement.lastError();
+        return std::nullopt;
+    }
+    return statement.lastInsertId().toInt();
+}
+
+std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contact, qint32 folderId)
+{
+    const bool filed = folderId > 0;
+    const QStringList filedCopy{u"INSERT INTO kontakte"_s,
+                                u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas,[group])"_s,
+                                u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
+                                u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas,"_s,
+                                u":groupid"_s, u")"_s};
+    const QStringList unfiledCopy{u"INSERT INTO kontakte"_s,
+                                  u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+                                  u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
+                                  u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s};
+    SqlStatement statement(m_connection, filed ? filedCopy : unfiledCopy);
+    if (filed)
+        statement.bind(u"groupid"_s, folderId);
+    bindValues(statement, contact, contact.birthday.isValid() ? contact.birthday : SqlRow::zeroDate().date());
+    if (!statement.exec()) {
+        m_lastError = statement.lastError();
+        return std::nullopt;
+    }
+    return statement.lastInsertId().toInt();
+}
+
+bool OwnContactStore::update(const OwnContactRecord& contact)
+{
+    SqlStatement statement(m_connection,
+                           QStringList{u"UPDATE kontakte SET"_s, u"title=:TITLE,"_s, u"firstname=:firstname,"_s,
+                                       u"lastname=:lastname,"_s, u"companyname=:companyname,"_s,
+                                       u"birthday=:birthday,"_s, u"phone=:phone,"_s, u"telefon=:telefon,"_s,
+                                       u"telefax=:telefax,"_s, u"fileas=:fileas"_s, u"WHERE ID=:ID"_s});
+    statement.bind(u"ID"_s, contact.id);
+    bindValues(statement, contact, contact.birthday);
+    if (statement.exec())
+        return true;
+    m_lastError = statement.lastError();
+    return false;
+}
+
+bool OwnContactStore::remove(qint32 id)
+{
+    SqlStatement statement(m_connection, QStringList{u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    statement.bind(u"ID"_s, id);
+    if (statement.exec())
+        return true;
+    m_lastError = statement.lastError();
+    return false;
+}
+
+bool OwnContactStore::removeInFolder(qint32 folderId)
+{
+    SqlStatement statement(m_connection, QStringList{u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
+    statement.bind(u"ID"_s, folderId);
+    if (statement.exec())
+        return true;
+    m_lastError = statement.lastError();
+    return false;
+}

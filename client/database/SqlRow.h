@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+// One row of a result, read the way the program's stored data has always
+// been read: columns are found by name without regard to case; NULL reads
+// as "", 0 and 30.12.1899 00:00 (the date-time zero of the stored dates); a
+// column the row lacks reads like NULL and says so through contains().
+class SqlRow
+{
+public:
+    SqlRow() = default;
+    SqlRow(QSharedPointer<const QStringList> columns, QVariantList values);
+
+    bool contains(QStringView column) const { return indexOf(column) >= 0; }
+    bool isNull(QStringView column) const;
+    QVariant value(QStringView column) const;
+
+    QString text(QStringView column) const;
+    // 0 for NULL and for values that are no whole number in the 32-bit range.
+    qint32 integer(QStringView column) const;
+    // Dates are stored as ISO text ("yyyy-MM-ddTHH:mm:ss.zzz"); a number is
+    // read as the day count since 30.12.1899 of older files. NULL and
+    // unreadable text give the zero date.
+    QDateTime dateTime(QStringView column) const;
+
+    const QStringList& columns() const;
+    static QDateTime zeroDate();
+
+private:
+    qsizetype indexOf(QStringView column) const;
+
+    QSharedPointer<const QStringList> m_columns;
+    QVariantList m_values;
+};

@@ -1,0 +1,239 @@
+#include "database/SqlStatement.h"
+
+#include "database/DatabaseConnection.h"
+#include "database/JetSql.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+bool startsName(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool insideName(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Copies a quoted part (literal, quoted or bracketed name) or a comment of
+// the statement unchanged; returns the index behind it.
+qsizetype skipQuoted(const QString& text, qsizetype i, QString& out)
+{
+    const QChar open = text[i];
+    const qsizetype n = text.size();
+    if (open == u'-' || open == u'/') {
+        const bool line = open == u'-';
+        const qsizetype end = line ? text.indexOf(u'\n', i) : text.indexOf(QStringLiteral("*/"), i + 2);
+        const qsizetype stop = end < 0 ? n : (line ? end : end + 2);
+        out += QStringView(text).mid(i, stop - i);
+        return stop;
+    }
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    out += open;
+    for (++i; i < n; ++i) {
+        out += text[i];
+        if (text[i] == close) {
+            // A doubled quote stands for one inside the quoted part.
+            if (close != u']' && i + 1 < n && text[i + 1] == close) {
+                out += text[++i];
+                continue;
+            }
+            return i + 1;
+        }
+    }
+    return n;
+}
+
+// Values go to SQLite in the forms the fields read back: dates as ISO text
+// without zone, texts never as NULL unless the caller asks for NULL.
+QVariant storable(const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant();
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        // Qt's SQL layer would store a null QString as NULL.
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime moment = value.metaType().id() == QMetaType::QDate
+            ? QDateTime(value.toDate(), QTime(0, 0))
+            : value.toDateTime();
+        if (!moment.isValid())
+            return QVariant();
+        return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString database = error.databaseText();
+    return database.isEmpty() ? error.text() : database;
+}
+
+} // namespace
+
+SqlStatement::SqlStatement(DatabaseConnection& connection, const QStringList& lines)
+    : SqlStatement(connection, lines.join(u'\n'), true)
+{
+}
+
+SqlStatement::SqlStatement(DatabaseConnection& connection, const QString& text)
+    : SqlStatement(connection, text, true)
+{
+}
+
+SqlStatement::SqlStatement(DatabaseConnection& connection, const QString& text, bool parameters)
+    : m_connection(&connection)
+    , m_parameters(parameters)
+{
+    prepare(text);
+}
+
+SqlStatement SqlStatement::scriptStatement(DatabaseConnection& connection, const QString& text)
+{
+    return SqlStatement(connection, text, false);
+}
+
+void SqlStatement::prepare(const QString& jet)
+{
+    const QString translated = jet.trimmed().isEmpty() ? QString() : JetSql::toSqlite(jet);
+    if (!m_parameters) {
+        m_translated = translated;
+        return;
+    }
+
+    // Every ":name" outside literals, quoted names and comments becomes a
+    // placeholder of our own spelling, so that names match without regard
+    // to case and a name used twice gets its value twice.
+    QString out;
+    out.reserve(translated.size());
+    const qsizetype n = translated.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = translated[i];
+        const QChar next = i + 1 < n ? translated[i + 1] : QChar();
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`' || (c == u'-' && next == u'-')
+            || (c == u'/' && next == u'*')) {
+            i = skipQuoted(translated, i, out);
+            continue;
+        }
+        if (c == u':' && startsName(next)) {
+            qsizetype end = i + 1;
+            while (end < n && insideName(translated[end]))
+                ++end;
+            const QString spelled = translated.mid(i + 1, end - i - 1);
+            const QString key = spelled.toCaseFolded();
+            if (!m_keys.contains(key)) {
+                m_keys << key;
+                m_spelled << spelled;
+                m_values << QVariant();
+            }
+            out += QStringLiteral(":tsmsp%1").arg(m_occurrences.size());
+            m_occurrences.append({key});
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    m_translated = out;
+}
+
+bool SqlStatement::bind(const QString& name, const QVariant& value)
+{
+    QString key = name.toCaseFolded();
+    if (key.startsWith(u':'))
+        key.remove(0, 1);
+    const qsizetype index = m_keys.indexOf(key);
+    if (index < 0) {
+        m_lastError = QStringLiteral("Parameter %1 kommt in der Abfrage nicht vor").arg(name);
+        return false;
+    }
+    m_values[index] = value;
+    return true;
+}
+
+std::optional<QList<SqlRow>> SqlStatement::select()
+{
+    QList<SqlRow> rows;
+    if (!run(&rows))
+        return std::nullopt;
+    return rows;
+}
+
+bool SqlStatement::exec()
+{
+    return run(nullptr);
+}
+
+bool SqlStatement::run(QList<SqlRow>* rows)
+{
+    m_rowsAffected = 0;
+    m_lastInsertId = QVariant();
+    m_lastError.clear();
+
+    if (m_translated.trimmed().isEmpty()) {
+        m_lastError = QStringLiteral("Die Abfrage hat keine Anweisung");
+        return false;
+    }
+    const QSqlDatabase db = m_connection->database();
+    if (!db.isOpen()) {
+        m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
+        return false;
+    }
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (m_parameters && !m_occurrences.isEmpty()) {
+        ok = query.prepare(m_translated);
+        if (ok) {
+            for (qsizetype i = 0; i < m_occurrences.size(); ++i) {
+                const QVariant value = m_values.at(m_keys.indexOf(m_occurrences.at(i).key));
+                query.bindValue(QStringLiteral(":tsmsp%1").arg(i), storable(value));
+            }
+            ok = query.exec();
+        }
+    } else {
+        ok = query.exec(m_translated);
+    }
+    if (!ok) {
+        m_lastError = errorText(query.lastError());
+        return false;
+    }
+
+    if (!rows) {
+        m_rowsAffected = query.numRowsAffected();
+        m_lastInsertId = query.lastInsertId();
+        return true;
+    }
+
+    const QSqlRecord record = query.record();
+    auto columns = QSharedPointer<QStringList>::create();
+    for (int column = 0; column < record.count(); ++column)
+        columns->append(record.fieldName(column));
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(record.count());
+        for (int column = 0; column < record.count(); ++column)
+            values << query.value(column);
+        rows->append(SqlRow(columns, std::move(values)));
+    }
+    if (query.lastError().isValid()) {
+        m_lastError = errorText(query.lastError());
+        rows->clear();
+        return false;
+    }
+    return true;
+}

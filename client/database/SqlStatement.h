@@ -1,0 +1,70 @@
+#pragma once
+
+#include "database/SqlRow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class DatabaseConnection;
+
+// One statement of the program, written in the Jet dialect with ":name"
+// parameters, on one connection. The text passes through the one Jet-to-SQL
+// translation on its way; values only ever travel as bound parameters,
+// never inside the text. Parameter names compare without regard to case,
+// and a name used twice gets its value twice; a parameter left without a
+// value is NULL.
+//
+// select() reads every row at once and lets go of the statement, so the
+// rows stay readable while the connection is closed and reopened, and no
+// result holds a lock on the file. Errors come back as false (or nullopt)
+// plus lastError(); the statement may be run again.
+class SqlStatement
+{
+public:
+    // Lines are joined with "\n", as the statements have always been built.
+    SqlStatement(DatabaseConnection& connection, const QStringList& lines);
+    SqlStatement(DatabaseConnection& connection, const QString& text);
+
+    // A statement of a schema script: nothing in it is taken for a parameter.
+    static SqlStatement scriptStatement(DatabaseConnection& connection, const QString& text);
+
+    // The parameters of the statement, each once, as first written.
+    QStringList parameterNames() const { return m_spelled; }
+    // False (and lastError) for a name the statement does not have.
+    bool bind(const QString& name, const QVariant& value);
+
+    std::optional<QList<SqlRow>> select();
+    bool exec();
+
+    int rowsAffected() const { return m_rowsAffected; }
+    // The key the last exec() gave a new row of a table with an auto-numbered
+    // key; invalid when there was none.
+    const QVariant& lastInsertId() const { return m_lastInsertId; }
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    struct Placeholder
+    {
+        QString key; // case-folded name
+    };
+
+    SqlStatement(DatabaseConnection& connection, const QString& text, bool parameters);
+    void prepare(const QString& jet);
+    bool run(QList<SqlRow>* rows);
+
+    DatabaseConnection* m_connection;
+    bool m_parameters = true;
+    QString m_translated;              // parameters as :tsmsp<n>
+    QList<Placeholder> m_occurrences;  // one per parameter in the text
+    QStringList m_keys;                // distinct case-folded names
+    QStringList m_spelled;             // distinct names as first written
+    QVariantList m_values;             // by distinct name
+
+    int m_rowsAffected = 0;
+    QVariant m_lastInsertId;
+    QString m_lastError;
+};

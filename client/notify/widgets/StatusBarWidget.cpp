@@ -1,0 +1,62 @@
+#include "notify/widgets/StatusBarWidget.h"
+
+#include "notify/StatusPanels.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+StatusBarWidget::StatusBarWidget(const StatusPanels& panels, QWidget* parent)
+    : QWidget(parent)
+    , m_panels(panels)
+{
+    setObjectName(QStringLiteral("statusPanels"));
+    setMinimumHeight(sizeHint().height());
+    connect(&m_panels, &StatusPanels::changed, this, [this] { update(); });
+}
+
+QSize StatusBarWidget::sizeHint() const
+{
+    return {kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2], fontMetrics().height() + 6};
+}
+
+int StatusBarWidget::panelAt(int x)
+{
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (x >= left && x < left + kPanelWidths[i])
+            return i;
+        left += kPanelWidths[i];
+    }
+    return -1;
+}
+
+QRect StatusBarWidget::panelRect(int index) const
+{
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += kPanelWidths[i];
+    return {left, 0, kPanelWidths[index], height()};
+}
+
+void StatusBarWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor buttonFace = palette().color(QPalette::Button);
+    for (int i = 0; i < StatusPanels::kPanelCount; ++i) {
+        const StatusPanel& record = m_panels.panel(i);
+        const QRect rect = panelRect(i);
+        painter.fillRect(rect, record.color.value_or(buttonFace));
+        painter.setPen(contrastTextColor(record.color));
+        painter.setClipRect(rect);
+        const int indent = i == 0 ? 4 : 2;
+        painter.drawText(rect.adjusted(indent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, record.text);
+        painter.setClipping(false);
+    }
+}
+
+void StatusBarWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && panelAt(event->position().toPoint().x()) == 1)
+        emit sendTimePanelClicked();
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,402 @@
+#include "shell/MainWindow.h"
+
+#include "base/Clock.h"
+#include "base/CommandLine.h"
+#include "base/FileVersion.h"
+#include "base/LogWriter.h"
+#include "base/UrlOpener.h"
+#include "base/UserPrompts.h"
+#include "database/Database.h"
+#include "gateway/TVersenden.h"
+#include "notify/widgets/StatusBarWidget.h"
+#include "notify/widgets/TrayController.h"
+#include "settings/RegistryRW.h"
+#include "shell/AddressBookController.h"
+#include "shell/AppIcon.h"
+#include "shell/InfoDialog.h"
+#include "shell/MainCommands.h"
+#include "shell/OwnContactsController.h"
+#include "shell/StartupProgressDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Command = MainCommands::Command;
+using Menu = MainCommands::Menu;
+
+const QString kCaption = QStringLiteral(" Tavrin GmbH - Sendora - SMS und Fax für Ihr Geschäft");
+constexpr QSize kClientArea(756, 513);
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(kCaption);
+    setWindowIcon(appIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    m_commands = new MainCommands(this);
+    buildLayout();
+    m_tray = new TrayController(appIcon(), this);
+    connectCommands();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLayout()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("clientArea"));
+    auto* grid = new QGridLayout(central);
+
+    auto* contactsGroup = new QGroupBox(QStringLiteral("SMS-Kontakte"), central);
+    contactsGroup->setObjectName(QStringLiteral("contactsGroup"));
+
+    auto* transfer = new QVBoxLayout;
+    auto transferButton = [&](const char* name, const QString& caption) {
+        auto* button = new QToolButton(central);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setFixedWidth(32);
+        transfer->addWidget(button);
+        return button;
+    };
+    transfer->addStretch();
+    AddressBookWidgets addressBook;
+    addressBook.contactsGroup = contactsGroup;
+    addressBook.addAllButton = transferButton("addAllButton", QStringLiteral(">>"));
+    addressBook.addButton = transferButton("addButton", QStringLiteral(">"));
+    addressBook.removeButton = transferButton("removeButton", QStringLiteral("<"));
+    addressBook.removeAllButton = transferButton("removeAllButton", QStringLiteral("<<"));
+    transfer->addStretch();
+
+    auto* recipientsGroup = new QGroupBox(QStringLiteral("Verteilerliste"), central);
+    recipientsGroup->setObjectName(QStringLiteral("recipientsGroup"));
+    addressBook.recipientsGroup = recipientsGroup;
+
+    // The contact tree and the recipient list fill the two groups.
+    m_addressBook = new AddressBookController(addressBook, *m_commands, this);
+
+    auto* messageGroup = new QGroupBox(QStringLiteral("Nachricht"), central);
+    messageGroup->setObjectName(QStringLiteral("messageGroup"));
+    m_messageEdit = new QPlainTextEdit(messageGroup);
+    m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    m_messageEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    (new QVBoxLayout(messageGroup))->addWidget(m_messageEdit);
+
+    auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
+    sendButton->setObjectName(QStringLiteral("sendButton"));
+    sendButton->setEnabled(false);
+
+    grid->addWidget(contactsGroup, 0, 0);
+    grid->addLayout(transfer, 0, 1);
+    grid->addWidget(recipientsGroup, 0, 2);
+    grid->addWidget(messageGroup, 1, 0, 1, 2);
+    grid->addWidget(sendButton, 1, 2, Qt::AlignBottom);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+
+    setCentralWidget(central);
+
+    m_statbar = new StatusBarWidget(m_statusPanels, this);
+    auto* bar = new QStatusBar(this);
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(m_statbar, 1);
+    setStatusBar(bar);
+
+    connect(m_messageEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_commands->menu(Menu::Message)->popup(m_messageEdit->viewport()->mapToGlobal(pos));
+    });
+
+    const int chrome = menuBar()->sizeHint().height();
+    setFixedSize(kClientArea.width(), kClientArea.height() + chrome);
+}
+
+void MainWindow::connectCommands()
+{
+    MainCommands& c = *m_commands;
+    connect(c.action(Command::Quit), &QAction::triggered, this, &QWidget::close);
+    connect(c.action(Command::About), &QAction::triggered, this, &MainWindow::showInfo);
+    connect(c.action(Command::CustomerCentre), &QAction::triggered, this, &MainWindow::openCustomerCentre);
+    connect(c.action(Command::CustomerCentreButton), &QAction::triggered, this, &MainWindow::openCustomerCentre);
+    connect(c.action(Command::Homepage), &QAction::triggered, this, &MainWindow::openHomepage);
+    connect(c.action(Command::SupportMail), &QAction::triggered, this, &MainWindow::writeSupportMail);
+    connect(c.action(Command::OpenDatabaseFolder), &QAction::triggered, this, &MainWindow::openDatabaseFolder);
+    connect(c.action(Command::HistoryButton), &QAction::triggered, this, [this] {
+        m_commands->menu(Menu::History)->popup(QCursor::pos());
+    });
+
+    connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
+    connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
+    connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
+}
+
+void MainWindow::announce(StartupProgressDialog& progress, const QString& step, int percent)
+{
+    progress.announce(step, percent);
+    emit startupStep(step, percent);
+    repaint();
+}
+
+void MainWindow::runStartup(const StartupEnvironment& environment)
+{
+    StartupProgressDialog progress(this);
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    progress.move(geometry().center() - progress.rect().center());
+    progress.show();
+    announce(progress, QStringLiteral("Initaliziere..."), 5);
+
+    m_startedByApplication = false;
+    m_composeMode = ComposeMode::Sms;
+
+    QCoreApplication::processEvents();
+    announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
+    readConfiguration();
+    initDatabase();
+
+    readCommandLine(environment.arguments);
+    if (m_startedByApplication) {
+        if (environment.wait)
+            environment.wait(5000);
+        QCoreApplication::processEvents();
+    }
+    progress.setDetail(QStringLiteral("Prüfe..."));
+    QCoreApplication::processEvents();
+
+    announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
+    readContactSources(progress, environment);
+    // Only contacts with a number for the compose mode show in the tree.
+    m_addressBook->setComposeMode(m_composeMode);
+
+    m_appVersion = readFileVersion(environment.programFile);
+    if (debug())
+        m_context.log.write(QStringLiteral("Version: ") + m_appVersion);
+
+    announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
+    announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
+    announce(progress, QStringLiteral("Lese Historie..."), 80);
+
+    if (m_konfig.ini_proxy_pw_required)
+        m_commands->action(Command::ProxyPassword)->setVisible(true);
+
+    announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
+    startBackgroundServices();
+
+    progress.close();
+
+    show();
+    if (m_startsMinimized)
+        showMinimized();
+
+    checkSender();
+    reportDatabaseFailure();
+}
+
+void MainWindow::initDatabase()
+{
+    m_database = std::make_unique<Database>(m_context.paths, m_context.log.sink(), m_context.prompts);
+    m_databaseOk = m_database->initialize(m_konfig.ini_db_file);
+    m_ownContacts = new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels,
+                                              m_context.prompts, this);
+}
+
+void MainWindow::reportDatabaseFailure()
+{
+    // Start-up goes on without the database; the user must still learn why
+    // own contacts, text blocks and lists are missing. The file itself is
+    // left exactly as it is.
+    if (m_databaseOk)
+        return;
+    m_context.prompts.showError(
+        QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
+                       "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
+            .arg(m_database->lastError()));
+}
+
+ContactTreeModel& MainWindow::contactTree()
+{
+    return m_addressBook->contactTree();
+}
+
+RecipientListModel& MainWindow::recipientList()
+{
+    return m_addressBook->recipientList();
+}
+
+void MainWindow::openDatabaseFolder()
+{
+    if (!m_database || !m_database->openFolder(m_context.urls))
+        m_context.prompts.showError(QStringLiteral("Der Datenbankordner konnte nicht geöffnet werden."));
+}
+
+void MainWindow::readConfiguration()
+{
+    m_konfig = KonfigIni::read(m_context.paths.konfigIniPath());
+    if (!m_konfig.ini_db_file.isEmpty())
+        m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.ini_db_file));
+    if (debug())
+        m_context.log.write(QStringLiteral("Debuglevel: %1").arg(m_konfig.ini_debuglevel));
+
+    if (m_konfig.ini_donotsend) {
+        // Test mode: nothing is delivered, and the window says so.
+        QPalette warning = centralWidget()->palette();
+        warning.setColor(QPalette::Window, QColor(255, 255, 0));
+        centralWidget()->setPalette(warning);
+        centralWidget()->setAutoFillBackground(true);
+    }
+}
+
+void MainWindow::readCommandLine(const QStringList& arguments)
+{
+    const CommandLine switches =
+        CommandLine::parse(arguments, m_konfig.ini_debuglevel, m_context.log.sink());
+    m_startedByApplication = switches.startedByApplication;
+    m_startsMinimized = switches.startMinimized;
+}
+
+void MainWindow::readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment)
+{
+    if (environment.shiftHeld && environment.shiftHeld())
+        return;
+    if (m_context.settings.readUseDataOK(static_cast<int>(ContactSource::Outlook))) {
+        progress.setDetail(QStringLiteral("Microsoft Outlook"));
+        QCoreApplication::processEvents();
+        if (debug())
+            m_context.log.write(QStringLiteral("lese Outlook"));
+    }
+    if (m_context.settings.readUseDataOK(static_cast<int>(ContactSource::OwnContacts))) {
+        progress.setDetail(QStringLiteral("eigene Kontaktdaten"));
+        QCoreApplication::processEvents();
+        if (debug())
+            m_context.log.write(QStringLiteral("lese MDB"));
+        if (m_databaseOk) // an unusable database is reported once, after start-up
+            m_ownContacts->readAtStartup(progress);
+    }
+}
+
+void MainWindow::startBackgroundServices()
+{
+    m_versenden = std::make_unique<TVersenden>(GatewayEndpoints::fromKonfig(m_konfig));
+    connect(m_versenden.get(), &TVersenden::Logging, this,
+            [this](const QString& line) { m_context.log.write(line); });
+    m_versenden->setCaFile(m_konfig.ini_gateway_cafile);
+    m_versenden->setDownloadDir(m_context.paths.tempDir());
+
+    // The proxy lines are written whatever the debug level; the password
+    // itself never reaches the log.
+    if (!m_konfig.ini_proxy_server.isEmpty()) {
+        m_versenden->proxy_server = m_konfig.ini_proxy_server;
+        m_versenden->proxy_port = m_konfig.ini_proxy_port;
+        m_context.log.write(QStringLiteral("Proxy [%1]:[%2]")
+                                .arg(m_konfig.ini_proxy_server)
+                                .arg(m_konfig.ini_proxy_port));
+    }
+    if (!m_konfig.ini_proxy_username.isEmpty()) {
+        m_versenden->proxy_username = m_konfig.ini_proxy_username;
+        m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.ini_proxy_username));
+    }
+    if (!m_konfig.ini_proxy_password.isEmpty()) {
+        m_versenden->proxy_password = m_konfig.ini_proxy_password;
+        m_context.log.write(QStringLiteral("Proxy Password gesetzt"));
+    }
+}
+
+void MainWindow::checkSender()
+{
+    QString sender;
+    m_context.settings.readSenderNr(sender);
+    if (sender.trimmed().isEmpty())
+        setStatusText(QStringLiteral("Kein Absender eingetragen"), 2);
+    else
+        setStatusText(QString(), 2);
+}
+
+void MainWindow::setStatusText(const QString& text, int index)
+{
+    m_statusPanels.setStatusText(text, index);
+}
+
+void MainWindow::setStatusColor(const PanelColor& color, int index)
+{
+    m_statusPanels.setStatusColor(color, index);
+}
+
+void MainWindow::restoreToFront()
+{
+    if (isMinimized() || isHidden())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::activateFromSecondStart()
+{
+    if (debug())
+        m_context.log.write(QStringLiteral("Aktivierung durch zweiten Programmstart"));
+    restoreToFront();
+}
+
+void MainWindow::showInfo()
+{
+    InfoDialog info(m_appVersion, m_context.links, this);
+    info.exec();
+}
+
+void MainWindow::openLink(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty() || !m_context.urls.open(url))
+        m_context.prompts.showError(QStringLiteral("Die Adresse %1 konnte nicht geöffnet werden.")
+                                        .arg(url.toDisplayString()));
+}
+
+void MainWindow::openCustomerCentre()
+{
+    openLink(m_context.links.kundencenterUrl());
+}
+
+void MainWindow::openHomepage()
+{
+    openLink(m_context.links.homepageUrl());
+}
+
+void MainWindow::writeSupportMail()
+{
+    openLink(m_context.links.supportMailUrl());
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        setStatusText(QStringLiteral("Sendestatus"), 0);
+        m_statbar->update();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray->available()) {
+        // Minimised, the program lives in the tray only; where there is no
+        // tray the taskbar button must stay.
+        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closed();
+}

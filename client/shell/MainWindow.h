@@ -1,0 +1,147 @@
+#pragma once
+
+#include "base/AppPaths.h"
+#include "base/KonfigIni.h"
+#include "contacts/ComposeMode.h"
+#include "notify/StatusPanels.h"
+#include "settings/MakerLinks.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class AddressBookController;
+class OwnContactsController;
+class Clock;
+class ContactTreeModel;
+class LogWriter;
+class MainCommands;
+class QPlainTextEdit;
+class RecipientListModel;
+class RegistryRW;
+class StatusBarWidget;
+class Database;
+class StartupProgressDialog;
+class TVersenden;
+class TrayController;
+class UrlOpener;
+class UserPrompts;
+
+// What the main window works with, built once in main() (or by a test).
+struct MainWindowContext
+{
+    AppPaths paths;
+    const Clock& clock;
+    LogWriter& log;
+    RegistryRW& settings;
+    UserPrompts& prompts;
+    UrlOpener& urls;
+    MakerLinks links;
+};
+
+// What the start-up sequence asks of the platform.
+struct StartupEnvironment
+{
+    QStringList arguments;                // the program first, as Qt gives them
+    QString programFile;                  // the executable, for its version
+    std::function<void(int ms)> wait;     // the delay of the "-mapi" start
+    std::function<bool()> shiftHeld;      // Shift skips reading the contacts
+};
+
+// The main window: it assembles the parts of the program and runs the
+// start-up sequence; the work of each command lives in the part it belongs to.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(MainWindowContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence: configuration, database, contacts, lists,
+    // gateway client; shows the window at its end.
+    void runStartup(const StartupEnvironment& environment);
+
+    void setStatusText(const QString& text, int index);
+    void setStatusColor(const PanelColor& color, int index);
+    const StatusPanels& statusPanels() const { return m_statusPanels; }
+
+    // What start-up found out.
+    bool startedByApplication() const { return m_startedByApplication; }
+    bool startsMinimized() const { return m_startsMinimized; }
+    const QString& appVersion() const { return m_appVersion; }
+    ComposeMode composeMode() const { return m_composeMode; }
+    const KonfigIni& konfig() const { return m_konfig; }
+
+    // The database file and its connections, from start-up step 6 on.
+    Database* database() const { return m_database.get(); }
+
+    // The one gateway client of the program run, from the end of start-up on.
+    TVersenden* Versenden() const { return m_versenden.get(); }
+
+    MainCommands* commands() const { return m_commands; }
+    // The address book (contact tree and recipient list) with its views.
+    AddressBookController* addressBook() const { return m_addressBook; }
+    OwnContactsController* ownContacts() const { return m_ownContacts; }
+    ContactTreeModel& contactTree();
+    RecipientListModel& recipientList();
+    StatusBarWidget* statusBarWidget() const { return m_statbar; }
+    TrayController* tray() const { return m_tray; }
+
+public slots:
+    void checkSender();
+    // A second program start asked this instance to come to the front.
+    void activateFromSecondStart();
+    void restoreToFront();
+    void showInfo();
+    void openCustomerCentre();
+    void openHomepage();
+    void writeSupportMail();
+    void openDatabaseFolder();
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+    // A click on the send-time panel of the status bar.
+    void sendTimeRequested();
+    // A start-up step as the progress window shows it.
+    void startupStep(const QString& step, int percent);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectCommands();
+    void announce(StartupProgressDialog& progress, const QString& step, int percent);
+    void readConfiguration();
+    void initDatabase();
+    void reportDatabaseFailure();
+    void readCommandLine(const QStringList& arguments);
+    void readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment);
+    void startBackgroundServices();
+    void openLink(const QUrl& url);
+    bool debug() const { return m_konfig.ini_debuglevel > 0; }
+
+    MainWindowContext& m_context;
+    KonfigIni m_konfig;
+    StatusPanels m_statusPanels;
+    bool m_startedByApplication = false;
+    bool m_startsMinimized = false;
+    QString m_appVersion;
+    ComposeMode m_composeMode = ComposeMode::Sms;
+
+    std::unique_ptr<Database> m_database;
+    bool m_databaseOk = false;
+    std::unique_ptr<TVersenden> m_versenden;
+    MainCommands* m_commands = nullptr;
+    StatusBarWidget* m_statbar = nullptr;
+    TrayController* m_tray = nullptr;
+
+    AddressBookController* m_addressBook = nullptr;
+    OwnContactsController* m_ownContacts = nullptr;
+
+    QPlainTextEdit* m_messageEdit = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "shell/StartupProgressDialog.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+StartupProgressDialog::StartupProgressDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stepLabel(new QLabel(this))
+    , m_detailLabel(new QLabel(this))
+    , m_progressBar(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("startupProgressDialog"));
+    setWindowTitle(QStringLiteral(" Tavrin GmbH - Sendora wird initialisiert"));
+    m_stepLabel->setObjectName(QStringLiteral("stepLabel"));
+    m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setRange(0, 100);
+
+    QFont bold = m_stepLabel->font();
+    bold.setBold(true);
+    m_stepLabel->setFont(bold);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_stepLabel);
+    layout->addWidget(m_detailLabel);
+    layout->addWidget(m_progressBar);
+    setFixedSize(360, 110);
+}
+
+void StartupProgressDialog::announce(const QString& step, int percent)
+{
+    m_stepLabel->setText(step);
+    m_detailLabel->clear();
+    m_progressBar->setValue(percent);
+}
+
+void StartupProgressDialog::setDetail(const QString& detail)
+{
+    m_detailLabel->setText(detail);
+}
+
+void StartupProgressDialog::setProgress(int position, int maximum)
+{
+    m_progressBar->setMaximum(maximum);
+    m_progressBar->setValue(position);
+}
+
+int StartupProgressDialog::progress() const
+{
+    return m_progressBar->value();
+}

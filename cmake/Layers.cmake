@@ -1,0 +1,19 @@
+# The folders of client/ are layers. Each entry names a layer and the layers
+# its files may include (itself always included). Logic layers never see a
+# widget header; "*/widgets" layers hold the views and dialogs of the logic
+# beside them; shell/ is the top and wires everything together.
+set(TAVRIN_LAYERS
+  "base:"
+  "settings:base"
+  "database:base"
+  "gateway:base"
+  "notify:base"
+  "contacts:base,settings,database"
+  "lists:base,settings,database,contacts"
+  "history:base,settings,contacts"
+  "update:base,settings,gateway"
+  "notify/widgets:base,notify"
+  "contacts/widgets:base,settings,database,contacts"
+  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,notify/widgets,contacts/widgets"
+)
+set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update)

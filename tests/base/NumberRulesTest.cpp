@@ -1,0 +1,119 @@
+#include "base/NumberRules.h"
+
+#include "QtPrinters.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(NumberRules, isPhoneNumber_acceptsDigitsAndPlusWithTrailingBlanksOnly)
+{
+    struct Case
+    {
+        QString text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {u"+491701234567"_s, true},
+        {u"01701234567"_s, true},
+        {u"01701234567 "_s, true},
+        {u"01701234567\t\r\n"_s, true},
+        {u"0170 1234567"_s, false},
+        {u"0170-1234567"_s, false},
+        {u"0170/1234567"_s, false},
+        {u" 01701234567"_s, false},
+        {u"\t01701234567"_s, false},
+        {u"0170abc"_s, false},
+        {u"０１７０"_s, false}, // full-width digits are not "0" to "9"
+        {u""_s, false},
+        {u"   "_s, false},
+        {u"\x01\x1f"_s, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isPhoneNumber(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(NumberRules, stripCallerIdCodes_removesBothCodesAnywhere)
+{
+    struct Case
+    {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"*31#01701234567"_s, u"01701234567"_s},
+        {u"01701234567*31#"_s, u"01701234567"_s},
+        {u"#31#*31#01701234567"_s, u"01701234567"_s},
+        {u"0170*31#123#31#4567"_s, u"01701234567"_s},
+        {u"*31#*31#0170"_s, u"0170"_s},
+        {u"+49 170 / 123-45"_s, u"+49 170 / 123-45"_s},
+        {u"*32#0170#31"_s, u"*32#0170#31"_s},
+        {u""_s, u""_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stripCallerIdCodes(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(NumberRules, genderFromSalutation_checksMaleBeforeFemale)
+{
+    struct Case
+    {
+        QString text;
+        Gender expected;
+    };
+    const Case cases[] = {
+        {u"HERR"_s, Gender::Male},
+        {u"Herrn"_s, Gender::Male},
+        {u"Hr."_s, Gender::Male},
+        {u"Frhr. von Xyz"_s, Gender::Male},
+        {u"Frau"_s, Gender::Female},
+        {u"Frau Dr."_s, Gender::Female},
+        {u"Fr."_s, Gender::Female},
+        {u"FRÄULEIN"_s, Gender::Female},
+        {u"Firma"_s, Gender::Unknown},
+        {u"Dr."_s, Gender::Unknown},
+        {u""_s, Gender::Unknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(genderFromSalutation(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(NumberRules, ageInYears_newAgeCountsOnTheBirthday)
+{
+    struct Case
+    {
+        QDate today;
+        int expected;
+    };
+    // Born 15 March 1980.
+    const Case cases[] = {
+        {QDate(2024, 3, 14), 43},
+        {QDate(2024, 3, 15), 44},
+        {QDate(2024, 3, 20), 44},
+        {QDate(2024, 2, 20), 43},
+        {QDate(2024, 4, 1), 44},
+        {QDate(2023, 12, 31), 43},
+        {QDate(1980, 3, 15), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ageInYears(15, 3, 1980, c.today), c.expected) << c.today.toString().toStdString();
+}
+
+TEST(NumberRules, ageInYears_leapDayBirthdayCountsFromFirstOfMarch)
+{
+    EXPECT_EQ(ageInYears(29, 2, 2000, QDate(2023, 2, 28)), 22);
+    EXPECT_EQ(ageInYears(29, 2, 2000, QDate(2023, 3, 1)), 23);
+    EXPECT_EQ(ageInYears(29, 2, 2000, QDate(2024, 2, 29)), 24);
+}
+
+TEST(NumberRules, trimBlanksAndControls_removesCodesUpTo32AtBothEndsOnly)
+{
+    EXPECT_EQ(trimBlanksAndControls(u"\x01 \t a b \r\n\x1f"_s), u"a b"_s);
+    EXPECT_EQ(trimBlanksAndControls(u" \x7f "_s), u"\x7f"_s);
+    EXPECT_EQ(trimBlanksAndControls(u"\x20\x00"_s), QString());
+}
+
+} // namespace

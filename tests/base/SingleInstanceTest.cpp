@@ -1,0 +1,92 @@
+#include "common/TestEnvironment.h"
+#include "base/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString todaysLog(const QString& programDir)
+{
+    QFile file(programDir + QStringLiteral("/log/") + QDate::currentDate().toString(u"yyyy-MM-dd")
+               + QStringLiteral(".log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Starts the real program on the test's own folders.
+void startClient(QProcess& process, const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), dir.filePath(QStringLiteral("program")));
+    env.insert(QStringLiteral("TAVRIN_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("TAVRIN_MACHINE_CONFIG_DIR"), dir.filePath(QStringLiteral("machine")));
+    env.insert(QStringLiteral("TAVRIN_DATA_DIR"), dir.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(binaryDir() + QStringLiteral("/client/TavrinSMS"), {QStringLiteral("-minimized")});
+}
+
+} // namespace
+
+TEST(SingleInstance, secondStartEndsAtOnceAndActivatesTheFirst)
+{
+    QTemporaryDir dir;
+    const QString programDir = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(programDir);
+    QFile konfig(programDir + QStringLiteral("/konfig.ini"));
+    ASSERT_TRUE(konfig.open(QIODevice::WriteOnly));
+    konfig.write("[debug]\nlevel=1\n");
+    konfig.close();
+
+    QProcess first;
+    startClient(first, dir);
+    ASSERT_TRUE(first.waitForStarted());
+    // The version line is written near the end of the start-up sequence.
+    QTRY_VERIFY_WITH_TIMEOUT(todaysLog(programDir).contains(QStringLiteral("Version: ")), 60000);
+
+    QProcess second;
+    startClient(second, dir);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        todaysLog(programDir).contains(QStringLiteral("Aktivierung durch zweiten Programmstart")), 30000);
+    EXPECT_EQ(todaysLog(programDir).count(QStringLiteral("Version: ")), 1)
+        << "the second process must not run the start-up sequence";
+
+    first.terminate();
+    first.waitForFinished(10000);
+}
+
+TEST(SingleInstance, lockOfADeadProcessDoesNotBlockTheStart)
+{
+    QTemporaryDir dir;
+    SingleInstance probe(dir.path());
+    // A lock file as a crashed instance leaves it: a process id that is gone.
+    QFile stale(QDir::tempPath() + QLatin1Char('/') + probe.serverName() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("2147483000\nTavrinSMS\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+
+    SingleInstance instance(dir.path());
+    EXPECT_TRUE(instance.claim());
+}
+
+TEST(SingleInstance, differentScopesDoNotMeet)
+{
+    QTemporaryDir a, b;
+    SingleInstance first(a.path());
+    SingleInstance second(b.path());
+    EXPECT_TRUE(first.claim());
+    EXPECT_TRUE(second.claim());
+    EXPECT_NE(first.serverName(), second.serverName());
+    EXPECT_TRUE(first.serverName().startsWith(QStringLiteral("{9BCD183C-DE38-41CD-B871-64ED02FC920F}")));
+}

@@ -1,0 +1,190 @@
+#include "contacts/RecipientListModel.h"
+#include "contacts/widgets/ManualEntryDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(ManualEntryDialog, captionsFollowTheComposeMode)
+{
+    ManualEntryDialog sms(ComposeMode::Sms);
+    EXPECT_EQ(sms.windowTitle(), u"Telefonnummer eingeben"_s);
+    EXPECT_EQ(sms.lblTelefonnummer->text(), u"Telefon"_s);
+    EXPECT_EQ(sms.lblName->text(), u"Name"_s);
+    EXPECT_EQ(sms.grp_manuell->title(), u" Manueller Kontakt "_s);
+    EXPECT_EQ(sms.edt_name->text(), u"manuelle Eingabe"_s);
+    EXPECT_TRUE(sms.edt_dnr->text().isEmpty());
+    EXPECT_EQ(sms.SBtnOK->text(), u"OK"_s);
+    EXPECT_EQ(sms.SBtnAbbrechen->text(), u"Abbrechen"_s);
+    EXPECT_FALSE(sms.SBtnOK->isEnabled());
+
+    ManualEntryDialog fax(ComposeMode::Fax);
+    EXPECT_EQ(fax.windowTitle(), u"Telefaxnummer eingeben"_s);
+    EXPECT_EQ(fax.lblTelefonnummer->text(), u"Telefax"_s);
+}
+
+TEST(ManualEntryDialog, okAllowedNeedsNameAndNumberBeyondBlanks)
+{
+    struct Case
+    {
+        QString name;
+        QString number;
+        bool ok;
+    };
+    const Case cases[] = {
+        {u"manuelle Eingabe"_s, u"0171"_s, true},
+        {u"a"_s, u" 0 "_s, true},
+        {u""_s, u"0171"_s, false},
+        {u"  "_s, u"0171"_s, false},
+        {u"a"_s, u""_s, false},
+        {u"a"_s, u"\t \n"_s, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ManualEntryDialog::okAllowed(c.name, c.number), c.ok)
+            << c.name.toStdString() << "|" << c.number.toStdString();
+}
+
+TEST(ManualEntryDialog, numberFieldDropsEverythingButDigitsPlusAndEditingKeys)
+{
+    ManualEntryDialog dialog(ComposeMode::Sms);
+    QTest::keyClicks(dialog.edt_dnr, u"+49 (171) abc-12.x3"_s);
+    EXPECT_EQ(dialog.edt_dnr->text(), u"+49171123"_s);
+    QTest::keyClick(dialog.edt_dnr, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.edt_dnr->text(), u"+4917112"_s);
+    QTest::keyClick(dialog.edt_dnr, Qt::Key_Home);
+    QTest::keyClick(dialog.edt_dnr, Qt::Key_Delete);
+    EXPECT_EQ(dialog.edt_dnr->text(), u"4917112"_s);
+
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool accepted;
+    };
+    const Case keys[] = {
+        {Qt::Key_5, Qt::NoModifier, u"5"_s, true},
+        {Qt::Key_Plus, Qt::ShiftModifier, u"+"_s, true},
+        {Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, true},
+        {Qt::Key_V, Qt::ControlModifier, u"\x16"_s, true},
+        {Qt::Key_C, Qt::ControlModifier, u"\x03"_s, true},
+        {Qt::Key_X, Qt::ControlModifier, u"\x18"_s, true},
+        {Qt::Key_Left, Qt::NoModifier, {}, true},
+        {Qt::Key_A, Qt::NoModifier, u"a"_s, false},
+        {Qt::Key_Space, Qt::NoModifier, u" "_s, false},
+        {Qt::Key_Minus, Qt::NoModifier, u"-"_s, false},
+        {Qt::Key_Asterisk, Qt::NoModifier, u"*"_s, false},
+        {Qt::Key_Adiaeresis, Qt::NoModifier, u"ä"_s, false},
+        {Qt::Key_unknown, Qt::NoModifier, u"٣"_s, false}, // a digit, but not 0 to 9
+    };
+    for (const Case& c : keys) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        EXPECT_EQ(ManualEntryDialog::acceptsNumberKey(event), c.accepted) << c.text.toStdString();
+    }
+}
+
+TEST(ManualEntryDialog, okFollowsNameAndNumber)
+{
+    ManualEntryDialog dialog(ComposeMode::Sms);
+    dialog.edt_name->clear();
+    QTest::keyClicks(dialog.edt_dnr, u"0171"_s);
+    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+
+    QTest::keyClicks(dialog.edt_name, u"Eva"_s);
+    EXPECT_TRUE(dialog.SBtnOK->isEnabled());
+
+    // Emptying the name after the number takes OK away again.
+    dialog.edt_name->selectAll();
+    QTest::keyClick(dialog.edt_name, Qt::Key_Backspace);
+    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+
+    QTest::keyClicks(dialog.edt_name, u"Eva"_s);
+    dialog.edt_dnr->selectAll();
+    QTest::keyClick(dialog.edt_dnr, Qt::Key_Backspace);
+    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+}
+
+TEST(ManualEntryDialog, enteringCancelMakesItTheDefaultButton)
+{
+    ManualEntryDialog dialog(ComposeMode::Sms);
+    EXPECT_TRUE(dialog.SBtnOK->isDefault());
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog.SBtnAbbrechen, &focusIn);
+    EXPECT_TRUE(dialog.SBtnAbbrechen->isDefault());
+    EXPECT_FALSE(dialog.SBtnOK->isDefault());
+
+    dialog.show();
+    QTest::keyClicks(dialog.edt_dnr, u"0171"_s);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+namespace {
+
+// Plays the user: types into the shown dialog and clicks a button.
+ManualEntryRunner typeAndClick(const QString& name, const QString& number, bool ok, const QString& paste = {})
+{
+    return [=](ManualEntryDialog& dialog) {
+        dialog.show();
+        dialog.edt_name->setText(name); // keyClicks types ASCII only
+        QTest::keyClicks(dialog.edt_dnr, number);
+        if (!paste.isEmpty()) {
+            QGuiApplication::clipboard()->setText(paste);
+            QTest::keyClick(dialog.edt_dnr, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::mouseClick(ok ? dialog.SBtnOK : dialog.SBtnAbbrechen, Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+TEST(ManualEntry, addsTypedRecipientOnOkOnlyWithAcceptableNewNumber)
+{
+    RecipientListModel list;
+    EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Müller"_s, u"0171 22"_s, true)));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.entryAt(0)->fileAs, u"Müller"_s);
+    EXPECT_EQ(list.entryAt(0)->mobile, u"017122"_s); // the blank never got in
+
+    // Already in the list, cancelled, and a pasted number with a blank inside.
+    EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Zweiter"_s, u"017122"_s, true)));
+    EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Dritter"_s, u"0999"_s, false)));
+    EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Vierter"_s, u"0"_s, true, u"171 5"_s)));
+    // An empty number leaves OK disabled: the click does nothing.
+    EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Fünfter"_s, u"abc"_s, true)));
+    EXPECT_EQ(list.count(), 1);
+
+    // A pasted acceptable number goes in as pasted.
+    EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Sechster"_s, {}, true, u"+49301"_s)));
+    EXPECT_EQ(list.entryAt(1)->mobile, u"+49301"_s);
+}
+
+TEST(ManualEntry, faxModeAsksForFaxNumberAndStoresIt)
+{
+    RecipientListModel list;
+    list.setComposeMode(ComposeMode::Fax);
+    QString title;
+    QString label;
+    const ManualEntryRunner inner = typeAndClick(u"Büro"_s, u"0301"_s, true);
+    EXPECT_TRUE(enterNumberManually(list, nullptr, [&](ManualEntryDialog& dialog) {
+        title = dialog.windowTitle();
+        label = dialog.lblTelefonnummer->text();
+        return inner(dialog);
+    }));
+    EXPECT_EQ(title, u"Telefaxnummer eingeben"_s);
+    EXPECT_EQ(label, u"Telefax"_s);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.entryAt(0)->businessFax, u"0301"_s);
+    EXPECT_TRUE(list.entryAt(0)->mobile.isEmpty());
+}

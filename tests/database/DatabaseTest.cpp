@@ -1,0 +1,337 @@
+#include "database/Database.h"
+
+#include "database/SqlScripts.h"
+#include "DatabaseTestKit.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DatabaseTest : public DatabaseFixture
+{
+protected:
+    // A database of ours holding one text block with the given name.
+    void writeOwnFile(const QString& path, const QString& marker)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        RecordingPrompts prompts;
+        Database database(paths(), {}, prompts);
+        ASSERT_TRUE(database.initialize(path));
+        FileProbe probe(path);
+        SqlStatement insert(probe.connection(), u"INSERT INTO textbaustein (bezeichnung, nachricht) VALUES (:b, :n)"_s);
+        insert.bind(u"b"_s, marker);
+        insert.bind(u"n"_s, QString(20000, u'x'));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+    }
+
+    // The text block names of a database file, read by a second program.
+    static QStringList textBlocks(const QString& path)
+    {
+        FileProbe probe(path);
+        return probe.rows(u"SELECT bezeichnung FROM textbaustein ORDER BY ID"_s);
+    }
+
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static QByteArray sqliteFile(quint32 applicationId, const QString& table)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"foreign.db"_s);
+        {
+            DatabaseConnection connection(u"foreign"_s);
+            EXPECT_TRUE(connection.open(path, DatabaseConnection::OpenMode::Create));
+            EXPECT_TRUE(connection.execNative(u"PRAGMA application_id = %1"_s.arg(applicationId)));
+            if (!table.isEmpty()) {
+                EXPECT_TRUE(connection.execNative(u"CREATE TABLE %1 (id integer)"_s.arg(table)));
+            }
+        }
+        return fileBytes(path);
+    }
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, firstStart_createsBothFoldersAndAMarkedDatabaseFile)
+{
+    ASSERT_FALSE(QFileInfo::exists(dataDir()));
+    Database& database = start();
+
+    ASSERT_TRUE(database.initialize(QString()));
+    EXPECT_EQ(database.dataDir(), appDataDir());
+    EXPECT_EQ(database.filePath(), defaultFile());
+    const QByteArray header = fileBytes(defaultFile()).left(100);
+    EXPECT_TRUE(header.startsWith("SQLite format 3")) << header.left(16).toStdString();
+    EXPECT_EQ(header.mid(68, 4), QByteArray("TSMS"));
+    FileProbe probe(defaultFile());
+    QVariant mode;
+    ASSERT_TRUE(probe.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
+    EXPECT_EQ(mode.toString(), u"wal"_s);
+}
+
+TEST_F(DatabaseTest, fileInTheProgramFolder_replacesTheDataFolderFileAndIsDeleted)
+{
+    writeOwnFile(programFile(), u"aus dem Programmordner"_s);
+    writeOwnFile(defaultFile(), u"aus dem Datenordner"_s);
+
+    ASSERT_TRUE(start().initialize(QString()));
+
+    EXPECT_FALSE(QFileInfo::exists(programFile()));
+    EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"aus dem Programmordner"_s});
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
+    stop();
+    EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << "no copy left behind";
+}
+
+TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
+{
+    writeOwnFile(programFile(), u"aus dem Programmordner"_s);
+    for (int i = 0; i < 60; ++i) {
+        FileProbe probe(programFile());
+        ASSERT_EQ(probe.exec(u"INSERT INTO textbaustein (bezeichnung, nachricht) SELECT bezeichnung, nachricht"
+                             u" FROM textbaustein WHERE ID=1"_s),
+                  QString());
+    }
+    const QByteArray source = fileBytes(programFile());
+    ASSERT_GT(source.size(), 1024 * 1024);
+
+    bool started = false;
+    {
+        FileSizeLimit limit(512 * 1024);
+        ASSERT_TRUE(limit.active());
+        started = start().initialize(QString());
+    }
+    EXPECT_TRUE(started) << m_database->lastError().toStdString();
+    EXPECT_EQ(fileBytes(programFile()), source);
+    EXPECT_EQ(textBlocks(defaultFile()), QStringList());
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile() + u" konnte nicht nach "_s
+                                              + defaultFile() + u" kopiert werden: "_s))
+        << logLines().first().toStdString();
+    stop();
+    EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << "no half copy left behind";
+}
+
+TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
+{
+    writeOwnFile(programFile(), u"aus dem Programmordner"_s);
+    const QByteArray source = fileBytes(programFile());
+    ASSERT_TRUE(QFile::setPermissions(programDir(), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        PermissionsApply permissions;
+        if (!permissions.active())
+            GTEST_SKIP() << "file permissions cannot be made to apply here";
+
+        ASSERT_TRUE(start().initialize(QString()));
+        EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"aus dem Programmordner"_s});
+        EXPECT_EQ(fileBytes(programFile()), source);
+        FileProbe(defaultFile()).exec(u"INSERT INTO textbaustein (bezeichnung) VALUES (\"neu\")"_s);
+        stop();
+
+        ASSERT_TRUE(start().initialize(QString()));
+        EXPECT_EQ(textBlocks(defaultFile()), (QStringList{u"aus dem Programmordner"_s, u"neu"_s}));
+        EXPECT_EQ(fileBytes(programFile()), source);
+        stop();
+    }
+    QFile::setPermissions(programDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(u"kopiert, kann aber nicht gelöscht werden"_s)) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(u"kann nicht gelöscht werden und ersetzt die Datenbank "_s + defaultFile()
+                                     + u" nicht"_s))
+        << lines.at(1).toStdString();
+}
+
+TEST_F(DatabaseTest, overridePath_isUsedAsGivenAndLeavesTheProgramFolderFileAlone)
+{
+    writeOwnFile(programFile(), u"aus dem Programmordner"_s);
+    const QByteArray source = fileBytes(programFile());
+    const QString other = m_dir.filePath(u"anderswo"_s);
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeOwnFile(other + u"/bestehend.mdb"_s, u"bestehend"_s);
+
+    struct Case
+    {
+        QString path;
+        bool succeeds;
+        QStringList blocks;
+    };
+    const Case cases[] = {
+        {other + u"/bestehend.mdb"_s, true, {u"bestehend"_s}},
+        {other + u"/neu mit Ümlaut & #?.mdb"_s, true, {}},
+        {other + u"/fehlt/neu.mdb"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        Database& database = start();
+        EXPECT_EQ(database.initialize(c.path), c.succeeds) << c.path.toStdString();
+        EXPECT_EQ(database.filePath(), c.path);
+        EXPECT_EQ(database.dataDir(), appDataDir());
+        if (c.succeeds) {
+            EXPECT_EQ(textBlocks(c.path), c.blocks) << c.path.toStdString();
+        }
+        stop();
+        EXPECT_EQ(fileBytes(programFile()), source) << c.path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dataDir() + u"/Tavrincom GmbH"_s)) << "no folder is made for an override";
+    }
+    EXPECT_FALSE(QFileInfo::exists(other + u"/fehlt"_s));
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + other + u"/fehlt/neu.mdb konnte nicht angelegt werden"_s))
+        << logLines().first().toStdString();
+}
+
+TEST_F(DatabaseTest, open_onARemovedFile_logsAndDoesNotCreateIt)
+{
+    Database& database = start();
+    ASSERT_TRUE(database.initialize(QString()));
+    ASSERT_TRUE(database.open());
+    ASSERT_TRUE(QFile::remove(defaultFile()));
+
+    EXPECT_FALSE(database.open());
+    EXPECT_FALSE(database.connection().isOpen());
+    EXPECT_FALSE(QFileInfo::exists(defaultFile()));
+    EXPECT_EQ(logLines(), QStringList{u"Datei "_s + defaultFile() + u" nicht vorhanden!"_s});
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+
+    EXPECT_FALSE(SqlStatement(database.connection(), u"SELECT * FROM kontakte"_s).select())
+        << "the next statement fails with an error, no crash";
+}
+
+TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
+{
+    QByteArray jet = QByteArray("\x00\x01\x00\x00", 4) + "Standard Jet DB" + QByteArray(2033, '\0');
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += char((i * 37 + 11) % 256);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Access file", jet},
+        {"file starting with the Jet text", QByteArray("Standard Jet DB") + QByteArray(500, '\1')},
+        {"garbage", garbage},
+        {"short text file", "Hallo"},
+        {"SQLite file of another program", sqliteFile(0, u"kunden"_s)},
+        {"SQLite file marked by another program", sqliteFile(0x12345678, QString())},
+        {"SQLite header and nothing else", QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0')},
+    };
+    ASSERT_TRUE(QDir().mkpath(appDataDir()));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeBytes(defaultFile(), c.bytes));
+        m_prompts.errors.clear();
+        QFile::remove(m_dir.filePath(u"log/2024-03-07.log"_s));
+
+        Database& database = start();
+        EXPECT_FALSE(database.initialize(QString())) << c.name;
+        EXPECT_FALSE(database.open()) << c.name;
+        stop();
+
+        EXPECT_EQ(fileBytes(defaultFile()), c.bytes) << c.name;
+        EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << c.name;
+        const QString refused = u"Datenbank "_s + defaultFile() + u" ist keine Sendora-Datenbank und wird nicht verändert"_s;
+        EXPECT_EQ(logLines(), (QStringList{refused, refused})) << c.name;
+        EXPECT_TRUE(m_prompts.errors.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(DatabaseTest, foreignFileInTheProgramFolder_isNotTakenOver)
+{
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00", 4) + "Standard Jet DB" + QByteArray(2033, '\0');
+    ASSERT_TRUE(writeBytes(programFile(), jet));
+    writeOwnFile(defaultFile(), u"eigene"_s);
+
+    ASSERT_TRUE(start().initialize(QString()));
+    EXPECT_EQ(fileBytes(programFile()), jet);
+    EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"eigene"_s});
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile()
+                                              + u" ist keine Sendora-Datenbank und wird nicht übernommen"_s))
+        << logLines().first().toStdString();
+}
+
+TEST_F(DatabaseTest, emptyFileAtThePath_isTakenAsOursAndFilled)
+{
+    ASSERT_TRUE(QDir().mkpath(appDataDir()));
+    ASSERT_TRUE(writeBytes(defaultFile(), QByteArray()));
+
+    ASSERT_TRUE(start().initialize(QString()));
+    FileProbe probe(defaultFile());
+    EXPECT_EQ(probe.tables().size(), 6);
+    EXPECT_EQ(fileBytes(defaultFile()).mid(68, 4), QByteArray("TSMS"));
+}
+
+TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
+{
+    ASSERT_TRUE(start().initialize(QString()));
+    stop();
+    const QByteArray before = fileBytes(defaultFile());
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner;
+    const QFile::Permissions writable = readable | QFile::WriteOwner;
+
+    struct Case
+    {
+        const char* name;
+        QString path;
+        QFile::Permissions permissions;
+        QFile::Permissions restore;
+    };
+    const Case cases[] = {
+        {"read-only file", defaultFile(), QFile::ReadOwner, QFile::ReadOwner | QFile::WriteOwner},
+        {"read-only folder", appDataDir(), readable, writable},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(m_dir.filePath(u"log/2024-03-07.log"_s));
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions));
+        bool initialised = true;
+        bool written = true;
+        QString writeError;
+        {
+            PermissionsApply permissions;
+            if (!permissions.active())
+                GTEST_SKIP() << "file permissions cannot be made to apply here";
+            Database& database = start();
+            initialised = database.initialize(QString());
+            if (database.open()) {
+                SqlStatement insert(database.connection(), u"INSERT INTO textbaustein (bezeichnung) VALUES (:b)"_s);
+                insert.bind(u"b"_s, u"geht nicht"_s);
+                written = insert.exec();
+                writeError = insert.lastError();
+            } else {
+                written = false;
+                writeError = m_database->lastError();
+            }
+            stop();
+        }
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.restore));
+        EXPECT_FALSE(initialised) << c.name;
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_FALSE(writeError.isEmpty()) << c.name;
+        EXPECT_EQ(fileBytes(defaultFile()), before) << c.name;
+        ASSERT_FALSE(logLines().isEmpty()) << c.name;
+        EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
+            << c.name << ": " << logLines().first().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, datenbankMenu_opensTheFolderOfTheFileInUse)
+{
+    RecordingUrlOpener urls;
+    Database& database = start();
+    EXPECT_FALSE(database.openFolder(urls)) << "no file before the start-up decided one";
+    EXPECT_TRUE(urls.opened.isEmpty());
+
+    const QString folder = m_dir.filePath(u"Ordner mit Leerzeichen & Ümlaut"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(database.initialize(folder + u"/eigene.mdb"_s));
+    EXPECT_TRUE(database.openFolder(urls));
+    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+
+    urls.succeed = false;
+    EXPECT_FALSE(database.openFolder(urls));
+}

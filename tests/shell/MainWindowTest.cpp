@@ -1,0 +1,436 @@
+#include "shell/MainWindowFixture.h"
+#include "common/QtPrinters.h"
+
+#include "common/TestEnvironment.h"
+#include "notify/widgets/StatusBarWidget.h"
+#include "contacts/ContactSource.h"
+#include "gateway/TVersenden.h"
+#include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "contacts/OwnContactCommands.h"
+#include "database/TADOQuery.h"
+#include "database/TDM1.h"
+#include "shell/AddressBookController.h"
+#include "shell/OwnContactsController.h"
+#include "shell/MainCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A menu as a list of captions, "—" for a separator, "+" before a hidden
+// entry and "!" before a disabled one (Qt reports hidden entries as disabled
+// too, so only visible ones get the mark).
+QStringList entries(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (QAction* action : actions) {
+        QString text = action->isSeparator() ? QStringLiteral("—") : action->text();
+        if (action->isVisible() && !action->isEnabled())
+            text.prepend(QLatin1Char('!'));
+        if (!action->isVisible())
+            text.prepend(QLatin1Char('+'));
+        result << text;
+    }
+    return result;
+}
+
+QMenu* topMenu(MainWindow& form, const QString& title)
+{
+    for (QAction* action : form.menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+QStringList lines(std::initializer_list<const char*> items)
+{
+    QStringList result;
+    for (const char* item : items)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+} // namespace
+
+TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
+{
+    MainWindowFixture f;
+    MainWindow& form = f.form();
+
+    QStringList titles;
+    for (QAction* action : form.menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, lines({"Datei", "Bearbeiten", "Aktionen", "Extras", "Hilfe"}));
+
+    const struct
+    {
+        const char* menu;
+        QStringList expected;
+    } menus[] = {
+        {"Datei", lines({"Telefonnummer eingeben", "+Textbaustein erfassen", "+Verteilerliste speichern", "—",
+                         "Historie anzeigen", "—", "Datenbank", "—", "Beenden"})},
+        {"Bearbeiten", lines({"!Telefonnummer löschen", "!Komplette Verteilerliste löschen", "—",
+                              "!Nachricht löschen", "—", "!Verteilerliste speichern", "!Verteilerliste löschen",
+                              "—", "Textbaustein erfassen", "Textbaustein löschen", "—",
+                              "Eigene Kontakte erfassen", "—", "Kontakt suchen", "Marketing selektion",
+                              "Geburtstag/Jahrestag", "—", "Versandzeitpunkt festlegen", "—",
+                              "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"})},
+        {"Aktionen", lines({"Kundencenter", "+Proxy-Server"})},
+        {"Extras", lines({"Optionen"})},
+        {"Hilfe", lines({"Tavrin GmbH Homepage", "—", "Kontakt per E-Mail", "Jetzt nach Updates suchen", "—",
+                         "Info über Sendora"})},
+    };
+    for (const auto& m : menus) {
+        QMenu* menu = topMenu(form, QString::fromUtf8(m.menu));
+        ASSERT_NE(menu, nullptr) << m.menu;
+        EXPECT_EQ(entries(menu->actions()), m.expected) << m.menu;
+    }
+
+    MainCommands& c = *form.commands();
+    EXPECT_EQ(c.action(MainCommands::Command::SearchContact)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(c.action(MainCommands::Command::MarketingSelection)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(c.action(MainCommands::Command::Reminders)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(c.action(MainCommands::Command::SendMessage)->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
+{
+    MainWindowFixture f;
+    MainCommands& c = *f.form().commands();
+
+    QStringList captions, hints;
+    for (QAction* action : c.toolBar()->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        if (!action->isSeparator())
+            hints << action->toolTip();
+    }
+    EXPECT_EQ(captions, lines({"Kontakt", "Telefon", " Textbaustein ", "—", "Suche", "Marketing", "Geburtstag",
+                               "Historie", "Zeitversand", "—", "FAX", "Kundencenter"}));
+    EXPECT_EQ(hints, lines({"Eigene Kontakte erfassen", "Telefonnummer eingeben", "Textbaustein erfassen",
+                            "Kontakt suchen", "Marketing selektion", "Geburtstag/Jahrestag", "Historie anzeigen",
+                            "Versandzeitpunkt festlegen", "FAX", "Kundencenter"}));
+    EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());
+
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::RecipientList)->actions()),
+              lines({"Telefonnummer eingeben", "!Telefonnummer löschen", "!Verteilerliste löschen", "—",
+                     "!Verteilerliste speichern", "Verteilerliste laden", "—", "Historie anzeigen"}));
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::Message)->actions()),
+              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen",
+                     "—", "!Nachricht löschen", "—", "!Nachricht versenden",
+                     "!Nachricht versenden [Flash-SMS]"}));
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::ContactTree)->actions()),
+              lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
+                     "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",
+                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen",
+                     "Ordner löschen"}));
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::FaxAttachments)->actions()), lines({"Anlage entfernen"}));
+}
+
+TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
+{
+    MainWindowFixture f;
+    QSignalSpy steps(&f.form(), &MainWindow::startupStep);
+    MainWindow& form = f.start();
+
+    QStringList seen;
+    for (const QList<QVariant>& step : steps)
+        seen << step.at(0).toString() + QLatin1Char('@') + step.at(1).toString();
+    EXPECT_EQ(seen, lines({"Initaliziere...@5", "Prüfe Datenbank...@20", "Lese Kontaktdaten...@30",
+                           "Lese Textbausteine...@40", "Lese Verteilerlisten...@60", "Lese Historie...@80",
+                           "starte Hintergrunddienste...@90"}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+    EXPECT_FALSE(form.startedByApplication());
+    EXPECT_EQ(f.waited, 0);
+    EXPECT_EQ(form.Appversion, QStringLiteral("0.0.0.0")) << "no program file, no version";
+    EXPECT_TRUE(f.logText().isEmpty()) << "debug level 0 and no overrides log nothing";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->objectName() == u"PROGRESSForm";
+    })) << "the progress window is gone after start-up";
+
+    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("  0171 ")));
+    form.checkSender();
+    EXPECT_TRUE(form.statusPanels().panel(2).text.isEmpty());
+    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("   ")));
+    form.checkSender();
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+}
+
+TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[db]\nfile=/srv/daten/other.mdb\n[debug]\nlevel=2\n"
+                  "[proxy]\nserver=proxy.local\nport=3128\nusername=bob\npassword=s3cr3t!\n"
+                  "password_required=1\n");
+    f.programFile = binaryDir() + QStringLiteral("/client/TavrinSMS");
+    MainWindow& form = f.start({QStringLiteral("-foo")});
+
+    const QString log = f.logText();
+    for (const char* expected : {"Datenbank: /srv/daten/other.mdb", "Debuglevel: 2", "Parameter: -foo",
+                                 "Proxy [proxy.local]:[3128]", "Proxy Benutzer [bob]", "Proxy Password gesetzt"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Version: ") + QStringLiteral(TAVRIN_PROJECT_VERSION)));
+    EXPECT_EQ(form.Appversion, QStringLiteral(TAVRIN_PROJECT_VERSION));
+    EXPECT_TRUE(form.commands()->action(MainCommands::Command::ProxyPassword)->isVisible()) << "the proxy needs a password";
+
+    ASSERT_NE(form.Versenden(), nullptr) << "the gateway client exists after start-up";
+    EXPECT_EQ(form.Versenden()->proxy_server, QStringLiteral("proxy.local"));
+    EXPECT_EQ(form.Versenden()->proxy_port, 3128);
+    EXPECT_EQ(form.Versenden()->proxy_username, QStringLiteral("bob"));
+    EXPECT_EQ(form.Versenden()->proxy_password, QStringLiteral("s3cr3t!"));
+    EXPECT_EQ(form.Versenden()->downloadDir(), f.paths.tempDir());
+}
+
+TEST(MainWindow, proxyLinesAreWrittenWhateverTheDebugLevel)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[proxy]\nserver=10.0.0.1\n");
+    f.start();
+    const QString log = f.logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Proxy [10.0.0.1]:[80]"))) << "port defaults to 80";
+    EXPECT_FALSE(log.contains(QStringLiteral("Proxy Benutzer")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Proxy Password")));
+}
+
+TEST(MainWindow, testModePaintsTheWindowYellow)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[test]\ndonotsend=1\n");
+    MainWindow& form = f.start();
+    EXPECT_EQ(form.centralWidget()->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_TRUE(form.centralWidget()->autoFillBackground());
+
+    MainWindowFixture normal;
+    MainWindow& other = normal.start();
+    EXPECT_NE(other.centralWidget()->palette().color(QPalette::Window), QColor(255, 255, 0));
+}
+
+TEST(MainWindow, commandLineSwitchesDelayAndMinimise)
+{
+    MainWindowFixture f;
+    MainWindow& form = f.start({QStringLiteral(" -MAPI "), QStringLiteral("-minimized")});
+    EXPECT_TRUE(form.startedByApplication());
+    EXPECT_EQ(f.waited, 5000);
+    EXPECT_EQ(form.StartFormState, Qt::WindowMinimized);
+    EXPECT_TRUE(form.isMinimized() || form.isHidden());
+
+    // A second program start brings it back to the front.
+    form.activateFromSecondStart();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+}
+
+TEST(MainWindow, shiftSkipsReadingTheContactSources)
+{
+    for (bool shift : {false, true}) {
+        MainWindowFixture f;
+        f.writeKonfig("[debug]\nlevel=1\n");
+        ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+        f.shiftHeld = shift;
+        f.start();
+        EXPECT_EQ(f.logText().contains(QStringLiteral("lese MDB")), !shift) << "shift " << shift;
+        EXPECT_FALSE(f.logText().contains(QStringLiteral("lese Outlook"))) << "Outlook is switched off";
+    }
+}
+
+TEST(MainWindow, makerLinksOpenWithTheDesktop)
+{
+    MainWindowFixture f;
+    MainCommands& c = *f.form().commands();
+    c.action(MainCommands::Command::CustomerCentre)->trigger();
+    c.action(MainCommands::Command::CustomerCentreButton)->trigger();
+    c.action(MainCommands::Command::Homepage)->trigger();
+    c.action(MainCommands::Command::SupportMail)->trigger();
+    ASSERT_EQ(f.urls.opened.size(), 4);
+    EXPECT_EQ(f.urls.opened[0], QUrl(QStringLiteral("https://www.tavrin.de/kundencenter/")));
+    EXPECT_EQ(f.urls.opened[1], f.urls.opened[0]);
+    EXPECT_EQ(f.urls.opened[2], QUrl(QStringLiteral("https://www.tavrin.de/")));
+    EXPECT_EQ(f.urls.opened[3].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(f.urls.opened[3].path(), QStringLiteral("support@tavrin.de"));
+    EXPECT_EQ(f.urls.opened[3].query(QUrl::FullyDecoded), QStringLiteral("subject=Support [Sendora]"));
+    EXPECT_TRUE(f.prompts.errors.isEmpty());
+
+    f.urls.succeed = false;
+    c.action(MainCommands::Command::Homepage)->trigger();
+    EXPECT_EQ(f.prompts.errors.size(), 1) << "a link that cannot be opened is reported";
+}
+
+TEST(MainWindow, infoDialogShowsTheVersion)
+{
+    MainWindowFixture f;
+    f.programFile = binaryDir() + QStringLiteral("/client/TavrinSMS");
+    MainWindow& form = f.start();
+    QString shownVersion;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbl_version")))
+            shownVersion = label->text();
+        dialog->close();
+    });
+    form.commands()->action(MainCommands::Command::About)->trigger();
+    EXPECT_TRUE(shownVersion.contains(QStringLiteral(TAVRIN_PROJECT_VERSION))) << shownVersion.toStdString();
+}
+
+TEST(MainWindow, statusBarClicksAndActivation)
+{
+    MainWindowFixture f;
+    MainWindow& form = f.start();
+    QSignalSpy sendTime(&form, &MainWindow::sendTimeRequested);
+    const int y = form.statbar()->height() / 2;
+    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(300, y));
+    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(100, y));
+    EXPECT_EQ(sendTime.count(), 1);
+
+    form.setStatusText(QStringLiteral("1 SMS wurde versendet"), 0);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    QTRY_COMPARE(form.statusPanels().panel(0).text, QStringLiteral("Sendestatus"));
+}
+
+TEST(MainWindow, quitCommandsCloseTheWindow)
+{
+    for (const char* command : {"quit", "Beenden1"}) {
+        MainWindowFixture f;
+        MainWindow& form = f.start();
+        QSignalSpy closed(&form, &MainWindow::formClosed);
+        QAction* action = form.findChild<QAction*>(QLatin1String(command));
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+        EXPECT_EQ(closed.count(), 1) << command;
+        EXPECT_FALSE(form.isVisible()) << command;
+    }
+}
+
+TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
+{
+    MainWindowFixture ok;
+    MainWindow& form = ok.start();
+    EXPECT_TRUE(ok.prompts.errors.isEmpty());
+    EXPECT_TRUE(form.open());
+    EXPECT_TRUE(QFileInfo::exists(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora/tavrinsms.mdb")));
+    form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
+    ASSERT_EQ(ok.urls.opened.size(), 1);
+    EXPECT_EQ(ok.urls.opened[0],
+              QUrl::fromLocalFile(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora")));
+
+    MainWindowFixture foreign;
+    const QString path = foreign.dir.filePath(QStringLiteral("access.mdb"));
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x5a');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jet);
+    }
+    foreign.writeKonfig(QStringLiteral("[db]\nfile=%1\n").arg(path).toUtf8());
+    MainWindow& other = foreign.start();
+    ASSERT_EQ(foreign.prompts.errors.size(), 1) << "the user learns why the database is missing";
+    EXPECT_TRUE(foreign.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
+    EXPECT_FALSE(other.open());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), jet) << "a foreign file is never changed";
+}
+
+TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+    MainWindow& form = f.start();
+    ContactTreeModel& tree = form.contactTree();
+    const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
+    ASSERT_NE(root, nullptr) << "the own contacts are read at start-up";
+    EXPECT_EQ(tree.displayText(root), QStringLiteral("eigene Kontaktdaten"));
+
+    // The dialogs answer as a user would: a new folder, then a contact in it.
+    form.ownContacts()->setDialogRunner({
+        [&f](const ContactDialogRequest& request) {
+            TADOQuery& q = f.dm.ADOkontakte;
+            q.setSQL({QStringLiteral("INSERT INTO kontakte ([group],fileas,phone) VALUES (:g,:f,:p)")});
+            q.setParameter(QStringLiteral("g"), request.folderId);
+            q.setParameter(QStringLiteral("f"), QStringLiteral("Muster, Max"));
+            q.setParameter(QStringLiteral("p"), QStringLiteral("0171"));
+            return q.ExecSQL();
+        },
+        [&f](const FolderDialogRequest&) {
+            TADOQuery& q = f.dm.ADOgruppen;
+            q.setSQL({QStringLiteral("INSERT INTO gruppen (groupname) VALUES (\"Kunden\")")});
+            return q.ExecSQL();
+        },
+    });
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(ContactSource::OwnContacts)));
+    form.commands()->action(MainCommands::Command::NewFolder)->trigger();
+    root = tree.topLevelRoot(ContactSource::OwnContacts);
+    ASSERT_EQ(root->children.size(), 1u);
+    const ContactNode* folder = root->children.front().get();
+    EXPECT_EQ(tree.displayText(folder), QStringLiteral("Kunden"));
+
+    view->setCurrentIndex(tree.modelIndex(folder));
+    form.commands()->action(MainCommands::Command::NewContactInTree)->trigger();
+    folder = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
+    EXPECT_EQ(tree.displayText(folder), QStringLiteral("Kunden (1 Einträge)"));
+    EXPECT_TRUE(f.prompts.errors.isEmpty()) << f.prompts.errors.join(QLatin1Char('\n')).toStdString();
+
+    // Deleting the folder asks first and takes its contacts with it.
+    view->setCurrentIndex(tree.modelIndex(folder));
+    f.prompts.confirmAnswer = false;
+    form.commands()->action(MainCommands::Command::DeleteFolder)->trigger();
+    EXPECT_EQ(tree.topLevelRoot(ContactSource::OwnContacts)->children.size(), 1u);
+    f.prompts.confirmAnswer = true;
+    form.commands()->action(MainCommands::Command::DeleteFolder)->trigger();
+    EXPECT_TRUE(tree.topLevelRoot(ContactSource::OwnContacts)->children.empty());
+    EXPECT_EQ(f.prompts.questions.size(), 2);
+}
+
+TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+    MainWindow& form = f.start();
+    int folderRuns = 0;
+    form.ownContacts()->setDialogRunner({
+        [&f](const ContactDialogRequest&) {
+            TADOQuery& q = f.dm.ADOkontakte;
+            q.setSQL({QStringLiteral("INSERT INTO kontakte (fileas,phone) VALUES (\"Muster, Max\",\"0171\")")});
+            return q.ExecSQL();
+        },
+        [&folderRuns](const FolderDialogRequest&) {
+            ++folderRuns;
+            return true; // nothing changed, but the subtree is read again
+        },
+    });
+    ContactTreeModel& tree = form.contactTree();
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(ContactSource::OwnContacts)));
+    form.commands()->action(MainCommands::Command::NewOwnContact)->trigger();
+    const ContactNode* contact = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
+    view->setCurrentIndex(tree.modelIndex(contact));
+    form.addressBook()->LV_contactsDblClick();
+    ASSERT_EQ(form.recipientList().count(), 1);
+
+    view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(ContactSource::OwnContacts)));
+    form.commands()->action(MainCommands::Command::NewFolder)->trigger();
+    ASSERT_EQ(folderRuns, 1);
+    contact = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
+    EXPECT_EQ(form.recipientList().entryAt(0), contact->entry) << "the recipient is the new entry";
+    EXPECT_TRUE(contact->entry->isRecipient);
+    view->setCurrentIndex(tree.modelIndex(contact));
+    form.addressBook()->LV_contactsDblClick();
+    EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
+}
