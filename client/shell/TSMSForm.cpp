@@ -1,10 +1,12 @@
 #include "shell/TSMSForm.h"
 
 #include "notify/StatusBarWidget.h"
+#include "contacts/TDataSource.h"
 #include "database/TavrinDatabase.h"
 #include "gateway/TVersenden.h"
 #include "notify/TrayController.h"
-#include "settings/RegistryRW.h"
+#include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/Clock.h"
@@ -283,13 +285,13 @@ void TSMSForm::readContactSources(TPROGRESSForm& progress, const StartupEnvironm
 {
     if (environment.shiftHeld && environment.shiftHeld())
         return;
-    if (m_context.settings.readUseDataOK(dsOutlook)) {
+    if (m_context.settings.value(SettingsKeys::kContactSourceSwitches[dsOutlook])) {
         progress.setDetail(QStringLiteral("Microsoft Outlook"));
         QCoreApplication::processEvents();
         if (debug())
             m_context.log.write(QStringLiteral("lese Outlook"));
     }
-    if (m_context.settings.readUseDataOK(dsMDB)) {
+    if (m_context.settings.value(SettingsKeys::kContactSourceSwitches[dsMDB])) {
         progress.setDetail(QStringLiteral("eigene Kontaktdaten"));
         QCoreApplication::processEvents();
         if (debug())
@@ -328,8 +330,7 @@ void TSMSForm::startBackgroundServices()
 
 void TSMSForm::absendercheck()
 {
-    QString sender;
-    m_context.settings.readSenderNr(sender);
+    const QString sender = m_context.settings.value(SettingsKeys::kSenderNr);
     if (sender.trimmed().isEmpty())
         statbar_textChange(QStringLiteral("Kein Absender eingetragen"), 2);
     else
@@ -406,7 +407,7 @@ void TSMSForm::EMailClick()
 
 void TSMSForm::showEvent(QShowEvent* event)
 {
-    m_context.settings.readHistoryOK(m_historyOK);
+    m_historyOK = m_context.settings.stored(SettingsKeys::kHistoryOK).value_or(m_historyOK);
     QMainWindow::showEvent(event);
 }
 

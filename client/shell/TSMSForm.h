@@ -22,7 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class RecipientList;
-class RegistryRW;
+class Settings;
 class StatusBarWidget;
 class TavrinDatabase;
 class TDM1;
@@ -38,7 +38,7 @@ struct TSMSFormContext
     AppPaths paths;
     const Clock& clock;
     LogWriter& log;
-    RegistryRW& settings;
+    Settings& settings;
     UserPrompts& prompts;
     UrlOpener& urls;
     MakerLinks links;

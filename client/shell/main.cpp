@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     QtUserPrompts prompts;
     DesktopUrlOpener urls;
 
-    TSMSFormContext context{paths, clock, log, store.registry, prompts, urls,
+    TSMSFormContext context{paths, clock, log, store.settings, prompts, urls,
                             MakerLinks::read(store.machine), dm};
     TSMSForm form(context);
     prompts.setParentWindow(&form);

@@ -10,6 +10,7 @@
 #include "contacts/OwnContactCommands.h"
 #include "database/TADOQuery.h"
 #include "database/TDM1.h"
+#include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/OwnContactsController.h"
 #include "shell/MainCommands.h"
@@ -162,10 +163,10 @@ TEST(TSMSForm, startUpAnnouncesItsStepsAndChecksTheSender)
         return w->objectName() == u"PROGRESSForm";
     })) << "the progress window is gone after start-up";
 
-    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("  0171 ")));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("  0171 ")));
     form.absendercheck();
     EXPECT_TRUE(form.statusPanels().panel(2).text.isEmpty());
-    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("   ")));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("   ")));
     form.absendercheck();
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
 }
@@ -240,7 +241,7 @@ TEST(TSMSForm, shiftSkipsReadingTheContactSources)
     for (bool shift : {false, true}) {
         MainWindowFixture f;
         f.writeKonfig("[debug]\nlevel=1\n");
-        ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+        ASSERT_TRUE(f.settings.setValue(SettingsKeys::kContactSourceSwitches[dsMDB], true));
         f.shiftHeld = shift;
         f.start();
         EXPECT_EQ(f.logText().contains(QStringLiteral("lese MDB")), !shift) << "shift " << shift;
@@ -350,7 +351,7 @@ TEST(TSMSForm, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
 TEST(TSMSForm, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
 {
     MainWindowFixture f;
-    ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kContactSourceSwitches[dsMDB], true));
     TSMSForm& form = f.start();
     ContactTreeModel& tree = form.contactTree();
     const ContactNode* root = tree.topLevelRoot(dsMDB);
@@ -401,7 +402,7 @@ TEST(TSMSForm, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
 TEST(TSMSForm, recipientsFollowTheirOwnContactThroughARebuild)
 {
     MainWindowFixture f;
-    ASSERT_TRUE(f.settings.writeUseDataOK(dsMDB, true));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kContactSourceSwitches[dsMDB], true));
     TSMSForm& form = f.start();
     int folderRuns = 0;
     form.ownContacts()->setDialogRunner({
