@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "gateway/GatewayEndpoints.h"
 #include "gateway/TVersenden.h"
+#include "settings/SettingsKeys.h"
 #include "base/FileVersion.h"
 #include "base/NumberRules.h"
 
@@ -83,25 +84,23 @@ int SendCommand::run(const QStringList& arguments)
     if (!options)
         return usage(error);
 
-    RegistryRW& settings = m_context.settings;
-    const int maxLength = settings.effectiveSMSlength();
+    const Settings& settings = m_context.settings;
+    const int maxLength = settings.value(SettingsKeys::kSMSlength);
     if (options->text.size() > maxLength)
         return usage(QStringLiteral("Der Text ist zu lang (höchstens %1 Zeichen).").arg(maxLength));
 
-    QString user, password, apikey, sender, confirmEmail;
-    settings.readUser(user);
-    settings.readPassword(password);
-    settings.readApikey(apikey);
+    const QString user = settings.value(SettingsKeys::kUser);
+    const QString password = settings.value(SettingsKeys::kPassword);
+    const QString apikey = settings.value(SettingsKeys::kApikey);
     if (!((!user.isEmpty() && !password.isEmpty()) || !apikey.isEmpty())) {
         m_err << "FEHLER 11: Kundennummer/Passwort" << Qt::endl
               << "Sie haben keine Kundennummer und/oder Passwort im Bereich Optionen eingetragen." << Qt::endl;
         return CliFailed;
     }
-    settings.readSenderNr(sender);
-    settings.readConfirmEmailAddress(confirmEmail);
-    bool delivery = false, secure = false;
-    settings.readDeliveryOK(delivery);
-    settings.readSecureOK(secure);
+    const QString sender = settings.value(SettingsKeys::kSenderNr);
+    const QString confirmEmail = settings.value(SettingsKeys::kConfirmEmailAddress);
+    const bool delivery = settings.value(SettingsKeys::kDeliveryOK);
+    const bool secure = settings.value(SettingsKeys::kSecureOK);
 
     const KonfigIni& konfig = m_context.konfig;
     TVersenden client(GatewayEndpoints::fromKonfig(konfig));

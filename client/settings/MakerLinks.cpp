@@ -15,10 +15,10 @@ MakerLinks MakerLinks::read(const SettingsFile& machine)
 {
     MakerLinks links = defaults();
     using namespace SettingsKeys;
-    if (const auto homepage = machine.readText(kMachineRootKey, kMakerHomepage.name);
+    if (const auto homepage = machine.readText(kMakerHomepage.key, kMakerHomepage.valueName);
         homepage.found() && !homepage.value.trimmed().isEmpty())
         links.homepage = homepage.value.trimmed();
-    if (const auto email = machine.readText(kMachineRootKey, kMakerSupportEMail.name);
+    if (const auto email = machine.readText(kMakerSupportEMail.key, kMakerSupportEMail.valueName);
         email.found() && !email.value.trimmed().isEmpty())
         links.supportEmail = email.value.trimmed();
     return links;

@@ -10,7 +10,9 @@
 #include "gateway/TVersenden.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "notify/widgets/TrayController.h"
-#include "settings/RegistryRW.h"
+#include "contacts/ContactSourceSetting.h"
+#include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/InfoDialog.h"
@@ -276,13 +278,13 @@ void MainWindow::readContactSources(StartupProgressDialog& progress, const Start
 {
     if (environment.shiftHeld && environment.shiftHeld())
         return;
-    if (m_context.settings.readUseDataOK(static_cast<int>(ContactSource::Outlook))) {
+    if (m_context.settings.value(contactSourceSwitch(ContactSource::Outlook))) {
         progress.setDetail(QStringLiteral("Microsoft Outlook"));
         QCoreApplication::processEvents();
         if (debug())
             m_context.log.write(QStringLiteral("lese Outlook"));
     }
-    if (m_context.settings.readUseDataOK(static_cast<int>(ContactSource::OwnContacts))) {
+    if (m_context.settings.value(contactSourceSwitch(ContactSource::OwnContacts))) {
         progress.setDetail(QStringLiteral("eigene Kontaktdaten"));
         QCoreApplication::processEvents();
         if (debug())
@@ -321,8 +323,7 @@ void MainWindow::startBackgroundServices()
 
 void MainWindow::checkSender()
 {
-    QString sender;
-    m_context.settings.readSenderNr(sender);
+    const QString sender = m_context.settings.value(SettingsKeys::kSenderNr);
     if (sender.trimmed().isEmpty())
         setStatusText(QStringLiteral("Kein Absender eingetragen"), 2);
     else

@@ -19,7 +19,7 @@ class LogWriter;
 class MainCommands;
 class QPlainTextEdit;
 class RecipientListModel;
-class RegistryRW;
+class Settings;
 class StatusBarWidget;
 class Database;
 class StartupProgressDialog;
@@ -34,7 +34,7 @@ struct MainWindowContext
     AppPaths paths;
     const Clock& clock;
     LogWriter& log;
-    RegistryRW& settings;
+    Settings& settings;
     UserPrompts& prompts;
     UrlOpener& urls;
     MakerLinks links;

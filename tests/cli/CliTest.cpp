@@ -83,6 +83,13 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
 
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
               QStringLiteral("918\n"));
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("SMSlength"),
+                   QStringLiteral("0")})
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
+              QStringLiteral("0\n"))
+        << "the stored value, not the length the program falls back to";
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("FlashSMSOK"),
                    QStringLiteral("ja")})
                   .exitCode,
@@ -144,6 +151,25 @@ TEST_F(CliTest, settingsUsageErrorsExitWithTwo)
         EXPECT_EQ(result.exitCode, 2) << c.why;
         EXPECT_FALSE(result.err.isEmpty()) << c.why;
     }
+}
+
+TEST_F(CliTest, settingsUsageNamesTheValuesInTheirOrder)
+{
+    const CliRun result = run({QStringLiteral("settings")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err,
+              QStringLiteral(
+                  "Aufruf: tavrinsms-cli settings get NAME\n"
+                  "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
+                  "Namen: User Password Apikey SenderNr minCredits ConfirmEmailAddress FlashSMSOK SMSlength "
+                  "MessageSendClearOK HistoryOK HistoryLength DeliveryOK AutostartOK secureOK "
+                  "MailToSMS EMailOK MailToSMS SubjectOK MailToSMS MessageOK MailToSMS EMailMaxLengthOK "
+                  "MailToSMS SubjectMaxLengthOK MailToSMS MessageMaxLengthOK MailToSMS EMailMaxLength "
+                  "MailToSMS SubjectMaxLength MailToSMS MessageMaxLength useDataOK:Outlook useDataOK:MDB\n"));
+
+    const CliRun readOnly = run({QStringLiteral("settings"), QStringLiteral("set"),
+                                 QStringLiteral("historylength"), QStringLiteral("5")});
+    EXPECT_EQ(readOnly.err, QStringLiteral("Die Einstellung HistoryLength kann nicht geschrieben werden.\n"));
 }
 
 TEST_F(CliTest, sendPrintsOneLinePerRecipientAndTheBalance)

@@ -15,8 +15,8 @@ TEST(MakerLinks, addressesComeFromTheMachineSettingsWithDefaults)
     EXPECT_EQ(defaults.kundencenterUrl().toString(), QStringLiteral("https://www.tavrin.de/kundencenter/"));
 
     using namespace SettingsKeys;
-    ASSERT_TRUE(machine.writeText(kMachineRootKey, kMakerHomepage.name, QStringLiteral(" https://example.test/shop/ ")));
-    ASSERT_TRUE(machine.writeText(kMachineRootKey, kMakerSupportEMail.name, QStringLiteral("hilfe@example.test")));
+    ASSERT_TRUE(machine.writeText(kMakerHomepage.key, kMakerHomepage.valueName, QStringLiteral(" https://example.test/shop/ ")));
+    ASSERT_TRUE(machine.writeText(kMakerSupportEMail.key, kMakerSupportEMail.valueName, QStringLiteral("hilfe@example.test")));
     const MakerLinks links = MakerLinks::read(machine);
     EXPECT_EQ(links.homepageUrl().toString(), QStringLiteral("https://example.test/shop/"));
     EXPECT_EQ(links.kundencenterUrl().toString(), QStringLiteral("https://example.test/kundencenter/"))
@@ -24,8 +24,8 @@ TEST(MakerLinks, addressesComeFromTheMachineSettingsWithDefaults)
     EXPECT_EQ(links.supportMailUrl().toString(),
               QStringLiteral("mailto:hilfe@example.test?subject=Support [Sendora]"));
 
-    ASSERT_TRUE(machine.writeText(kMachineRootKey, kMakerHomepage.name, QStringLiteral("   ")));
-    ASSERT_TRUE(machine.writeNumber(kMachineRootKey, kMakerSupportEMail.name, 7));
+    ASSERT_TRUE(machine.writeText(kMakerHomepage.key, kMakerHomepage.valueName, QStringLiteral("   ")));
+    ASSERT_TRUE(machine.writeNumber(kMakerSupportEMail.key, kMakerSupportEMail.valueName, 7));
     const MakerLinks fallback = MakerLinks::read(machine);
     EXPECT_EQ(fallback.homepage, defaults.homepage) << "blank value keeps the default";
     EXPECT_EQ(fallback.supportEmail, defaults.supportEmail) << "wrong type keeps the default";

@@ -68,7 +68,7 @@ struct MainWindowFixture
     FixedClock clock;
     LogWriter log{paths.logDir(), clock};
     SettingsStore store{paths, log.sink()};
-    RegistryRW& settings = store.registry;
+    Settings& settings = store.settings;
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
     TDM1 dm;

@@ -10,6 +10,8 @@
 #include "contacts/OwnContactCommands.h"
 #include "database/TADOQuery.h"
 #include "database/TDM1.h"
+#include "contacts/ContactSourceSetting.h"
+#include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/OwnContactsController.h"
 #include "shell/MainCommands.h"
@@ -162,10 +164,10 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
         return w->objectName() == u"PROGRESSForm";
     })) << "the progress window is gone after start-up";
 
-    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("  0171 ")));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("  0171 ")));
     form.checkSender();
     EXPECT_TRUE(form.statusPanels().panel(2).text.isEmpty());
-    ASSERT_TRUE(f.settings.writeSenderNr(QStringLiteral("   ")));
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("   ")));
     form.checkSender();
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
 }
@@ -240,7 +242,7 @@ TEST(MainWindow, shiftSkipsReadingTheContactSources)
     for (bool shift : {false, true}) {
         MainWindowFixture f;
         f.writeKonfig("[debug]\nlevel=1\n");
-        ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+        ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
         f.shiftHeld = shift;
         f.start();
         EXPECT_EQ(f.logText().contains(QStringLiteral("lese MDB")), !shift) << "shift " << shift;
@@ -350,7 +352,7 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
 TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
 {
     MainWindowFixture f;
-    ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+    ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
     MainWindow& form = f.start();
     ContactTreeModel& tree = form.contactTree();
     const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
@@ -401,7 +403,7 @@ TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
 TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
 {
     MainWindowFixture f;
-    ASSERT_TRUE(f.settings.writeUseDataOK(static_cast<int>(ContactSource::OwnContacts), true));
+    ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
     MainWindow& form = f.start();
     int folderRuns = 0;
     form.ownContacts()->setDialogRunner({
