@@ -6,7 +6,6 @@
 
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
-#include "database/TDM1.h"
 #include "database/Database.h"
 #include "base/UserPrompts.h"
 
@@ -42,7 +41,6 @@ struct Fixture
 {
     QTemporaryDir dir;
     SilentPrompts prompts;
-    TDM1 dm;
     std::unique_ptr<Database> database;
     QString file;
 
@@ -53,8 +51,8 @@ struct Fixture
         paths.userDataDir = dir.filePath(u"data"_s);
         paths.userConfigDir = dir.filePath(u"config"_s);
         paths.machineConfigDir = dir.filePath(u"machine"_s);
-        database = std::make_unique<Database>(dm, paths, [](const QString&) {}, prompts);
-        if (!database->InitDatabase(QString()) || !database->ADOopen())
+        database = std::make_unique<Database>(paths, [](const QString&) {}, prompts);
+        if (!database->initialize(QString()) || !database->open())
             std::fprintf(stderr, "database: %s\n", qPrintable(database->lastError()));
         file = database->filePath();
         fill();
@@ -106,7 +104,7 @@ void BM_ReadOwnContacts(benchmark::State& state)
 {
     Fixture& f = fixture();
     ContactTreeModel tree;
-    OwnContacts own(f.dm, *f.database, tree);
+    OwnContacts own(*f.database, tree);
     for (auto _ : state) {
         const OwnContactsReadResult result = own.rebuild();
         if (!result.ok)

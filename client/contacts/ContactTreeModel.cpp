@@ -345,11 +345,8 @@ int ContactTreeModel::countVisibleChildren(const ContactNode* node, bool folderF
 
 // ------------------------------------------------------ text, hint, image
 
-QString ContactTreeModel::displayText(const ContactNode* node) const
+QString ContactTreeModel::displayText(const ContactEntry& e)
 {
-    if (!node || !node->entry)
-        return {};
-    const ContactEntry& e = *node->entry;
     if (!e.isFolder)
         return e.fileAs;
     if (e.itemCount > 0)
@@ -357,13 +354,10 @@ QString ContactTreeModel::displayText(const ContactNode* node) const
     return e.folderName;
 }
 
-QString ContactTreeModel::toolTip(const ContactNode* node) const
+QString ContactTreeModel::toolTip(const ContactEntry& e)
 {
-    if (!node || !node->entry)
-        return {};
-    const ContactEntry& e = *node->entry;
     if (e.isFolder)
-        return displayText(node);
+        return displayText(e);
 
     QString hint = QStringLiteral("Name: ") + e.fullName;
     const auto line = [&hint](const QString& label, const QString& value) {
@@ -563,9 +557,9 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(n);
+        return displayText(*n->entry);
     case Qt::ToolTipRole:
-        return toolTip(n);
+        return toolTip(*n->entry);
     case Qt::DecorationRole: {
         const int number = static_cast<int>(image(n));
         if (number >= 0 && number < m_images.size())

@@ -97,6 +97,11 @@ public:
     void recountFolders();
     int countVisibleChildren(const ContactNode* node, bool folderFlag) const;
 
+    // What an entry shows as DisplayRole and ToolTipRole: a contact its
+    // save-as name and its details, a folder its name with the contact count.
+    static QString displayText(const ContactEntry& entry);
+    static QString toolTip(const ContactEntry& entry);
+
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
     void setExpanded(const QModelIndex& index, bool expanded);
@@ -141,9 +146,6 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    // What a node shows: DisplayRole, ToolTipRole and the picture.
-    QString displayText(const ContactNode* node) const;
-    QString toolTip(const ContactNode* node) const;
     ContactImage image(const ContactNode* node) const;
 
     ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries);

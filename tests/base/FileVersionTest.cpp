@@ -1,6 +1,7 @@
 #include "base/FileVersion.h"
+#include "common/TestFiles.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,9 +36,7 @@ protected:
     QString writeFile(const QByteArray& content)
     {
         const QString path = m_dir.filePath(u"programm"_s);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        EXPECT_TRUE(::writeFile(path, content));
         return path;
     }
 

@@ -1,7 +1,8 @@
 #include "base/KonfigIni.h"
+#include "common/TestFiles.h"
 
 #include "common/TestEnvironment.h"
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,7 @@ protected:
     QString writeFile(const QByteArray& content)
     {
         const QString path = m_dir.filePath(u"konfig.ini"_s);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        EXPECT_TRUE(::writeFile(path, content));
         return path;
     }
 
@@ -94,7 +93,7 @@ TEST_F(KonfigIniTest, read_fullFileFillsEveryField)
         i.ini_gateway_http_port = 8080;
         i.ini_gateway_https_port = 0; // outside the TCP range
     });
-    EXPECT_EQ(KonfigIni::read(testDataDir() + u"/shell/konfig_full.ini"_s), expected);
+    EXPECT_EQ(KonfigIni::read(testDataDir() + u"/base/konfig_full.ini"_s), expected);
 }
 
 TEST_F(KonfigIniTest, read_windows1252FileKeepsUmlautsAndEuro)
@@ -104,7 +103,7 @@ TEST_F(KonfigIniTest, read_windows1252FileKeepsUmlautsAndEuro)
         i.ini_proxy_username = u"Jörg"_s;
         i.ini_proxy_password = u"€uroä"_s;
     });
-    EXPECT_EQ(KonfigIni::read(testDataDir() + u"/shell/konfig_latin1.ini"_s), expected);
+    EXPECT_EQ(KonfigIni::read(testDataDir() + u"/base/konfig_latin1.ini"_s), expected);
 }
 
 TEST_F(KonfigIniTest, read_tableOfFiles)

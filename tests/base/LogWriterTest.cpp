@@ -1,7 +1,8 @@
 #include "base/LogWriter.h"
+#include "common/TestFiles.h"
 
 #include "common/FixedClock.h"
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,11 +50,7 @@ TEST_F(LogWriterTest, write_appendsTimeBlankTextAndCrLfToTheDayFile)
 
 TEST_F(LogWriterTest, write_keepsExistingLinesOfTheDay)
 {
-    ASSERT_TRUE(QDir().mkdir(logDir()));
-    QFile old(logDir() + u"/2024-03-07.log"_s);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("08:00:00:000 alt\r\n");
-    old.close();
+    ASSERT_TRUE(writeFile(logDir() + u"/2024-03-07.log"_s, "08:00:00:000 alt\r\n"));
 
     const LogWriter writer(logDir(), m_clock);
     setNow(2024, 3, 7, 8, 0, 1, 0);
@@ -103,16 +100,12 @@ TEST_F(LogWriterTest, write_createsOnlyOneFolderLevel)
 TEST_F(LogWriterTest, write_dropsTheLineWhenTheFolderCannotBeUsed)
 {
     // A regular file where the folder belongs stops writes even for root.
-    QFile blocker(logDir());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.write("kein Ordner");
-    blocker.close();
+    ASSERT_TRUE(writeFile(logDir(), "kein Ordner"));
 
     const LogWriter writer(logDir(), m_clock);
     EXPECT_NO_THROW(writer.write(u"verloren"_s));
     EXPECT_TRUE(QFileInfo(logDir()).isFile());
-    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
-    EXPECT_EQ(blocker.readAll(), "kein Ordner");
+    EXPECT_EQ(readFile(logDir()), "kein Ordner");
 }
 
 TEST_F(LogWriterTest, write_dropsTheLineWhenTheDayFileIsAFolder)

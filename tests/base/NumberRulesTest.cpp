@@ -1,6 +1,6 @@
 #include "base/NumberRules.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

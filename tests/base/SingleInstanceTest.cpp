@@ -1,4 +1,5 @@
 #include "common/TestEnvironment.h"
+#include "common/TestFiles.h"
 #include "base/SingleInstance.h"
 
 #include <QDir>
@@ -39,11 +40,7 @@ TEST(SingleInstance, secondStartEndsAtOnceAndActivatesTheFirst)
 {
     QTemporaryDir dir;
     const QString programDir = dir.filePath(QStringLiteral("program"));
-    QDir().mkpath(programDir);
-    QFile konfig(programDir + QStringLiteral("/konfig.ini"));
-    ASSERT_TRUE(konfig.open(QIODevice::WriteOnly));
-    konfig.write("[debug]\nlevel=1\n");
-    konfig.close();
+    ASSERT_TRUE(writeFile(programDir + QStringLiteral("/konfig.ini"), "[debug]\nlevel=1\n"));
 
     QProcess first;
     startClient(first, dir);
@@ -71,10 +68,8 @@ TEST(SingleInstance, lockOfADeadProcessDoesNotBlockTheStart)
     QTemporaryDir dir;
     SingleInstance probe(dir.path());
     // A lock file as a crashed instance leaves it: a process id that is gone.
-    QFile stale(QDir::tempPath() + QLatin1Char('/') + probe.serverName() + QStringLiteral(".lock"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("2147483000\nTavrinSMS\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    stale.close();
+    ASSERT_TRUE(writeFile(QDir::tempPath() + QLatin1Char('/') + probe.serverName() + QStringLiteral(".lock"),
+                          "2147483000\nTavrinSMS\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
 
     SingleInstance instance(dir.path());
     EXPECT_TRUE(instance.claim());

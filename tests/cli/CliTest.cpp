@@ -1,4 +1,5 @@
 #include "gateway/SimProcess.h"
+#include "common/TestFiles.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -49,12 +50,7 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    void writeKonfig(const QByteArray& text)
-    {
-        QFile file(programDir() + QStringLiteral("/konfig.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    void writeKonfig(const QByteArray& text) { ASSERT_TRUE(writeFile(programDir() + QStringLiteral("/konfig.ini"), text)); }
 
     void startGateway(const QStringList& arguments = {})
     {

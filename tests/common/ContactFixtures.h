@@ -1,7 +1,6 @@
 #pragma once
 
 #include "contacts/ContactEntry.h"
-#include "contacts/ContactEntry.h"
 
 #include <QString>
 
@@ -10,22 +9,22 @@
 // Contact tree entries for tests, filled in the way the contact sources fill them.
 
 // A contact with its SMS and fax numbers.
-inline ContactEntryPtr contactEntry(qint32 id, const QString& fileas, const QString& mobile, const QString& fax = {},
-                                 ContactSource source = ContactSource::OwnContacts, qint32 image = imgContact)
+inline ContactEntryPtr contactEntry(qint32 id, const QString& fileAs, const QString& mobile, const QString& fax = {},
+                                    ContactSource source = ContactSource::OwnContacts, bool isRecipient = false)
 {
     auto e = std::make_shared<ContactEntry>();
     e->entryId = id;
-    e->fileAs = fileas;
-    e->fullName = fileas;
+    e->fileAs = fileAs;
+    e->fullName = fileAs;
     e->mobile = mobile;
     e->businessFax = fax;
     e->source = source;
-    e->imageindex = image;
+    e->isRecipient = isRecipient;
     return e;
 }
 
 // A source root or a folder below one, showing its contact count.
-inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qint32 id = 0, qint32 image = imgFolder)
+inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qint32 id = 0)
 {
     auto e = std::make_shared<ContactEntry>();
     e->entryId = id;
@@ -33,14 +32,13 @@ inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qi
     e->source = source;
     e->isFolder = true;
     e->showsItemCount = true;
-    e->imageindex = image;
     return e;
 }
 
-// An own-contacts folder that stands for the group groupID.
-inline ContactEntryPtr groupFolderEntry(const QString& name, ContactSource source, qint32 groupID)
+// An own-contacts folder that stands for the folder row folderId.
+inline ContactEntryPtr ownFolderEntry(const QString& name, ContactSource source, qint32 folderId)
 {
     ContactEntryPtr e = folderEntry(name, source);
-    e->folderId = groupID;
+    e->folderId = folderId;
     return e;
 }

@@ -1,3 +1,4 @@
+#include "common/QtPrinters.h"
 #include "contacts/ContactTreeModel.h"
 
 #include "common/ContactFixtures.h"
@@ -14,11 +15,6 @@
 #include <ostream>
 
 // Readable failure output for Qt strings.
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 QString text(const QModelIndex& index)
@@ -51,7 +47,7 @@ protected:
         alt = add(archiv, QStringLiteral("Alt, Carla"), {}, QStringLiteral("0302"), ContactSource::Outlook);
 
         own = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
-        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), ContactSource::OwnContacts, model.nextEntryId(), imgNone));
+        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), ContactSource::OwnContacts, model.nextEntryId()));
         oezdemir = add(freunde, QStringLiteral("Özdemir, Ömer"), QStringLiteral("0173"), QStringLiteral("0303"));
         braun = add(freunde, QStringLiteral("Braun, Dora"), {}, QStringLiteral("0304"));
         zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
@@ -133,16 +129,16 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         model.setComposeMode(mode);
         for (const Expect& c : cases) {
             const QString expected = QString::fromUtf8(mode == ComposeMode::Sms ? c.sms : c.fax);
-            EXPECT_EQ(model.displayText(c.folder), expected);
+            EXPECT_EQ(ContactTreeModel::displayText(*c.folder->entry), expected);
             EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
-            EXPECT_EQ(model.toolTip(c.folder), expected); // a folder's hint is its text
+            EXPECT_EQ(ContactTreeModel::toolTip(*c.folder->entry), expected); // a folder's hint is its text
         }
     }
     EXPECT_EQ(model.countVisibleChildren(kunden, true), 1);
     EXPECT_EQ(model.countVisibleChildren(kunden, false), 1);
 }
 
-TEST_F(ContactTreeModelTest, changeShowType_hidesContactsWithoutNumberAndKeepsFolderIndexes)
+TEST_F(ContactTreeModelTest, setComposeMode_hidesContactsWithoutNumberAndKeepsFolderIndexes)
 {
     QPersistentModelIndex kundenIndex(model.modelIndex(kunden));
     QPersistentModelIndex schulzIndex(model.modelIndex(schulz)); // mobile only
@@ -193,7 +189,7 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentShowType)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
     EXPECT_EQ(freunde->children.size(), 5u);
     model.recountFolders();
-    EXPECT_EQ(model.displayText(freunde), QStringLiteral("Freunde (4 Einträge)"));
+    EXPECT_EQ(ContactTreeModel::displayText(*freunde->entry), QStringLiteral("Freunde (4 Einträge)"));
 }
 
 TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
@@ -224,10 +220,10 @@ TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
              e.anniversary = QDate(1999, 1, 2);
          },
          "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
-        {"a date beyond any calendar is not shown",
+        {"a date that is not set is not shown",
          [](ContactEntry& e) {
              e.fullName = QStringLiteral("Eva");
-             e.birthday = 1.0e12;
+             e.birthday = QDate();
          },
          "Name: Eva"},
     };
@@ -238,7 +234,7 @@ TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
         c.fill(*entry);
         ContactNode* n = model.addContact(own, entry);
         ASSERT_NE(n, nullptr) << c.what;
-        EXPECT_EQ(model.toolTip(n), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(ContactTreeModel::toolTip(*n->entry), QString::fromUtf8(c.expected)) << c.what;
     }
     EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
@@ -413,7 +409,7 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     model.entryChanged(nullptr);
     EXPECT_EQ(changed.count(), 1);
 
-    // Pictures come from the view's list; -1 and numbers beyond it draw none.
+    // Pictures come from the view's list; numbers beyond it draw none.
     const QModelIndex schulzIndex = model.modelIndex(schulz);
     EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
     model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
@@ -422,7 +418,7 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
     model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
     adler->entry->isRecipient = false;
-    EXPECT_FALSE(model.modelIndex(adler).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(model.modelIndex(adler).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 }
 
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)

@@ -19,20 +19,19 @@ protected:
         Database& db = start();
         ASSERT_TRUE(db.initialize(QString())) << db.lastError().toStdString();
         ASSERT_TRUE(db.open());
-        m_own = std::make_unique<OwnContacts>(*m_dm, db, m_tree);
+        m_own = std::make_unique<OwnContacts>(db, m_tree);
     }
 
     QString exec(const QStringList& sql, const QList<std::pair<QString, QVariant>>& params = {},
                  QVariant* id = nullptr)
     {
-        TADOQuery q(m_dm->ADOConn01, u"test"_s);
-        q.setSQL(sql);
+        SqlStatement statement(m_database->connection(), sql);
         for (const auto& [name, value] : params)
-            q.setParameter(name, value);
-        if (!q.ExecSQL())
-            return q.lastError();
+            statement.bind(name, value);
+        if (!statement.exec())
+            return statement.lastError();
         if (id)
-            *id = q.lastInsertId();
+            *id = statement.lastInsertId();
         return {};
     }
 
@@ -108,7 +107,7 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     addContact(u"Behörde"_s, amt);
     addContact(u"Verwaist"_s, 99);
 
-    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const OwnContactsReadResult result = m_own->read(OwnContactsReadMode::Background, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_FALSE(result.expand.isValid());
@@ -170,15 +169,15 @@ TEST_F(OwnContactsTest, read_birthdayRule)
     {
         const char* name;
         QVariant stored;
-        double expected;
+        QDate expected;
     };
     const QList<Case> cases = {
-        {"default", QDate(1900, 1, 1), 0.0},
-        {"dayAfter", QDate(1900, 1, 2), 3.0},
+        {"default", QDate(1900, 1, 1), QDate()},
+        {"dayAfter", QDate(1900, 1, 2), QDate(1900, 1, 2)},
         {"real", QDate(1980, 5, 17), QDate(1980, 5, 17)},
-        {"null", QVariant(), 0.0},
-        {"zero", QDate(1899, 12, 30), 0.0},
-        {"malformed", u"kein Datum"_s, 0.0},
+        {"null", QVariant(), QDate()},
+        {"zero", QDate(1899, 12, 30), QDate()},
+        {"malformed", u"kein Datum"_s, QDate()},
     };
     for (const Case& c : cases)
         addContact(QString::fromLatin1(c.name), QVariant(), u"1"_s, c.stored);
@@ -193,9 +192,9 @@ TEST_F(OwnContactsTest, read_birthdayRule)
 
     // The text form is cleaned of blanks and control characters first.
     EXPECT_EQ(OwnContacts::birthdayFromText(u" \t17.05.1980\r\n"_s, QDate(1980, 5, 17)), QDate(1980, 5, 17));
-    EXPECT_EQ(OwnContacts::birthdayFromText(u" 01.01.1900 "_s, QDate(1900, 1, 1)), 0.0);
-    EXPECT_EQ(OwnContacts::birthdayFromText(u"1.5.1980"_s, QDate(1980, 5, 1)), 0.0);
-    EXPECT_EQ(OwnContacts::birthdayFromText(QString(), QDate()), 0.0);
+    EXPECT_EQ(OwnContacts::birthdayFromText(u" 01.01.1900 "_s, QDate(1900, 1, 1)), QDate());
+    EXPECT_EQ(OwnContacts::birthdayFromText(u"1.5.1980"_s, QDate(1980, 5, 1)), QDate());
+    EXPECT_EQ(OwnContacts::birthdayFromText(QString(), QDate()), QDate());
 }
 
 TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndStatusClean)
@@ -213,14 +212,14 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
 
     StatusPanels panels;
     QStringList statuses;
-    OwnContactsProgress progress = OwnContactsProgress::statusPanel(panels);
+    OwnContactsProgress progress;
     progress.setStatus = [&](const QString& text) {
         statuses << text;
         panels.setStatusText(text, 0);
     };
     m_own->setProgress(progress);
 
-    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&m_tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(exec({u"DROP TABLE kontakte"_s}), QString());
     const OwnContactsReadResult result = m_own->rebuild();
     EXPECT_FALSE(result.ok);
@@ -305,7 +304,7 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     // No birthday travels as the zero date and reads back as none.
     EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
               QStringList{u"1899-12-30T00:00:00.000"_s});
-    EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, 0.0);
+    EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, QDate());
 
     // Into the root (folder 0 or less): group stays NULL.
     ASSERT_TRUE(m_own->importContact(*findContact(u"Ohne"_s), 0));
@@ -334,7 +333,7 @@ TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownA
     EXPECT_EQ(read->mobile, entry.mobile);
     EXPECT_EQ(read->businessPhone, entry.businessPhone);
     EXPECT_EQ(read->businessFax, entry.businessFax);
-    EXPECT_TRUE(m_tree.displayText(m_tree.nodeOfEntry(read)).contains(entry.fileAs));
+    EXPECT_TRUE(ContactTreeModel::displayText(*read).contains(entry.fileAs));
 }
 
 // Dialogs answered by the test; the requests they got are kept.

@@ -12,10 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecipientListTest : public ::testing::Test
+class RecipientListModelTest : public ::testing::Test
 {
 protected:
-    RecipientListTest()
+    RecipientListModelTest()
     {
         QObject::connect(&list, &RecipientListModel::recipientMarkChanged, &list,
                          [this](const ContactEntryPtr& entry) { marked << entry; });
@@ -40,12 +40,12 @@ protected:
 
 } // namespace
 
-TEST_F(RecipientListTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksThem)
+TEST_F(RecipientListModelTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksThem)
 {
     const ContactEntryPtr fresh = contactEntry(1, u"Anna"_s, u"0171"_s);
-    const ContactEntryPtr unmarked = contactEntry(2, u"Bert"_s, u"0172"_s, {}, ContactSource::OwnContacts, imgNone);
-    const ContactEntryPtr taken = contactEntry(3, u"Carl"_s, u"0173"_s, {}, ContactSource::OwnContacts, imgContactTaken);
-    const ContactEntryPtr folder = contactEntry(4, {}, {}, {}, ContactSource::OwnContacts, imgContact);
+    const ContactEntryPtr unmarked = contactEntry(2, u"Bert"_s, u"0172"_s, {}, ContactSource::OwnContacts, false);
+    const ContactEntryPtr taken = contactEntry(3, u"Carl"_s, u"0173"_s, {}, ContactSource::OwnContacts, true);
+    const ContactEntryPtr folder = contactEntry(4, {}, {}, {}, ContactSource::OwnContacts, false);
     folder->isFolder = true;
 
     const int added = list.addContacts({fresh, unmarked, taken, folder, nullptr, fresh});
@@ -63,7 +63,7 @@ TEST_F(RecipientListTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksT
     EXPECT_EQ(column(1), (QStringList{u"0171"_s, u"0172"_s}));
 }
 
-TEST_F(RecipientListTest, sameContactDirectlyAndThroughFolder_isInListOnce)
+TEST_F(RecipientListModelTest, sameContactDirectlyAndThroughFolder_isInListOnce)
 {
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     const ContactEntryPtr bert = contactEntry(2, u"Bert"_s, u"0171"_s); // same number, other contact
@@ -73,7 +73,7 @@ TEST_F(RecipientListTest, sameContactDirectlyAndThroughFolder_isInListOnce)
     EXPECT_EQ(list.entries(), (QList<ContactEntryPtr>{anna, bert}));
 }
 
-TEST_F(RecipientListTest, man_import_refusesExactDuplicatesOfTheNumberOfTheMode)
+TEST_F(RecipientListModelTest, addTypedNumber_refusesExactDuplicatesOfTheNumberOfTheMode)
 {
     struct Case
     {
@@ -104,7 +104,7 @@ TEST_F(RecipientListTest, man_import_refusesExactDuplicatesOfTheNumberOfTheMode)
     }
 }
 
-TEST_F(RecipientListTest, man_import_createsOwnEntryWithTheNumberOfTheMode)
+TEST_F(RecipientListModelTest, addTypedNumber_createsOwnEntryWithTheNumberOfTheMode)
 {
     ASSERT_TRUE(list.addTypedNumber(u"Müller"_s, u"+49171"_s));
     const ContactEntryPtr sms = list.entryAt(0);
@@ -126,7 +126,7 @@ TEST_F(RecipientListTest, man_import_createsOwnEntryWithTheNumberOfTheMode)
     EXPECT_EQ(column(1), QStringList{u"0301"_s});
 }
 
-TEST_F(RecipientListTest, btnvertClick_removesFirstSelectedAndContactCanBeTakenAgain)
+TEST_F(RecipientListModelTest, removeFirstSelected_removesFirstSelectedAndContactCanBeTakenAgain)
 {
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     const ContactEntryPtr bert = contactEntry(2, u"Bert"_s, u"0172"_s);
@@ -149,7 +149,7 @@ TEST_F(RecipientListTest, btnvertClick_removesFirstSelectedAndContactCanBeTakenA
     EXPECT_TRUE(bert->isRecipient);
 }
 
-TEST_F(RecipientListTest, VT_verteilerDblClick_removesAllSelected)
+TEST_F(RecipientListModelTest, removeRows_removesAllSelected)
 {
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     const ContactEntryPtr bert = contactEntry(2, u"Bert"_s, u"0172"_s);
@@ -164,11 +164,12 @@ TEST_F(RecipientListTest, VT_verteilerDblClick_removesAllSelected)
     EXPECT_FALSE(anna->isRecipient);
     EXPECT_FALSE(carl->isRecipient);
     EXPECT_TRUE(bert->isRecipient);
-    EXPECT_EQ(marked.size(), 3);
-    EXPECT_TRUE(marked.contains(dora));
+    // A typed number stands in no tree, so it has no mark to repaint.
+    EXPECT_EQ(marked, (QList<ContactEntryPtr>{anna, carl}));
+    EXPECT_FALSE(dora->isRecipient);
 }
 
-TEST_F(RecipientListTest, clearingMarksContactsFreeAndTellsTheWindow)
+TEST_F(RecipientListModelTest, clearingMarksContactsFreeAndTellsTheWindow)
 {
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     const ContactEntryPtr bert = contactEntry(2, u"Bert"_s, u"0172"_s);
@@ -189,7 +190,7 @@ TEST_F(RecipientListTest, clearingMarksContactsFreeAndTellsTheWindow)
     EXPECT_EQ(clears, 2);
 }
 
-TEST_F(RecipientListTest, Verteiler_delete_marksContactsUnmarkedWithoutClearedSignal)
+TEST_F(RecipientListModelTest, clearForReload_marksContactsUnmarkedWithoutClearedSignal)
 {
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s);
     list.addContacts({anna});
@@ -204,10 +205,10 @@ TEST_F(RecipientListTest, Verteiler_delete_marksContactsUnmarkedWithoutClearedSi
     EXPECT_EQ(list.addContacts({anna}), 1);
 }
 
-TEST_F(RecipientListTest, search_import_takesFoundContactOnly)
+TEST_F(RecipientListModelTest, addContactById_takesFoundContactOnly)
 {
     const ContactEntryPtr anna = contactEntry(7, u"Anna"_s, {}); // no number: visibility is not checked
-    const ContactEntryPtr folder = contactEntry(8, u"Ordner"_s, {}, {}, ContactSource::OwnContacts, imgNone);
+    const ContactEntryPtr folder = contactEntry(8, u"Ordner"_s, {}, {}, ContactSource::OwnContacts, false);
     folder->isFolder = true;
     int asked = 0;
     const RecipientListModel::Finder finder = [&](int id) -> ContactEntryPtr {
@@ -233,7 +234,7 @@ TEST_F(RecipientListTest, search_import_takesFoundContactOnly)
     EXPECT_TRUE(anna->isRecipient);
 }
 
-TEST_F(RecipientListTest, appendEntry_addsWithoutChecks)
+TEST_F(RecipientListModelTest, appendEntry_addsWithoutChecks)
 {
     list.addTypedNumber(u"A"_s, u"0171"_s);
     auto loaded = std::make_shared<ContactEntry>();
@@ -245,7 +246,7 @@ TEST_F(RecipientListTest, appendEntry_addsWithoutChecks)
     EXPECT_EQ(column(1), (QStringList{u"0171"_s, u"0171"_s}));
 }
 
-TEST_F(RecipientListTest, headerClick_sortsGermanCaseInsensitiveBothWays)
+TEST_F(RecipientListModelTest, headerClick_sortsGermanCaseInsensitiveBothWays)
 {
     const QStringList names{u"bernd"_s, u"Ärger"_s, u"Zora"_s, u"anton"_s, u"Otto"_s, u"öl"_s};
     for (int i = 0; i < names.size(); ++i)
@@ -274,7 +275,7 @@ TEST_F(RecipientListTest, headerClick_sortsGermanCaseInsensitiveBothWays)
     EXPECT_EQ(column(0).last(), u"Aaron"_s);
 }
 
-TEST_F(RecipientListTest, numberColumnSortsByFaxNumbersInFaxMode)
+TEST_F(RecipientListModelTest, numberColumnSortsByFaxNumbersInFaxMode)
 {
     list.setComposeMode(ComposeMode::Fax);
     list.addContacts({contactEntry(1, u"A"_s, u"3"_s, u"20"_s), contactEntry(2, u"B"_s, u"1"_s, u"30"_s),
@@ -284,7 +285,7 @@ TEST_F(RecipientListTest, numberColumnSortsByFaxNumbersInFaxMode)
     EXPECT_EQ(column(1), (QStringList{u"10"_s, u"20"_s, u"30"_s}));
 }
 
-TEST_F(RecipientListTest, modeDecidesNumberColumnAndSwitchEmptiesList)
+TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
 {
     EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), u"Name"_s);
     EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), u"Kontaktnummer"_s);

@@ -51,7 +51,7 @@ protected:
                 EXPECT_TRUE(connection.execNative(u"CREATE TABLE %1 (id integer)"_s.arg(table)));
             }
         }
-        return fileBytes(path);
+        return readFile(path);
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(DatabaseTest, firstStart_createsBothFoldersAndAMarkedDatabaseFile)
     ASSERT_TRUE(database.initialize(QString()));
     EXPECT_EQ(database.dataDir(), appDataDir());
     EXPECT_EQ(database.filePath(), defaultFile());
-    const QByteArray header = fileBytes(defaultFile()).left(100);
+    const QByteArray header = readFile(defaultFile()).left(100);
     EXPECT_TRUE(header.startsWith("SQLite format 3")) << header.left(16).toStdString();
     EXPECT_EQ(header.mid(68, 4), QByteArray("TSMS"));
     FileProbe probe(defaultFile());
@@ -97,7 +97,7 @@ TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
                              u" FROM textbaustein WHERE ID=1"_s),
                   QString());
     }
-    const QByteArray source = fileBytes(programFile());
+    const QByteArray source = readFile(programFile());
     ASSERT_GT(source.size(), 1024 * 1024);
 
     bool started = false;
@@ -107,7 +107,7 @@ TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
         started = start().initialize(QString());
     }
     EXPECT_TRUE(started) << m_database->lastError().toStdString();
-    EXPECT_EQ(fileBytes(programFile()), source);
+    EXPECT_EQ(readFile(programFile()), source);
     EXPECT_EQ(textBlocks(defaultFile()), QStringList());
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile() + u" konnte nicht nach "_s
@@ -120,7 +120,7 @@ TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
 TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
 {
     writeOwnFile(programFile(), u"aus dem Programmordner"_s);
-    const QByteArray source = fileBytes(programFile());
+    const QByteArray source = readFile(programFile());
     ASSERT_TRUE(QFile::setPermissions(programDir(), QFile::ReadOwner | QFile::ExeOwner));
     {
         PermissionsApply permissions;
@@ -129,13 +129,13 @@ TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
 
         ASSERT_TRUE(start().initialize(QString()));
         EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"aus dem Programmordner"_s});
-        EXPECT_EQ(fileBytes(programFile()), source);
+        EXPECT_EQ(readFile(programFile()), source);
         FileProbe(defaultFile()).exec(u"INSERT INTO textbaustein (bezeichnung) VALUES (\"neu\")"_s);
         stop();
 
         ASSERT_TRUE(start().initialize(QString()));
         EXPECT_EQ(textBlocks(defaultFile()), (QStringList{u"aus dem Programmordner"_s, u"neu"_s}));
-        EXPECT_EQ(fileBytes(programFile()), source);
+        EXPECT_EQ(readFile(programFile()), source);
         stop();
     }
     QFile::setPermissions(programDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -150,7 +150,7 @@ TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
 TEST_F(DatabaseTest, overridePath_isUsedAsGivenAndLeavesTheProgramFolderFileAlone)
 {
     writeOwnFile(programFile(), u"aus dem Programmordner"_s);
-    const QByteArray source = fileBytes(programFile());
+    const QByteArray source = readFile(programFile());
     const QString other = m_dir.filePath(u"anderswo"_s);
     ASSERT_TRUE(QDir().mkpath(other));
     writeOwnFile(other + u"/bestehend.mdb"_s, u"bestehend"_s);
@@ -175,7 +175,7 @@ TEST_F(DatabaseTest, overridePath_isUsedAsGivenAndLeavesTheProgramFolderFileAlon
             EXPECT_EQ(textBlocks(c.path), c.blocks) << c.path.toStdString();
         }
         stop();
-        EXPECT_EQ(fileBytes(programFile()), source) << c.path.toStdString();
+        EXPECT_EQ(readFile(programFile()), source) << c.path.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dataDir() + u"/Tavrincom GmbH"_s)) << "no folder is made for an override";
     }
     EXPECT_FALSE(QFileInfo::exists(other + u"/fehlt"_s));
@@ -223,7 +223,7 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
     };
     ASSERT_TRUE(QDir().mkpath(appDataDir()));
     for (const Case& c : cases) {
-        ASSERT_TRUE(writeBytes(defaultFile(), c.bytes));
+        ASSERT_TRUE(writeFile(defaultFile(), c.bytes));
         m_prompts.errors.clear();
         QFile::remove(m_dir.filePath(u"log/2024-03-07.log"_s));
 
@@ -232,7 +232,7 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
         EXPECT_FALSE(database.open()) << c.name;
         stop();
 
-        EXPECT_EQ(fileBytes(defaultFile()), c.bytes) << c.name;
+        EXPECT_EQ(readFile(defaultFile()), c.bytes) << c.name;
         EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << c.name;
         const QString refused = u"Datenbank "_s + defaultFile() + u" ist keine Sendora-Datenbank und wird nicht verändert"_s;
         EXPECT_EQ(logLines(), (QStringList{refused, refused})) << c.name;
@@ -243,11 +243,11 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
 TEST_F(DatabaseTest, foreignFileInTheProgramFolder_isNotTakenOver)
 {
     const QByteArray jet = QByteArray("\x00\x01\x00\x00", 4) + "Standard Jet DB" + QByteArray(2033, '\0');
-    ASSERT_TRUE(writeBytes(programFile(), jet));
+    ASSERT_TRUE(writeFile(programFile(), jet));
     writeOwnFile(defaultFile(), u"eigene"_s);
 
     ASSERT_TRUE(start().initialize(QString()));
-    EXPECT_EQ(fileBytes(programFile()), jet);
+    EXPECT_EQ(readFile(programFile()), jet);
     EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"eigene"_s});
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile()
@@ -258,19 +258,19 @@ TEST_F(DatabaseTest, foreignFileInTheProgramFolder_isNotTakenOver)
 TEST_F(DatabaseTest, emptyFileAtThePath_isTakenAsOursAndFilled)
 {
     ASSERT_TRUE(QDir().mkpath(appDataDir()));
-    ASSERT_TRUE(writeBytes(defaultFile(), QByteArray()));
+    ASSERT_TRUE(writeFile(defaultFile(), QByteArray()));
 
     ASSERT_TRUE(start().initialize(QString()));
     FileProbe probe(defaultFile());
     EXPECT_EQ(probe.tables().size(), 6);
-    EXPECT_EQ(fileBytes(defaultFile()).mid(68, 4), QByteArray("TSMS"));
+    EXPECT_EQ(readFile(defaultFile()).mid(68, 4), QByteArray("TSMS"));
 }
 
 TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
 {
     ASSERT_TRUE(start().initialize(QString()));
     stop();
-    const QByteArray before = fileBytes(defaultFile());
+    const QByteArray before = readFile(defaultFile());
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner;
     const QFile::Permissions writable = readable | QFile::WriteOwner;
 
@@ -312,7 +312,7 @@ TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
         EXPECT_FALSE(initialised) << c.name;
         EXPECT_FALSE(written) << c.name;
         EXPECT_FALSE(writeError.isEmpty()) << c.name;
-        EXPECT_EQ(fileBytes(defaultFile()), before) << c.name;
+        EXPECT_EQ(readFile(defaultFile()), before) << c.name;
         ASSERT_FALSE(logLines().isEmpty()) << c.name;
         EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
             << c.name << ": " << logLines().first().toStdString();

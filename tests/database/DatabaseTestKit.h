@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 #include "common/FixedClock.h"
 #include "common/RecordingPrompts.h"
 #include "database/Database.h"
@@ -22,28 +24,6 @@
 #include <csignal>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Runs Jet statements and reads rows on a connection of its own, the way
 // a second program on the same file would.
@@ -147,7 +127,7 @@ protected:
     QStringList logLines() const
     {
         const QString text = QString::fromUtf8(
-            fileBytes(m_dir.filePath(QStringLiteral("log/2024-03-07.log"))));
+            readFile(m_dir.filePath(QStringLiteral("log/2024-03-07.log"))));
         QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         for (QString& line : lines)
             line.remove(0, 13);

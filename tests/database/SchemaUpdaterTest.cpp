@@ -84,7 +84,7 @@ TEST_F(SchemaUpdaterTest, fileOfAnOlderRelease_keepsItsDataGainsVersionsColumnsA
     EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList{u"1|Kontakte"_s});
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
     // From now on the file carries our mark.
-    EXPECT_EQ(fileBytes(defaultFile()).mid(68, 4), QByteArray("TSMS"));
+    EXPECT_EQ(readFile(defaultFile()).mid(68, 4), QByteArray("TSMS"));
 }
 
 TEST_F(SchemaUpdaterTest, currentFile_runsNoStatementAndReportsNothing)

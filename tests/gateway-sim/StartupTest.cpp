@@ -1,4 +1,5 @@
 #include "gateway/SimProcess.h"
+#include "common/TestFiles.h"
 #include "gateway/TestCertificates.h"
 
 #include <QDir>
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
 
 TEST(GatewaySimStartup, brokenManifest_exitsWithTwo)
 {

@@ -1,4 +1,5 @@
 #include "GatewaySimFixture.h"
+#include "common/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,12 +19,6 @@ std::string updateBody(const std::string& files)
 {
     return R"({"apikey":"key","appversion":"1.0.0.1","appid":"1","snr":"","confirmemail":"","dnr":"","files":)"
            + files + R"(,"action":"update"})";
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 } // namespace

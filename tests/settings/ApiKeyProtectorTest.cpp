@@ -1,4 +1,5 @@
 #include "settings/ApiKeyProtector.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,11 +119,7 @@ TEST_F(ApiKeyProtectorTest, unsafeOrBrokenKeyFile_isRefusedLoggedAndKept)
         m_log.clear();
         QDir().mkpath(QFileInfo(keyPath()).absolutePath());
         QFile::remove(keyPath());
-        {
-            QFile file(keyPath());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
-        }
+        ASSERT_TRUE(writeFile(keyPath(), c.content));
         ASSERT_TRUE(QFile::setPermissions(keyPath(), c.permissions));
 
         EXPECT_FALSE(m_protector.protect(QStringLiteral("AK-geheim")).has_value());
@@ -147,11 +144,7 @@ TEST_F(ApiKeyProtectorTest, keyPathThatIsAFolderOrALink_isRefused)
     ASSERT_TRUE(QDir().rmdir(keyPath()));
 
     const QString target = m_dir.filePath(QStringLiteral("elsewhere.key"));
-    {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(32, 'k'));
-    }
+    ASSERT_TRUE(writeFile(target, QByteArray(32, 'k')));
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(QFile::link(target, keyPath()));
     EXPECT_FALSE(m_protector.protect(QStringLiteral("x")).has_value());

@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 #include "base/Clock.h"
+#include "common/FixedClock.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,26 +17,6 @@
 
 namespace {
 
-class FixedClock final : public Clock
-{
-public:
-    QDateTime current{QDate(2024, 3, 5), QTime(14, 7, 9)};
-    QDateTime now() const override { return current; }
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(content), content.size());
-}
-
 class SettingsFileTest : public ::testing::Test
 {
 protected:
@@ -45,7 +27,7 @@ protected:
 
     QTemporaryDir m_dir;
     QStringList m_log;
-    FixedClock m_clock;
+    FixedClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
     SettingsFile m_file{path(), [this](const QString& line) { m_log.append(line); }, &m_clock};
 };
 
@@ -108,7 +90,7 @@ TEST_F(SettingsFileTest, keyAndValueNames_ignoreCase_andKeepFirstSpelling)
     EXPECT_EQ(m_file.valueNames(kRoot), QStringList{QStringLiteral("User")});
     EXPECT_EQ(m_file.subKeyNames(u"software\\tavrin\\sms"), QStringList{QStringLiteral("History")});
 
-    const QJsonObject saved = QJsonDocument::fromJson(readAll(path())).object();
+    const QJsonObject saved = QJsonDocument::fromJson(readFile(path())).object();
     EXPECT_EQ(saved.keys(), (QStringList{QStringLiteral("SOFTWARE\\Tavrin\\SMS"),
                                          QStringLiteral("SOFTWARE\\Tavrin\\SMS\\History")}));
     EXPECT_EQ(saved.value(QStringLiteral("SOFTWARE\\Tavrin\\SMS")).toObject().keys(),
@@ -131,7 +113,7 @@ TEST_F(SettingsFileTest, keyPaths_ignoreSurplusBackslashes)
         EXPECT_TRUE(m_file.keyExists(key)) << qPrintable(key);
         EXPECT_EQ(m_file.readNumber(key, u"useDataOK").value, 1u) << qPrintable(key);
     }
-    EXPECT_EQ(QJsonDocument::fromJson(readAll(path())).object().keys(),
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(path())).object().keys(),
               QStringList{QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB")});
 }
 
@@ -226,7 +208,7 @@ TEST_F(SettingsFileTest, save_isAtomicPrivateAndHumanReadable)
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 
-    const QByteArray content = readAll(path());
+    const QByteArray content = readFile(path());
     EXPECT_TRUE(content.contains("\n")) << "indented for people to read";
     const QJsonObject expected{
         {QStringLiteral("SOFTWARE\\Tavrin\\SMS"),
@@ -260,8 +242,8 @@ TEST_F(SettingsFileTest, twoStoresOnOneFile_seeEachOthersWrites)
 TEST_F(SettingsFileTest, handWrittenFile_acceptsSurplusBackslashesAndSignedNumbers)
 {
     QDir().mkpath(folder());
-    writeAll(path(), R"({ "\\SOFTWARE\\Tavrin\\SMS\\": { "SMSlength": -1, "big": 4294967295,
-                          "whole": 160.0, "User": "x" } })");
+    ASSERT_TRUE(writeFile(path(), R"({ "\\SOFTWARE\\Tavrin\\SMS\\": { "SMSlength": -1, "big": 4294967295,
+                          "whole": 160.0, "User": "x" } })"));
     EXPECT_EQ(m_file.readNumber(kRoot, u"SMSlength").value, 0xFFFFFFFFu);
     EXPECT_EQ(m_file.readNumber(kRoot, u"big").value, 0xFFFFFFFFu);
     EXPECT_EQ(m_file.readNumber(kRoot, u"whole").value, 160u);
@@ -299,7 +281,7 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
         if (c.folder) {
             ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/inner")));
         } else {
-            writeAll(file, c.content);
+            ASSERT_TRUE(writeFile(file, c.content));
         }
         QStringList log;
         SettingsFile store(file, [&log](const QString& line) { log.append(line); }, &m_clock);
@@ -319,7 +301,7 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
         if (c.folder) {
             EXPECT_TRUE(QFileInfo::exists(aside + QStringLiteral("/inner")));
         } else {
-            EXPECT_EQ(readAll(aside), c.content);
+            EXPECT_EQ(readFile(aside), c.content);
         }
         EXPECT_EQ(store.valueNames(kRoot), QStringList{QStringLiteral("SenderNr")});
         EXPECT_EQ(SettingsFile(file).readText(kRoot, u"SenderNr").value, QStringLiteral("Tavrin"));
@@ -332,14 +314,14 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
 TEST_F(SettingsFileTest, damagedTwiceWithinOneSecond_neverOverwritesTheEarlierCopy)
 {
     QDir().mkpath(folder());
-    writeAll(path(), "first damage");
+    ASSERT_TRUE(writeFile(path(), "first damage"));
     ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("1")));
-    writeAll(path(), "second damage");
+    ASSERT_TRUE(writeFile(path(), "second damage"));
     ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("2")));
 
     const QString base = path() + QStringLiteral(".damaged-20240305-140709");
-    EXPECT_EQ(readAll(base), QByteArray("first damage"));
-    EXPECT_EQ(readAll(base + QStringLiteral("-2")), QByteArray("second damage"));
+    EXPECT_EQ(readFile(base), QByteArray("first damage"));
+    EXPECT_EQ(readFile(base + QStringLiteral("-2")), QByteArray("second damage"));
     ASSERT_EQ(m_log.size(), 2);
     EXPECT_TRUE(m_log.at(1).endsWith(base + QStringLiteral("-2")));
     EXPECT_EQ(m_file.readText(kRoot, u"User").value, QStringLiteral("2"));
@@ -351,7 +333,7 @@ TEST_F(SettingsFileTest, unreadableFile_isNeverReplaced)
         GTEST_SKIP() << "root reads every file";
     QDir().mkpath(folder());
     const QByteArray content = R"({ "SOFTWARE\\Tavrin\\SMS": { "User": "keep" } })";
-    writeAll(path(), content);
+    ASSERT_TRUE(writeFile(path(), content));
     QFile::setPermissions(path(), QFileDevice::WriteOwner);
 
     EXPECT_FALSE(m_file.readText(kRoot, u"User").found());
@@ -360,12 +342,12 @@ TEST_F(SettingsFileTest, unreadableFile_isNeverReplaced)
     EXPECT_TRUE(m_log.at(0).contains(path()));
 
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(readAll(path()), content);
+    EXPECT_EQ(readFile(path()), content);
 }
 
 TEST_F(SettingsFileTest, folderThatCannotBeMade_failsTheWriteWithALogLine)
 {
-    writeAll(m_dir.filePath(QStringLiteral("blocker")), "a file, not a folder");
+    ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("blocker")), "a file, not a folder"));
     SettingsFile store(m_dir.filePath(QStringLiteral("blocker/settings.json")),
                        [this](const QString& line) { m_log.append(line); });
 

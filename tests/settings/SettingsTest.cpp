@@ -1,4 +1,5 @@
 #include "contacts/ContactSourceSetting.h"
+#include "common/TestFiles.h"
 #include "settings/ApiKeyProtector.h"
 #include "settings/Crypt.h"
 #include "settings/Settings.h"
@@ -410,9 +411,7 @@ TEST_F(SettingsTest, valueOfTheWrongType_readsAsMissingAndLogsItsNameOnly)
 
 TEST_F(SettingsTest, writers_returnFalseWhenTheStoreCannotBeWritten)
 {
-    QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("blocker")), {}));
     SettingsFile unwritable(m_dir.filePath(QStringLiteral("blocker/settings.json")));
     Settings settings(unwritable, m_machine, m_protector);
 

@@ -1,4 +1,6 @@
+#include "common/QtPrinters.h"
 #include "shell/AddressBookController.h"
+#include "common/ChildLookup.h"
 #include "shell/MainWindowFixture.h"
 
 #include "contacts/widgets/ContactTreeView.h"
@@ -26,12 +28,8 @@
 
 using namespace Qt::StringLiterals;
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
+
 
 // The address book part of a main window, without the rest of it.
 //
@@ -49,18 +47,18 @@ struct AddressBookFixture
 {
     AddressBookFixture()
     {
-        widgets.grp_kontakte = new QGroupBox(u"SMS-Kontakte"_s, &window);
-        widgets.grp_verteiler = new QGroupBox(u"Verteilerliste"_s, &window);
-        widgets.sbtncon_all = new QToolButton(&window);
-        widgets.sbtncon = new QToolButton(&window);
-        widgets.sbtnvert = new QToolButton(&window);
-        widgets.sbtnvert_all = new QToolButton(&window);
+        widgets.contactsGroup = new QGroupBox(u"SMS-Kontakte"_s, &window);
+        widgets.recipientsGroup = new QGroupBox(u"Verteilerliste"_s, &window);
+        widgets.addAllButton = new QToolButton(&window);
+        widgets.addButton = new QToolButton(&window);
+        widgets.removeButton = new QToolButton(&window);
+        widgets.removeAllButton = new QToolButton(&window);
         controller = std::make_unique<AddressBookController>(widgets, commands);
         tree().resize(300, 400);
         list().resize(320, 300);
-        widgets.grp_kontakte->resize(320, 420);
-        widgets.grp_verteiler->move(330, 0);
-        widgets.grp_verteiler->resize(340, 320);
+        widgets.contactsGroup->resize(320, 420);
+        widgets.recipientsGroup->move(330, 0);
+        widgets.recipientsGroup->resize(340, 320);
         window.resize(700, 500);
 
         ContactTreeModel& m = controller->contactTree();
@@ -72,7 +70,7 @@ struct AddressBookFixture
         alt = m.addContact(archiv, contactEntry(3, u"Alt, Carla"_s, u"0173"_s, u"0612"_s, ContactSource::Outlook));
         berg = m.addContact(archiv, contactEntry(4, u"Berg, Dora"_s, {}, u"0613"_s, ContactSource::Outlook));
         own = m.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
-        freunde = m.addFolder(own, groupFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
+        freunde = m.addFolder(own, ownFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
         zander = m.addContact(freunde, contactEntry(5, u"Zander, Ute"_s, u"0174"_s, {}, ContactSource::OwnContacts));
         controller->setComposeMode(ComposeMode::Sms);
         window.show();
@@ -143,35 +141,35 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
 {
     AddressBookFixture f;
     f.selectInTree(f.kunden);
-    f.click(f.widgets.sbtncon);
+    f.click(f.widgets.addButton);
     const QStringList all = {u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Alt, Carla"_s};
     EXPECT_EQ(f.names(), all) << "Berg has no mobile number and stays hidden";
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
         EXPECT_EQ(f.at(n).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Recipient));
 
-    f.click(f.widgets.sbtncon_all);
+    f.click(f.widgets.addAllButton);
     f.selectInTree(f.alt);
-    f.click(f.widgets.sbtncon);
+    f.click(f.widgets.addButton);
     EXPECT_EQ(f.names(), all) << "no contact enters twice";
 
     f.selectInList({0});
-    f.click(f.widgets.sbtnvert);
+    f.click(f.widgets.removeButton);
     EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s}));
     EXPECT_EQ(f.at(f.meier).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 
     f.selectInTree(f.outlook);
-    f.click(f.widgets.sbtncon_all);
+    f.click(f.widgets.addAllButton);
     EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s, u"Meier, Anna"_s}));
 
-    f.click(f.widgets.sbtnvert_all);
+    f.click(f.widgets.removeAllButton);
     EXPECT_TRUE(f.recipients().isEmpty());
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
         EXPECT_FALSE(n->entry->isRecipient);
-    EXPECT_EQ(f.widgets.grp_verteiler->title(), u" Verteilerliste "_s);
+    EXPECT_EQ(f.widgets.recipientsGroup->title(), u" Verteilerliste "_s);
     for (QAction* a : {f.commands.action(MainCommands::Command::ClearRecipients), f.commands.action(MainCommands::Command::EmptyRecipientList),
                        f.commands.action(MainCommands::Command::RemoveRecipient), f.commands.action(MainCommands::Command::SaveList), f.commands.action(MainCommands::Command::SendMessage)})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_FALSE(f.widgets.sbtnvert_all->isEnabled());
+    EXPECT_FALSE(f.widgets.removeAllButton->isEnabled());
 }
 
 TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
@@ -189,7 +187,7 @@ TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
 
     // A double click in the list removes every selected recipient.
     f.selectInTree(f.kunden);
-    f.click(f.widgets.sbtncon);
+    f.click(f.widgets.addButton);
     ASSERT_EQ(f.recipients().count(), 4);
     f.selectInList({0, 2});
     // Ctrl adds the double-clicked row to the selection.
@@ -280,11 +278,11 @@ TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
             return values;
         };
         clickHeader(RecipientListModel::NumberColumn);
-        EXPECT_EQ(column(1), (QStringList{u"01"_s, u"02"_s, u"03"_s})) << mode;
+        EXPECT_EQ(column(1), (QStringList{u"01"_s, u"02"_s, u"03"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
         EXPECT_EQ(header->sortIndicatorSection(), RecipientListModel::NumberColumn);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
         clickHeader(RecipientListModel::NumberColumn);
-        EXPECT_EQ(column(1), (QStringList{u"03"_s, u"02"_s, u"01"_s})) << mode;
+        EXPECT_EQ(column(1), (QStringList{u"03"_s, u"02"_s, u"01"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
         clickHeader(RecipientListModel::NameColumn);
         EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"C"_s})) << "case is ignored";
@@ -310,7 +308,7 @@ TEST(AddressBook, faxModeShowsOnlyContactsWithAFaxNumber)
     EXPECT_EQ(shown(f.freunde), QStringList{});
     EXPECT_EQ(f.at(f.freunde).data().toString(), u"Freunde"_s) << "no visible contact, no count";
     f.selectInTree(f.kunden);
-    f.click(f.widgets.sbtncon);
+    f.click(f.widgets.addButton);
     EXPECT_EQ(f.names(), (QStringList{u"Meier, Anna"_s, u"Alt, Carla"_s, u"Berg, Dora"_s}));
     EXPECT_EQ(f.list().model()->index(2, 1).data().toString(), u"0613"_s) << "the fax number is shown";
 
@@ -373,8 +371,8 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     QString shownLabel;
     f.controller->setManualEntryRunner([&](ManualEntryDialog& dialog) {
         shownLabel = dialog.windowTitle();
-        dialog.edt_name->setText(u"Kunde"_s);
-        dialog.edt_dnr->setText(number);
+        child<QLineEdit>(dialog, u"nameEdit"_s)->setText(u"Kunde"_s);
+        child<QLineEdit>(dialog, u"numberEdit"_s)->setText(number);
         return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
 
@@ -382,7 +380,7 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     EXPECT_EQ(f.names(), QStringList{u"Kunde"_s});
     EXPECT_EQ(shownLabel, u"Telefonnummer eingeben"_s);
     EXPECT_TRUE(f.commands.action(MainCommands::Command::ClearRecipients)->isEnabled());
-    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+    EXPECT_TRUE(f.widgets.removeAllButton->isEnabled());
 
     f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "the same number is not added twice";
@@ -414,19 +412,19 @@ TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
     f.recipients().addTypedNumber(u"a"_s, u"01"_s);
     f.recipients().addTypedNumber(u"b"_s, u"02"_s);
     f.list().clearSelection();
-    EXPECT_FALSE(f.widgets.sbtnvert->isEnabled());
+    EXPECT_FALSE(f.widgets.removeButton->isEnabled());
     EXPECT_FALSE(c.action(MainCommands::Command::RemoveRecipient)->isEnabled());
-    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+    EXPECT_TRUE(f.widgets.removeAllButton->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::ClearRecipients)->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::EmptyRecipientList)->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::SaveList)->isEnabled());
     EXPECT_TRUE(c.menu(MainCommands::Menu::DeleteSavedList)->menuAction()->isEnabled());
 
     f.selectInList({1});
-    EXPECT_TRUE(f.widgets.sbtnvert->isEnabled());
+    EXPECT_TRUE(f.widgets.removeButton->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::RemoveRecipient)->isEnabled());
     f.selectInList({0, 1});
-    EXPECT_FALSE(f.widgets.sbtnvert->isEnabled()) << "\"<\" removes one recipient only";
+    EXPECT_FALSE(f.widgets.removeButton->isEnabled()) << "\"<\" removes one recipient only";
 
     f.selectInList({1});
     c.action(MainCommands::Command::RemoveRecipient)->trigger();
@@ -435,7 +433,7 @@ TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
     f.selectInTree(f.freunde);
     EXPECT_TRUE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::NewOwnContact)->isVisible());
-    EXPECT_TRUE(f.widgets.sbtncon->isEnabled());
+    EXPECT_TRUE(f.widgets.addButton->isEnabled());
     f.selectInTree(f.meier);
     EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());
     EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContact)->isVisible());
@@ -446,14 +444,14 @@ TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
     EXPECT_FALSE(c.action(MainCommands::Command::ClearRecipients)->isEnabled());
     EXPECT_FALSE(c.action(MainCommands::Command::SaveList)->isEnabled());
     EXPECT_TRUE(c.action(MainCommands::Command::EmptyRecipientList)->isEnabled());
-    EXPECT_TRUE(f.widgets.sbtnvert_all->isEnabled());
+    EXPECT_TRUE(f.widgets.removeAllButton->isEnabled());
 }
 
 TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
 {
     AddressBookFixture f;
     f.selectInTree(f.kunden);
-    f.click(f.widgets.sbtncon);
+    f.click(f.widgets.addButton);
     ASSERT_FALSE(f.recipients().isEmpty());
 
     // Without a reader the root stays: nothing could bring it back.
@@ -486,12 +484,12 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
 {
     MainWindowFixture f;
     MainWindow& form = f.form();
-    auto* tree = form.findChild<ContactTreeView*>(u"VT_contacts"_s);
-    auto* list = form.findChild<RecipientListView*>(u"VT_verteiler"_s);
+    auto* tree = form.findChild<ContactTreeView*>(u"contactTree"_s);
+    auto* list = form.findChild<RecipientListView*>(u"recipientList"_s);
     ASSERT_NE(tree, nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(tree->parentWidget()->objectName(), u"grp_kontakte"_s);
-    EXPECT_EQ(list->parentWidget()->objectName(), u"grp_verteiler"_s);
+    EXPECT_EQ(tree->parentWidget()->objectName(), u"contactsGroup"_s);
+    EXPECT_EQ(list->parentWidget()->objectName(), u"recipientsGroup"_s);
     EXPECT_EQ(&tree->contactModel(), &form.contactTree());
     EXPECT_EQ(&list->recipientList(), &form.recipientList());
     EXPECT_EQ(list->header()->sectionSize(0), RecipientListModel::NameColumnWidth);
@@ -507,10 +505,10 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten (1 Einträge)"_s);
 
     tree->selectionModel()->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QTest::mouseClick(form.findChild<QToolButton*>(u"sbtncon_all"_s), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QToolButton*>(u"addAllButton"_s), Qt::LeftButton);
     EXPECT_EQ(form.recipientList().count(), 1);
-    EXPECT_EQ(form.findChild<QGroupBox*>(u"grp_verteiler"_s)->title(), u"Verteilerliste"_s);
-    QTest::mouseClick(form.findChild<QToolButton*>(u"sbtnvert_all"_s), Qt::LeftButton);
+    EXPECT_EQ(form.findChild<QGroupBox*>(u"recipientsGroup"_s)->title(), u"Verteilerliste"_s);
+    QTest::mouseClick(form.findChild<QToolButton*>(u"removeAllButton"_s), Qt::LeftButton);
     EXPECT_TRUE(form.recipientList().isEmpty());
-    EXPECT_EQ(form.findChild<QGroupBox*>(u"grp_verteiler"_s)->title(), u" Verteilerliste "_s);
+    EXPECT_EQ(form.findChild<QGroupBox*>(u"recipientsGroup"_s)->title(), u" Verteilerliste "_s);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/FixedClock.h"
+#include "common/TestFiles.h"
 #include "common/RecordingPrompts.h"
-#include "database/TDM1.h"
 #include "settings/SettingsStore.h"
 #include "base/AppPaths.h"
 #include "base/LogWriter.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -29,12 +30,7 @@ struct MainWindowFixture
         return paths;
     }
 
-    void writeKonfig(const QByteArray& text)
-    {
-        QFile file(paths.konfigIniPath());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
+    void writeKonfig(const QByteArray& text) { EXPECT_TRUE(writeFile(paths.konfigIniPath(), text)); }
 
     QString logText() const
     {
@@ -71,8 +67,7 @@ struct MainWindowFixture
     Settings& settings = store.settings;
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
-    TDM1 dm;
-    MainWindowContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults(), dm};
+    MainWindowContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
 
     QString programFile;
     int waited = 0;

@@ -1,4 +1,5 @@
 #include "shell/MainWindowFixture.h"
+#include "common/TestFiles.h"
 #include "common/QtPrinters.h"
 
 #include "common/TestEnvironment.h"
@@ -8,8 +9,9 @@
 #include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/OwnContactCommands.h"
-#include "database/TADOQuery.h"
-#include "database/TDM1.h"
+#include "database/Database.h"
+#include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 #include "contacts/ContactSourceSetting.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
@@ -157,11 +159,11 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
     EXPECT_FALSE(form.startedByApplication());
     EXPECT_EQ(f.waited, 0);
-    EXPECT_EQ(form.Appversion, QStringLiteral("0.0.0.0")) << "no program file, no version";
+    EXPECT_EQ(form.appVersion(), QStringLiteral("0.0.0.0")) << "no program file, no version";
     EXPECT_TRUE(f.logText().isEmpty()) << "debug level 0 and no overrides log nothing";
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
-        return w->objectName() == u"PROGRESSForm";
+        return w->objectName() == u"startupProgressDialog";
     })) << "the progress window is gone after start-up";
 
     ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("  0171 ")));
@@ -187,7 +189,7 @@ TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
         EXPECT_TRUE(log.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Version: ") + QStringLiteral(TAVRIN_PROJECT_VERSION)));
-    EXPECT_EQ(form.Appversion, QStringLiteral(TAVRIN_PROJECT_VERSION));
+    EXPECT_EQ(form.appVersion(), QStringLiteral(TAVRIN_PROJECT_VERSION));
     EXPECT_TRUE(form.commands()->action(MainCommands::Command::ProxyPassword)->isVisible()) << "the proxy needs a password";
 
     ASSERT_NE(form.Versenden(), nullptr) << "the gateway client exists after start-up";
@@ -228,7 +230,7 @@ TEST(MainWindow, commandLineSwitchesDelayAndMinimise)
     MainWindow& form = f.start({QStringLiteral(" -MAPI "), QStringLiteral("-minimized")});
     EXPECT_TRUE(form.startedByApplication());
     EXPECT_EQ(f.waited, 5000);
-    EXPECT_EQ(form.StartFormState, Qt::WindowMinimized);
+    EXPECT_TRUE(form.startsMinimized());
     EXPECT_TRUE(form.isMinimized() || form.isHidden());
 
     // A second program start brings it back to the front.
@@ -281,7 +283,7 @@ TEST(MainWindow, infoDialogShowsTheVersion)
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
-        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbl_version")))
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("versionLabel")))
             shownVersion = label->text();
         dialog->close();
     });
@@ -294,9 +296,9 @@ TEST(MainWindow, statusBarClicksAndActivation)
     MainWindowFixture f;
     MainWindow& form = f.start();
     QSignalSpy sendTime(&form, &MainWindow::sendTimeRequested);
-    const int y = form.statbar()->height() / 2;
-    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(300, y));
-    QTest::mouseClick(form.statbar(), Qt::LeftButton, {}, QPoint(100, y));
+    const int y = form.statusBarWidget()->height() / 2;
+    QTest::mouseClick(form.statusBarWidget(), Qt::LeftButton, {}, QPoint(300, y));
+    QTest::mouseClick(form.statusBarWidget(), Qt::LeftButton, {}, QPoint(100, y));
     EXPECT_EQ(sendTime.count(), 1);
 
     form.setStatusText(QStringLiteral("1 SMS wurde versendet"), 0);
@@ -307,10 +309,10 @@ TEST(MainWindow, statusBarClicksAndActivation)
 
 TEST(MainWindow, quitCommandsCloseTheWindow)
 {
-    for (const char* command : {"quit", "Beenden1"}) {
+    for (const char* command : {"quit", "quitAction"}) {
         MainWindowFixture f;
         MainWindow& form = f.start();
-        QSignalSpy closed(&form, &MainWindow::formClosed);
+        QSignalSpy closed(&form, &MainWindow::closed);
         QAction* action = form.findChild<QAction*>(QLatin1String(command));
         ASSERT_NE(action, nullptr) << command;
         action->trigger();
@@ -324,7 +326,7 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     MainWindowFixture ok;
     MainWindow& form = ok.start();
     EXPECT_TRUE(ok.prompts.errors.isEmpty());
-    EXPECT_TRUE(form.open());
+    EXPECT_TRUE(form.database()->open());
     EXPECT_TRUE(QFileInfo::exists(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora/tavrinsms.mdb")));
     form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
     ASSERT_EQ(ok.urls.opened.size(), 1);
@@ -334,16 +336,12 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     MainWindowFixture foreign;
     const QString path = foreign.dir.filePath(QStringLiteral("access.mdb"));
     const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x5a');
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(jet);
-    }
+    ASSERT_TRUE(writeFile(path, jet));
     foreign.writeKonfig(QStringLiteral("[db]\nfile=%1\n").arg(path).toUtf8());
     MainWindow& other = foreign.start();
     ASSERT_EQ(foreign.prompts.errors.size(), 1) << "the user learns why the database is missing";
     EXPECT_TRUE(foreign.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
-    EXPECT_FALSE(other.open());
+    EXPECT_FALSE(other.database()->open());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), jet) << "a foreign file is never changed";
@@ -357,22 +355,20 @@ TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
     ContactTreeModel& tree = form.contactTree();
     const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
     ASSERT_NE(root, nullptr) << "the own contacts are read at start-up";
-    EXPECT_EQ(tree.displayText(root), QStringLiteral("eigene Kontaktdaten"));
+    EXPECT_EQ(tree.modelIndex(root).data().toString(), QStringLiteral("eigene Kontaktdaten"));
 
     // The dialogs answer as a user would: a new folder, then a contact in it.
     form.ownContacts()->setDialogRunner({
-        [&f](const ContactDialogRequest& request) {
-            TADOQuery& q = f.dm.ADOkontakte;
-            q.setSQL({QStringLiteral("INSERT INTO kontakte ([group],fileas,phone) VALUES (:g,:f,:p)")});
-            q.setParameter(QStringLiteral("g"), request.folderId);
-            q.setParameter(QStringLiteral("f"), QStringLiteral("Muster, Max"));
-            q.setParameter(QStringLiteral("p"), QStringLiteral("0171"));
-            return q.ExecSQL();
+        [&form](const ContactDialogRequest& request) {
+            OwnContactRecord contact;
+            contact.folderId = request.folderId;
+            contact.fileAs = QStringLiteral("Muster, Max");
+            contact.mobile = QStringLiteral("0171");
+            return form.database()->open() && OwnContactStore(form.database()->connection()).insert(contact);
         },
-        [&f](const FolderDialogRequest&) {
-            TADOQuery& q = f.dm.ADOgruppen;
-            q.setSQL({QStringLiteral("INSERT INTO gruppen (groupname) VALUES (\"Kunden\")")});
-            return q.ExecSQL();
+        [&form](const FolderDialogRequest&) {
+            return form.database()->open()
+                && FolderStore(form.database()->connection()).insert(QStringLiteral("Kunden"));
         },
     });
     ContactTreeView* view = form.addressBook()->contactTreeView();
@@ -381,12 +377,12 @@ TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
     root = tree.topLevelRoot(ContactSource::OwnContacts);
     ASSERT_EQ(root->children.size(), 1u);
     const ContactNode* folder = root->children.front().get();
-    EXPECT_EQ(tree.displayText(folder), QStringLiteral("Kunden"));
+    EXPECT_EQ(tree.modelIndex(folder).data().toString(), QStringLiteral("Kunden"));
 
     view->setCurrentIndex(tree.modelIndex(folder));
     form.commands()->action(MainCommands::Command::NewContactInTree)->trigger();
     folder = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
-    EXPECT_EQ(tree.displayText(folder), QStringLiteral("Kunden (1 Einträge)"));
+    EXPECT_EQ(tree.modelIndex(folder).data().toString(), QStringLiteral("Kunden (1 Einträge)"));
     EXPECT_TRUE(f.prompts.errors.isEmpty()) << f.prompts.errors.join(QLatin1Char('\n')).toStdString();
 
     // Deleting the folder asks first and takes its contacts with it.
@@ -407,10 +403,11 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     MainWindow& form = f.start();
     int folderRuns = 0;
     form.ownContacts()->setDialogRunner({
-        [&f](const ContactDialogRequest&) {
-            TADOQuery& q = f.dm.ADOkontakte;
-            q.setSQL({QStringLiteral("INSERT INTO kontakte (fileas,phone) VALUES (\"Muster, Max\",\"0171\")")});
-            return q.ExecSQL();
+        [&form](const ContactDialogRequest&) {
+            OwnContactRecord contact;
+            contact.fileAs = QStringLiteral("Muster, Max");
+            contact.mobile = QStringLiteral("0171");
+            return form.database()->open() && OwnContactStore(form.database()->connection()).insert(contact);
         },
         [&folderRuns](const FolderDialogRequest&) {
             ++folderRuns;
@@ -423,7 +420,7 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     form.commands()->action(MainCommands::Command::NewOwnContact)->trigger();
     const ContactNode* contact = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
     view->setCurrentIndex(tree.modelIndex(contact));
-    form.addressBook()->LV_contactsDblClick();
+    form.addressBook()->addSelectedContacts();
     ASSERT_EQ(form.recipientList().count(), 1);
 
     view->setCurrentIndex(tree.modelIndex(tree.topLevelRoot(ContactSource::OwnContacts)));
@@ -433,6 +430,6 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     EXPECT_EQ(form.recipientList().entryAt(0), contact->entry) << "the recipient is the new entry";
     EXPECT_TRUE(contact->entry->isRecipient);
     view->setCurrentIndex(tree.modelIndex(contact));
-    form.addressBook()->LV_contactsDblClick();
+    form.addressBook()->addSelectedContacts();
     EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
 }

@@ -1,7 +1,9 @@
 #include "contacts/ContactTreeModel.h"
+#include "common/ChildLookup.h"
 #include "contacts/OwnContacts.h"
 #include "contacts/widgets/ContactDialog.h"
 #include "database/DatabaseTestKit.h"
+#include "database/OwnContactStore.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(TAdressenFormChoices, buildFileAsChoices_namesCompanyAndCurrentText)
+TEST(ContactDialogRules, buildFileAsChoices_namesCompanyAndCurrentText)
 {
     struct Case
     {
@@ -36,11 +38,11 @@ TEST(TAdressenFormChoices, buildFileAsChoices_namesCompanyAndCurrentText)
     }
 }
 
-TEST(TAdressenFormChoices, checkInput_needsANumberAndTwoCharacters)
+TEST(ContactDialogRules, checkInput_needsANumberAndTwoCharacters)
 {
     struct Case
     {
-        QString mobil, festnetz, fax, fileas;
+        QString mobile, phone, fax, fileAs;
         bool ok;
     };
     const QList<Case> cases = {
@@ -53,10 +55,10 @@ TEST(TAdressenFormChoices, checkInput_needsANumberAndTwoCharacters)
         {u"0171"_s, {}, {}, u" M  "_s, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ContactDialog::CheckInput(c.mobil, c.festnetz, c.fax, c.fileAs), c.ok) << c.fileAs.toStdString();
+        EXPECT_EQ(ContactDialog::inputComplete(c.mobile, c.phone, c.fax, c.fileAs), c.ok) << c.fileAs.toStdString();
 }
 
-class TAdressenFormTest : public DatabaseFixture
+class ContactDialogTest : public DatabaseFixture
 {
 protected:
     void SetUp() override
@@ -64,15 +66,14 @@ protected:
         DatabaseFixture::SetUp();
         Database& db = start();
         ASSERT_TRUE(db.initialize(QString()));
-        m_own = std::make_unique<OwnContacts>(*m_dm, db, m_tree);
+        m_own = std::make_unique<OwnContacts>(db, m_tree);
+        m_store = std::make_unique<OwnContactStore>(db.connection());
     }
 
     std::unique_ptr<ContactDialog> form(qint32 kontaktId, ContactSource source, qint32 group)
     {
-        auto f = std::make_unique<ContactDialog>(*m_dm, *m_database, m_prompts);
-        f->contactId = kontaktId;
-        f->source = source;
-        f->folderId = group;
+        const ContactDialogRequest request{kontaktId, source, group, {}};
+        auto f = std::make_unique<ContactDialog>(request, *m_database, *m_store, m_prompts);
         f->show();
         return f;
     }
@@ -80,9 +81,9 @@ protected:
     void fill(ContactDialog& f, const QString& first, const QString& last, const QString& mobile)
     {
         // setText: the key simulation knows no characters beyond Latin-1.
-        f.Edt_vorname->setText(first);
-        f.Edt_nachname->setText(last);
-        f.Edt_mobil->setText(mobile);
+        child<QLineEdit>(f, u"firstNameEdit"_s)->setText(first);
+        child<QLineEdit>(f, u"lastNameEdit"_s)->setText(last);
+        child<QLineEdit>(f, u"mobileEdit"_s)->setText(mobile);
     }
 
     qint32 addFolder(const QString& name)
@@ -96,42 +97,43 @@ protected:
 
     ContactTreeModel m_tree;
     std::unique_ptr<OwnContacts> m_own;
+    std::unique_ptr<OwnContactStore> m_store;
 };
 
-TEST_F(TAdressenFormTest, newDialog_controlsCaptionsAndOkRuleWhileTyping)
+TEST_F(ContactDialogTest, newDialog_controlsCaptionsAndOkRuleWhileTyping)
 {
     auto f = form(0, ContactSource::OwnContacts, 0);
     EXPECT_EQ(f->windowTitle(), u"Adresse anlegen"_s);
-    EXPECT_EQ(f->btn_OK->text(), u"OK"_s);
-    EXPECT_EQ(f->btn_cancel->text(), u"Abbrechen"_s);
-    EXPECT_TRUE(f->btn_OK->isDefault());
-    EXPECT_EQ(f->DateTimeP_birthday->date(), QDate(1900, 1, 1));
-    EXPECT_EQ(f->Combo_anrede->count(), 2);
-    EXPECT_FALSE(f->btn_OK->isEnabled());
+    EXPECT_EQ(child<QPushButton>(*f, u"okButton"_s)->text(), u"OK"_s);
+    EXPECT_EQ(child<QPushButton>(*f, u"cancelButton"_s)->text(), u"Abbrechen"_s);
+    EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isDefault());
+    EXPECT_EQ(child<QDateEdit>(*f, u"birthdayEdit"_s)->date(), QDate(1900, 1, 1));
+    EXPECT_EQ(child<QComboBox>(*f, u"salutationCombo"_s)->count(), 2);
+    EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
 
-    QTest::keyClicks(f->Edt_vorname, u"Max"_s);
-    QTest::keyClicks(f->Edt_nachname, u"Muster"_s);
-    QTest::keyClicks(f->Edt_firma, u"ACME"_s);
-    ASSERT_EQ(f->cmb_fileas->count(), 3);
-    EXPECT_EQ(f->cmb_fileas->itemText(2), u"Muster, Max [ACME]"_s);
-    EXPECT_EQ(f->cmb_fileas->currentText(), u"Muster, Max"_s);
-    EXPECT_FALSE(f->btn_OK->isEnabled()); // a name but no number
+    QTest::keyClicks(child<QLineEdit>(*f, u"firstNameEdit"_s), u"Max"_s);
+    QTest::keyClicks(child<QLineEdit>(*f, u"lastNameEdit"_s), u"Muster"_s);
+    QTest::keyClicks(child<QLineEdit>(*f, u"companyEdit"_s), u"ACME"_s);
+    ASSERT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->count(), 3);
+    EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->itemText(2), u"Muster, Max [ACME]"_s);
+    EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->currentText(), u"Muster, Max"_s);
+    EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled()); // a name but no number
 
-    QTest::keyClicks(f->Edt_fax, u"040 1"_s);
-    EXPECT_TRUE(f->btn_OK->isEnabled());
-    f->cmb_fileas->setCurrentIndex(1);
-    EXPECT_EQ(f->fileAs, u"Max Muster"_s);
-    f->cmb_fileas->setEditText(u"X"_s);
-    EXPECT_FALSE(f->btn_OK->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(*f, u"faxEdit"_s), u"040 1"_s);
+    EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
+    child<QComboBox>(*f, u"fileAsCombo"_s)->setCurrentIndex(1);
+    EXPECT_EQ(f->fileAs(), u"Max Muster"_s);
+    child<QComboBox>(*f, u"fileAsCombo"_s)->setEditText(u"X"_s);
+    EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
 }
 
-TEST_F(TAdressenFormTest, save_underRootGivesNullGroupAndInFolderGivesThatFolder)
+TEST_F(ContactDialogTest, save_underRootGivesNullGroupAndInFolderGivesThatFolder)
 {
     const qint32 folder = addFolder(u"Kunden"_s);
     for (qint32 group : {0, 1, folder}) {
         auto f = form(0, ContactSource::OwnContacts, group);
         fill(*f, u"Max"_s, u"G"_s + QString::number(group), u"0171"_s);
-        f->btn_OK->click();
+        child<QPushButton>(*f, u"okButton"_s)->click();
         EXPECT_EQ(f->result(), QDialog::Accepted);
     }
     EXPECT_EQ(rows(u"SELECT lastname, [group] FROM kontakte ORDER BY ID"_s),
@@ -145,77 +147,77 @@ TEST_F(TAdressenFormTest, save_underRootGivesNullGroupAndInFolderGivesThatFolder
     EXPECT_EQ(root->children.at(1)->entry->fileAs, u"G0, Max"_s);
 }
 
-TEST_F(TAdressenFormTest, save_otherSourceSavesNothing)
+TEST_F(ContactDialogTest, save_otherSourceSavesNothing)
 {
     auto f = form(0, ContactSource::Outlook, 0);
     fill(*f, u"Max"_s, u"Muster"_s, u"0171"_s);
-    f->btn_OK->click();
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"0"_s});
 }
 
-TEST_F(TAdressenFormTest, birthdayPicker_defaultMeansNoneAndNextDayIsKept)
+TEST_F(ContactDialogTest, birthdayPicker_defaultMeansNoneAndNextDayIsKept)
 {
     for (const QDate& date : {QDate(1900, 1, 1), QDate(1900, 1, 2)}) {
         auto f = form(0, ContactSource::OwnContacts, 0);
         fill(*f, u"Max"_s, date.toString(u"dd"_s), u"0171"_s);
-        f->DateTimeP_birthday->setDate(date);
-        f->btn_OK->click();
+        child<QDateEdit>(*f, u"birthdayEdit"_s)->setDate(date);
+        child<QPushButton>(*f, u"okButton"_s)->click();
     }
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     const ContactNode* root = m_tree.topLevelRoot(ContactSource::OwnContacts);
     ASSERT_EQ(root->children.size(), 2u);
-    EXPECT_EQ(root->children.at(0)->entry->birthday, 0.0);
+    EXPECT_EQ(root->children.at(0)->entry->birthday, QDate());
     EXPECT_EQ(root->children.at(1)->entry->birthday, QDate(1900, 1, 2));
 }
 
-TEST_F(TAdressenFormTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
+TEST_F(ContactDialogTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
 {
     const qint32 folder = addFolder(u"F"_s);
     const QString first = u"Zoë \"Zo\"; 😀"_s;
     const QString last = u"O'Brien-Größe"_s;
     {
         auto f = form(0, ContactSource::OwnContacts, folder);
-        QTest::keyClicks(f->Combo_anrede->lineEdit(), u"Frau"_s);
+        QTest::keyClicks(child<QComboBox>(*f, u"salutationCombo"_s)->lineEdit(), u"Frau"_s);
         fill(*f, first, last, u"+49 (171) 5'5;5"_s);
-        f->Edt_festnetz->setText(u"\"030\""_s);
-        f->btn_OK->click();
+        child<QLineEdit>(*f, u"phoneEdit"_s)->setText(u"\"030\""_s);
+        child<QPushButton>(*f, u"okButton"_s)->click();
         ASSERT_EQ(f->result(), QDialog::Accepted);
     }
     const qint32 id = rows(u"SELECT ID FROM kontakte"_s).value(0).toInt();
 
     auto f = form(id, ContactSource::OwnContacts, 0);
     EXPECT_EQ(f->windowTitle(), u"Adresse bearbeiten"_s);
-    EXPECT_EQ(f->Edt_vorname->text(), first);
-    EXPECT_EQ(f->Edt_nachname->text(), last);
-    EXPECT_EQ(f->Combo_anrede->currentText(), u"Frau"_s);
-    EXPECT_EQ(f->Edt_mobil->text(), u"+49 (171) 5'5;5"_s);
-    EXPECT_EQ(f->Edt_festnetz->text(), u"\"030\""_s);
-    EXPECT_EQ(f->DateTimeP_birthday->date(), QDate(1900, 1, 1));
-    EXPECT_EQ(f->cmb_fileas->currentText(), last + u", "_s + first);
-    EXPECT_EQ(f->fileAs, last + u", "_s + first);
-    EXPECT_TRUE(f->btn_OK->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(*f, u"firstNameEdit"_s)->text(), first);
+    EXPECT_EQ(child<QLineEdit>(*f, u"lastNameEdit"_s)->text(), last);
+    EXPECT_EQ(child<QComboBox>(*f, u"salutationCombo"_s)->currentText(), u"Frau"_s);
+    EXPECT_EQ(child<QLineEdit>(*f, u"mobileEdit"_s)->text(), u"+49 (171) 5'5;5"_s);
+    EXPECT_EQ(child<QLineEdit>(*f, u"phoneEdit"_s)->text(), u"\"030\""_s);
+    EXPECT_EQ(child<QDateEdit>(*f, u"birthdayEdit"_s)->date(), QDate(1900, 1, 1));
+    EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->currentText(), last + u", "_s + first);
+    EXPECT_EQ(f->fileAs(), last + u", "_s + first);
+    EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
 
-    f->Edt_firma->setText(u"ACME"_s);
-    f->cmb_fileas->setEditText(u"Chef; \"Boss\""_s);
-    f->btn_OK->click();
+    child<QLineEdit>(*f, u"companyEdit"_s)->setText(u"ACME"_s);
+    child<QComboBox>(*f, u"fileAsCombo"_s)->setEditText(u"Chef; \"Boss\""_s);
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(rows(u"SELECT fileas, companyname, [group] FROM kontakte"_s),
               QStringList{u"Chef; \"Boss\"|ACME|%1"_s.arg(folder)});
 }
 
-TEST_F(TAdressenFormTest, databaseError_isShownAndDialogKeepsTheTypedData)
+TEST_F(ContactDialogTest, databaseError_isShownAndDialogKeepsTheTypedData)
 {
     auto f = form(0, ContactSource::OwnContacts, 0);
     fill(*f, u"Max"_s, u"Muster"_s, u"0171"_s);
     ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DROP TABLE kontakte"_s), QString());
-    f->btn_OK->click();
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(m_prompts.errors.size(), 1);
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->Edt_vorname->text(), u"Max"_s);
-    EXPECT_EQ(f->Edt_mobil->text(), u"0171"_s);
-    EXPECT_EQ(f->cmb_fileas->currentText(), u"Muster, Max"_s);
+    EXPECT_EQ(child<QLineEdit>(*f, u"firstNameEdit"_s)->text(), u"Max"_s);
+    EXPECT_EQ(child<QLineEdit>(*f, u"mobileEdit"_s)->text(), u"0171"_s);
+    EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->currentText(), u"Muster, Max"_s);
 }
 
 } // namespace

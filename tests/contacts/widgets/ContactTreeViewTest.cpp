@@ -32,7 +32,7 @@ struct TreeViewFixture
         kunden = model.addFolder(outlook, folderEntry(u"Kunden"_s, ContactSource::Outlook));
         meier = model.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, {}, ContactSource::Outlook));
         own = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
-        freunde = model.addFolder(own, groupFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
+        freunde = model.addFolder(own, ownFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
         zander = model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, ContactSource::OwnContacts));
         view.resize(300, 400);
         view.show();
@@ -69,7 +69,7 @@ void doubleClick(QWidget* widget, const QPoint& pos)
 TEST(ContactTreeView, showsTheModelWithImagesAndReportsExpansion)
 {
     TreeViewFixture f;
-    EXPECT_EQ(f.view.objectName(), u"VT_contacts"_s);
+    EXPECT_EQ(f.view.objectName(), u"contactTree"_s);
     EXPECT_TRUE(f.view.uniformRowHeights());
     EXPECT_EQ(f.view.selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(f.view.dragEnabled());

@@ -1,5 +1,7 @@
 #include "contacts/widgets/FolderDialog.h"
+#include "common/ChildLookup.h"
 #include "database/DatabaseTestKit.h"
+#include "database/FolderStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TGruppenFormTest : public DatabaseFixture
+class FolderDialogTest : public DatabaseFixture
 {
 protected:
     void SetUp() override
@@ -20,58 +22,59 @@ protected:
 
     std::unique_ptr<FolderDialog> form(qint32 group, ContactSource source = ContactSource::OwnContacts)
     {
-        auto f = std::make_unique<FolderDialog>(*m_dm, *m_database, m_prompts);
-        f->folderId = group;
-        f->source = source;
+        m_store = std::make_unique<FolderStore>(m_database->connection());
+        auto f = std::make_unique<FolderDialog>(FolderDialogRequest{source, group}, *m_database, *m_store, m_prompts);
         f->show();
         return f;
     }
 
     QStringList rows(const QString& jet) { return FileProbe(m_database->filePath()).rows(jet); }
+
+    std::unique_ptr<FolderStore> m_store;
 };
 
-TEST_F(TGruppenFormTest, newFolder_okNeedsANameAndInsertsItAsTyped)
+TEST_F(FolderDialogTest, newFolder_okNeedsANameAndInsertsItAsTyped)
 {
     auto f = form(0);
     EXPECT_EQ(f->windowTitle(), u"Ordner anlegen"_s);
-    EXPECT_FALSE(f->btn_OK->isEnabled());
-    QTest::keyClicks(f->Edt_gruppenname, u"   "_s);
-    EXPECT_FALSE(f->btn_OK->isEnabled());
-    f->Edt_gruppenname->setText(u" Kunden \"Süd\"; 😀 "_s);
-    EXPECT_TRUE(f->btn_OK->isEnabled());
-    f->btn_OK->click();
+    EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(*f, u"folderNameEdit"_s), u"   "_s);
+    EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
+    child<QLineEdit>(*f, u"folderNameEdit"_s)->setText(u" Kunden \"Süd\"; 😀 "_s);
+    EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList{u" Kunden \"Süd\"; 😀 "_s});
 }
 
-TEST_F(TGruppenFormTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
+TEST_F(FolderDialogTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
 {
     ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"INSERT INTO gruppen (groupname) VALUES (\"Alt\")"_s), QString());
     const qint32 id = rows(u"SELECT MAX(ID) FROM gruppen"_s).value(0).toInt();
 
     auto f = form(id);
     EXPECT_EQ(f->windowTitle(), u"Ordner bearbeiten"_s);
-    EXPECT_EQ(f->Edt_gruppenname->text(), u"Alt"_s);
-    f->Edt_gruppenname->setText(u"Neu"_s);
-    f->btn_OK->click();
+    EXPECT_EQ(child<QLineEdit>(*f, u"folderNameEdit"_s)->text(), u"Alt"_s);
+    child<QLineEdit>(*f, u"folderNameEdit"_s)->setText(u"Neu"_s);
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
 
     auto other = form(0, ContactSource::Outlook);
-    other->Edt_gruppenname->setText(u"Outlook"_s);
-    other->btn_OK->click();
+    child<QLineEdit>(*other, u"folderNameEdit"_s)->setText(u"Outlook"_s);
+    child<QPushButton>(*other, u"okButton"_s)->click();
     EXPECT_EQ(rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s), (QStringList{u"Kontakte"_s, u"Neu"_s}));
 }
 
-TEST_F(TGruppenFormTest, databaseError_isShownAndDialogKeepsTheName)
+TEST_F(FolderDialogTest, databaseError_isShownAndDialogKeepsTheName)
 {
     auto f = form(0);
-    f->Edt_gruppenname->setText(u"Kunden"_s);
+    child<QLineEdit>(*f, u"folderNameEdit"_s)->setText(u"Kunden"_s);
     ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DROP TABLE gruppen"_s), QString());
-    f->btn_OK->click();
+    child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(m_prompts.errors.size(), 1);
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->Edt_gruppenname->text(), u"Kunden"_s);
+    EXPECT_EQ(child<QLineEdit>(*f, u"folderNameEdit"_s)->text(), u"Kunden"_s);
 }
 
 } // namespace

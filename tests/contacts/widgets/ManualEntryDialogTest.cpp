@@ -1,4 +1,5 @@
 #include "contacts/RecipientListModel.h"
+#include "common/ChildLookup.h"
 #include "contacts/widgets/ManualEntryDialog.h"
 
 #include <QApplication>
@@ -18,18 +19,18 @@ TEST(ManualEntryDialog, captionsFollowTheComposeMode)
 {
     ManualEntryDialog sms(ComposeMode::Sms);
     EXPECT_EQ(sms.windowTitle(), u"Telefonnummer eingeben"_s);
-    EXPECT_EQ(sms.lblTelefonnummer->text(), u"Telefon"_s);
-    EXPECT_EQ(sms.lblName->text(), u"Name"_s);
-    EXPECT_EQ(sms.grp_manuell->title(), u" Manueller Kontakt "_s);
-    EXPECT_EQ(sms.edt_name->text(), u"manuelle Eingabe"_s);
-    EXPECT_TRUE(sms.edt_dnr->text().isEmpty());
-    EXPECT_EQ(sms.SBtnOK->text(), u"OK"_s);
-    EXPECT_EQ(sms.SBtnAbbrechen->text(), u"Abbrechen"_s);
-    EXPECT_FALSE(sms.SBtnOK->isEnabled());
+    EXPECT_EQ(child<QLabel>(sms, u"numberLabel"_s)->text(), u"Telefon"_s);
+    EXPECT_EQ(child<QLabel>(sms, u"nameLabel"_s)->text(), u"Name"_s);
+    EXPECT_EQ(child<QGroupBox>(sms, u"manualContactGroup"_s)->title(), u" Manueller Kontakt "_s);
+    EXPECT_EQ(child<QLineEdit>(sms, u"nameEdit"_s)->text(), u"manuelle Eingabe"_s);
+    EXPECT_TRUE(child<QLineEdit>(sms, u"numberEdit"_s)->text().isEmpty());
+    EXPECT_EQ(child<QPushButton>(sms, u"okButton"_s)->text(), u"OK"_s);
+    EXPECT_EQ(child<QPushButton>(sms, u"cancelButton"_s)->text(), u"Abbrechen"_s);
+    EXPECT_FALSE(child<QPushButton>(sms, u"okButton"_s)->isEnabled());
 
     ManualEntryDialog fax(ComposeMode::Fax);
     EXPECT_EQ(fax.windowTitle(), u"Telefaxnummer eingeben"_s);
-    EXPECT_EQ(fax.lblTelefonnummer->text(), u"Telefax"_s);
+    EXPECT_EQ(child<QLabel>(fax, u"numberLabel"_s)->text(), u"Telefax"_s);
 }
 
 TEST(ManualEntryDialog, okAllowedNeedsNameAndNumberBeyondBlanks)
@@ -56,13 +57,13 @@ TEST(ManualEntryDialog, okAllowedNeedsNameAndNumberBeyondBlanks)
 TEST(ManualEntryDialog, numberFieldDropsEverythingButDigitsPlusAndEditingKeys)
 {
     ManualEntryDialog dialog(ComposeMode::Sms);
-    QTest::keyClicks(dialog.edt_dnr, u"+49 (171) abc-12.x3"_s);
-    EXPECT_EQ(dialog.edt_dnr->text(), u"+49171123"_s);
-    QTest::keyClick(dialog.edt_dnr, Qt::Key_Backspace);
-    EXPECT_EQ(dialog.edt_dnr->text(), u"+4917112"_s);
-    QTest::keyClick(dialog.edt_dnr, Qt::Key_Home);
-    QTest::keyClick(dialog.edt_dnr, Qt::Key_Delete);
-    EXPECT_EQ(dialog.edt_dnr->text(), u"4917112"_s);
+    QTest::keyClicks(child<QLineEdit>(dialog, u"numberEdit"_s), u"+49 (171) abc-12.x3"_s);
+    EXPECT_EQ(child<QLineEdit>(dialog, u"numberEdit"_s)->text(), u"+49171123"_s);
+    QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_Backspace);
+    EXPECT_EQ(child<QLineEdit>(dialog, u"numberEdit"_s)->text(), u"+4917112"_s);
+    QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_Home);
+    QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_Delete);
+    EXPECT_EQ(child<QLineEdit>(dialog, u"numberEdit"_s)->text(), u"4917112"_s);
 
     struct Case
     {
@@ -95,35 +96,35 @@ TEST(ManualEntryDialog, numberFieldDropsEverythingButDigitsPlusAndEditingKeys)
 TEST(ManualEntryDialog, okFollowsNameAndNumber)
 {
     ManualEntryDialog dialog(ComposeMode::Sms);
-    dialog.edt_name->clear();
-    QTest::keyClicks(dialog.edt_dnr, u"0171"_s);
-    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+    child<QLineEdit>(dialog, u"nameEdit"_s)->clear();
+    QTest::keyClicks(child<QLineEdit>(dialog, u"numberEdit"_s), u"0171"_s);
+    EXPECT_FALSE(child<QPushButton>(dialog, u"okButton"_s)->isEnabled());
 
-    QTest::keyClicks(dialog.edt_name, u"Eva"_s);
-    EXPECT_TRUE(dialog.SBtnOK->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(dialog, u"nameEdit"_s), u"Eva"_s);
+    EXPECT_TRUE(child<QPushButton>(dialog, u"okButton"_s)->isEnabled());
 
     // Emptying the name after the number takes OK away again.
-    dialog.edt_name->selectAll();
-    QTest::keyClick(dialog.edt_name, Qt::Key_Backspace);
-    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+    child<QLineEdit>(dialog, u"nameEdit"_s)->selectAll();
+    QTest::keyClick(child<QLineEdit>(dialog, u"nameEdit"_s), Qt::Key_Backspace);
+    EXPECT_FALSE(child<QPushButton>(dialog, u"okButton"_s)->isEnabled());
 
-    QTest::keyClicks(dialog.edt_name, u"Eva"_s);
-    dialog.edt_dnr->selectAll();
-    QTest::keyClick(dialog.edt_dnr, Qt::Key_Backspace);
-    EXPECT_FALSE(dialog.SBtnOK->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(dialog, u"nameEdit"_s), u"Eva"_s);
+    child<QLineEdit>(dialog, u"numberEdit"_s)->selectAll();
+    QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_Backspace);
+    EXPECT_FALSE(child<QPushButton>(dialog, u"okButton"_s)->isEnabled());
 }
 
 TEST(ManualEntryDialog, enteringCancelMakesItTheDefaultButton)
 {
     ManualEntryDialog dialog(ComposeMode::Sms);
-    EXPECT_TRUE(dialog.SBtnOK->isDefault());
+    EXPECT_TRUE(child<QPushButton>(dialog, u"okButton"_s)->isDefault());
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(dialog.SBtnAbbrechen, &focusIn);
-    EXPECT_TRUE(dialog.SBtnAbbrechen->isDefault());
-    EXPECT_FALSE(dialog.SBtnOK->isDefault());
+    QApplication::sendEvent(child<QPushButton>(dialog, u"cancelButton"_s), &focusIn);
+    EXPECT_TRUE(child<QPushButton>(dialog, u"cancelButton"_s)->isDefault());
+    EXPECT_FALSE(child<QPushButton>(dialog, u"okButton"_s)->isDefault());
 
     dialog.show();
-    QTest::keyClicks(dialog.edt_dnr, u"0171"_s);
+    QTest::keyClicks(child<QLineEdit>(dialog, u"numberEdit"_s), u"0171"_s);
     QTest::keyClick(&dialog, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
@@ -131,18 +132,19 @@ TEST(ManualEntryDialog, enteringCancelMakesItTheDefaultButton)
 
 namespace {
 
+
 // Plays the user: types into the shown dialog and clicks a button.
 ManualEntryRunner typeAndClick(const QString& name, const QString& number, bool ok, const QString& paste = {})
 {
     return [=](ManualEntryDialog& dialog) {
         dialog.show();
-        dialog.edt_name->setText(name); // keyClicks types ASCII only
-        QTest::keyClicks(dialog.edt_dnr, number);
+        child<QLineEdit>(dialog, u"nameEdit"_s)->setText(name); // keyClicks types ASCII only
+        QTest::keyClicks(child<QLineEdit>(dialog, u"numberEdit"_s), number);
         if (!paste.isEmpty()) {
             QGuiApplication::clipboard()->setText(paste);
-            QTest::keyClick(dialog.edt_dnr, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_V, Qt::ControlModifier);
         }
-        QTest::mouseClick(ok ? dialog.SBtnOK : dialog.SBtnAbbrechen, Qt::LeftButton);
+        QTest::mouseClick(ok ? child<QPushButton>(dialog, u"okButton"_s) : child<QPushButton>(dialog, u"cancelButton"_s), Qt::LeftButton);
         return dialog.result();
     };
 }
@@ -179,7 +181,7 @@ TEST(ManualEntry, faxModeAsksForFaxNumberAndStoresIt)
     const ManualEntryRunner inner = typeAndClick(u"Büro"_s, u"0301"_s, true);
     EXPECT_TRUE(enterNumberManually(list, nullptr, [&](ManualEntryDialog& dialog) {
         title = dialog.windowTitle();
-        label = dialog.lblTelefonnummer->text();
+        label = child<QLabel>(dialog, u"numberLabel"_s)->text();
         return inner(dialog);
     }));
     EXPECT_EQ(title, u"Telefaxnummer eingeben"_s);
