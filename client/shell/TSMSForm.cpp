@@ -2,7 +2,8 @@
 
 #include "notify/StatusBarWidget.h"
 #include "database/TavrinDatabase.h"
-#include "gateway/TVersenden.h"
+#include "gateway/GatewayClient.h"
+#include "gateway/GatewayOptions.h"
 #include "notify/TrayController.h"
 #include "settings/RegistryRW.h"
 #include "shell/AddressBookController.h"
@@ -301,27 +302,20 @@ void TSMSForm::readContactSources(TPROGRESSForm& progress, const StartupEnvironm
 
 void TSMSForm::startBackgroundServices()
 {
-    m_versenden = std::make_unique<TVersenden>(GatewayEndpoints::fromKonfig(m_konfig));
-    connect(m_versenden.get(), &TVersenden::Logging, this,
-            [this](const QString& line) { m_context.log.write(line); });
-    m_versenden->setCaFile(m_konfig.ini_gateway_cafile);
-    m_versenden->setDownloadDir(m_context.paths.tempDir());
+    m_gatewayClient = std::make_unique<GatewayClient>(GatewayOptions::fromKonfig(m_konfig, m_context.paths),
+                                                      m_context.log.sink());
 
     // The proxy lines are written whatever the debug level; the password
     // itself never reaches the log.
     if (!m_konfig.ini_proxy_server.isEmpty()) {
-        m_versenden->proxy_server = m_konfig.ini_proxy_server;
-        m_versenden->proxy_port = m_konfig.ini_proxy_port;
         m_context.log.write(QStringLiteral("Proxy [%1]:[%2]")
                                 .arg(m_konfig.ini_proxy_server)
                                 .arg(m_konfig.ini_proxy_port));
     }
     if (!m_konfig.ini_proxy_username.isEmpty()) {
-        m_versenden->proxy_username = m_konfig.ini_proxy_username;
         m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.ini_proxy_username));
     }
     if (!m_konfig.ini_proxy_password.isEmpty()) {
-        m_versenden->proxy_password = m_konfig.ini_proxy_password;
         m_context.log.write(QStringLiteral("Proxy Password gesetzt"));
     }
 }

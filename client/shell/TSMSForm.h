@@ -15,6 +15,7 @@ class AddressBookController;
 class OwnContactsController;
 class Clock;
 class ContactTreeModel;
+class GatewayClient;
 class LogWriter;
 class MainCommands;
 class QGroupBox;
@@ -27,7 +28,6 @@ class StatusBarWidget;
 class TavrinDatabase;
 class TDM1;
 class TPROGRESSForm;
-class TVersenden;
 class TrayController;
 class UrlOpener;
 class UserPrompts;
@@ -84,7 +84,7 @@ public:
     bool ADOopen();
 
     // The one gateway client of the program run, from the end of start-up on.
-    TVersenden* Versenden() const { return m_versenden.get(); }
+    GatewayClient* gatewayClient() const { return m_gatewayClient.get(); }
 
     MainCommands* commands() const { return m_commands; }
     // The address book (contact tree and recipient list) with its views.
@@ -142,7 +142,7 @@ private:
 
     std::unique_ptr<TavrinDatabase> m_database;
     bool m_databaseOk = false;
-    std::unique_ptr<TVersenden> m_versenden;
+    std::unique_ptr<GatewayClient> m_gatewayClient;
     MainCommands* m_commands = nullptr;
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;
