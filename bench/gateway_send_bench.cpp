@@ -1,9 +1,9 @@
-// Compares one send job of 1,000 recipients through TVersenden with the
+// Compares one send job of 1,000 recipients through GatewayClient with the
 // floor of what any client could do: the same 1,000 bodies posted over a
 // single reused libcurl handle. Both talk to the same local gateway in the
 // same run; the figure that counts is the ratio, printed at the end.
+#include "gateway/GatewayClient.h"
 #include "gateway/GatewayRequest.h"
-#include "gateway/TVersenden.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -26,13 +26,18 @@ QString recipientNumber(int i)
     return QStringLiteral("+49170%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
-void configure(TVersenden& client)
+// The job both benchmarks send: one SMS to 1,000 recipients.
+SendJob benchJob()
 {
-    client.APIKey = QStringLiteral("BENCH-KEY");
-    client.SenderID = QStringLiteral("Sendora");
-    client.ApplicationVersion = QStringLiteral("1.0.0.1");
-    client.MessageText = QStringLiteral("Guten Tag, Ihre Bestellung ist eingetroffen.");
-    client.AddFile(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"), QString());
+    SendJob job;
+    job.apiKey = QStringLiteral("BENCH-KEY");
+    job.sender = QStringLiteral("Sendora");
+    job.appVersion = QStringLiteral("1.0.0.1");
+    job.text = QStringLiteral("Guten Tag, Ihre Bestellung ist eingetroffen.");
+    job.programFiles = {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
+    for (int i = 0; i < kRecipients; ++i)
+        job.recipients.append({i + 1, QString(), recipientNumber(i), QString()});
+    return job;
 }
 
 GatewayEndpoints localGateway()
@@ -45,14 +50,14 @@ GatewayEndpoints localGateway()
 
 void BM_ClientJob(benchmark::State& state)
 {
-    TVersenden client(localGateway());
-    configure(client);
-    for (int i = 0; i < kRecipients; ++i)
-        client.AddRec(i + 1, QString(), recipientNumber(i));
+    GatewayOptions options;
+    options.endpoints = localGateway();
+    GatewayClient client(options);
+    const SendJob job = benchJob();
     for (auto _ : state) {
-        client.SendData();
-        for (const myRec& recipient : client.GetList())
-            if (recipient.returnCode != 0) {
+        const SendResult result = client.send(job);
+        for (const RecipientResult& outcome : result.recipients)
+            if (!outcome.sent()) {
                 state.SkipWithError("a recipient was not sent");
                 return;
             }
@@ -68,20 +73,20 @@ size_t collect(char* data, size_t size, size_t count, void* target)
 
 void BM_CurlReusedHandleFloor(benchmark::State& state)
 {
-    TVersenden bodies; // only to build the same requests the job sends
-    configure(bodies);
+    // The same requests the job sends.
+    const SendJob job = benchJob();
     std::vector<QByteArray> posts;
-    for (int i = 0; i < kRecipients; ++i) {
+    for (const Recipient& recipient : job.recipients) {
         GatewayRequest request;
-        request.apikey = bodies.APIKey;
-        request.appversion = bodies.ApplicationVersion;
-        request.senderId = bodies.SenderID;
-        request.destination = recipientNumber(i);
-        request.files = bodies.GetUpdateFileList();
-        request.message = bodies.MessageText;
+        request.apikey = job.apiKey;
+        request.appversion = job.appVersion;
+        request.senderId = job.sender;
+        request.destination = recipient.number;
+        request.files = job.programFiles;
+        request.message = job.text;
         posts.push_back(request.toJson());
     }
-    const std::string url = localGateway().messageUrl(sendHTTP).toStdString();
+    const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
     CURL* curl = curl_easy_init();
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -109,7 +114,7 @@ void BM_CurlReusedHandleFloor(benchmark::State& state)
 // For reference: what a fresh connection per request would cost.
 void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
 {
-    const std::string url = localGateway().messageUrl(sendHTTP).toStdString();
+    const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
     const QByteArray body = GatewayRequest{}.toJson();
     std::string answer;
     for (auto _ : state) {

@@ -1,11 +1,11 @@
 #include "cli/SendCommand.h"
 
 #include "cli/CliContext.h"
-#include "gateway/GatewayEndpoints.h"
-#include "gateway/TVersenden.h"
-#include "settings/SettingsKeys.h"
 #include "base/FileVersion.h"
 #include "base/NumberRules.h"
+#include "gateway/GatewayClient.h"
+#include "gateway/GatewayOptions.h"
+#include "settings/SettingsKeys.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -103,40 +103,31 @@ int SendCommand::run(const QStringList& arguments)
     const bool secure = settings.value(SettingsKeys::kSecureOK);
 
     const KonfigIni& konfig = m_context.konfig;
-    TVersenden client(GatewayEndpoints::fromKonfig(konfig));
-    QObject::connect(&client, &TVersenden::Logging, &client,
-                     [this](const QString& line) { m_context.log.write(line); });
-    client.setCaFile(konfig.ini_gateway_cafile);
-    client.setDownloadDir(m_context.paths.tempDir());
-    client.proxy_server = konfig.ini_proxy_server;
-    client.proxy_port = konfig.ini_proxy_port;
-    client.proxy_username = konfig.ini_proxy_username;
-    client.proxy_password = konfig.ini_proxy_password;
+    GatewayClient client(GatewayOptions::fromKonfig(konfig, m_context.paths), m_context.log.sink());
 
-    client.APIKey = apikey;
-    client.SenderID = sender;
-    client.DeliveryNotification = delivery;
-    client.ConfirmEmail = delivery ? confirmEmail : QString();
-    client.RequestType = request_sms;
-    client.MessageType = options->flash ? msgtypeFlash : msgtypeText;
-    client.MessageText = options->text;
-    client.SendDate = options->sendDate;
-    client.ApplicationVersion = ownFileVersion();
-    client.SendSafety = secure ? sendHTTPS : sendHTTP;
-    client.TestMessage = konfig.ini_donotsend;
-
-    client.ClearRec();
+    SendJob job;
+    job.request = RequestType::Sms;
+    job.messageType = options->flash ? MessageType::Flash : MessageType::Text;
+    job.text = options->text;
+    job.sender = sender;
+    job.sendDate = options->sendDate;
+    job.deliveryNotice = delivery;
+    job.confirmEmail = delivery ? confirmEmail : QString();
+    job.testMode = konfig.ini_donotsend;
+    job.transport = secure ? Transport::Https : Transport::Http;
+    job.apiKey = apikey;
+    job.appVersion = ownFileVersion();
     int n = 0;
     for (const QString& number : options->recipients)
-        client.AddRec(++n, number, number.trimmed());
-    client.SendData();
+        job.recipients.append({++n, number, number.trimmed(), QString()});
+    const SendResult result = client.send(job);
 
     bool allSent = true;
-    for (const myRec& recipient : client.GetList()) {
-        m_out << recipient.phone << '\t' << recipient.returnCode << Qt::endl;
-        allSent = allSent && recipient.returnCode == 0;
+    for (const RecipientResult& outcome : result.recipients) {
+        m_out << outcome.recipient.number << '\t' << outcome.code << Qt::endl;
+        allSent = allSent && outcome.sent();
     }
-    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(client.Balance(), 'f', 2)
+    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(result.balance, 'f', 2)
           << " Euro" << Qt::endl;
     return allSent ? CliOk : CliFailed;
 }

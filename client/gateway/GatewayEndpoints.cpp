@@ -42,9 +42,9 @@ GatewayEndpoints GatewayEndpoints::fromKonfig(const KonfigIni& konfig)
     return endpoints;
 }
 
-QString GatewayEndpoints::messageUrl(TSendSafety safety) const
+QString GatewayEndpoints::messageUrl(Transport transport) const
 {
-    if (safety == sendHTTPS)
+    if (transport == Transport::Https)
         return url(QStringLiteral("https"), host, httpsPort, 443, QStringLiteral("/api/message/"));
     return url(QStringLiteral("http"), host, httpPort, 80, QStringLiteral("/api/message/"));
 }

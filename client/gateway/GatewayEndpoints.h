@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gateway/GatewayTypes.h"
+#include "gateway/Transport.h"
 
 #include <QString>
 
@@ -20,6 +20,6 @@ struct GatewayEndpoints
     // schemes unless `http_port`/`https_port` name their own.
     static GatewayEndpoints fromKonfig(const KonfigIni& konfig);
 
-    QString messageUrl(TSendSafety safety) const;
+    QString messageUrl(Transport transport) const;
     QString updateUrl() const;
 };

@@ -11,14 +11,14 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-const char* msgtypeName(TMessageType type)
+const char* msgtypeName(MessageType type)
 {
     switch (type) {
-    case msgtypeFlash:
+    case MessageType::Flash:
         return "flash";
-    case msgtypeFAX:
+    case MessageType::Fax:
         return "fax";
-    case msgtypeText:
+    case MessageType::Text:
         break;
     }
     return "text";
@@ -52,30 +52,30 @@ QByteArray GatewayRequest::toJson() const
         body["donotsend"] = "1";
 
     ordered_json fileList = ordered_json::array();
-    for (const myFiles& file : files)
+    for (const ProgramFile& file : files)
         fileList.push_back({{"version", utf8(file.version.toLower())}, {"filename", utf8(file.name.toLower())}});
     body["files"] = std::move(fileList);
 
     switch (requestType) {
-    case request_sms:
+    case RequestType::Sms:
         body["msg"] = utf8(message);
         body["msgtype"] = msgtypeName(messageType);
         break;
-    case request_fax:
+    case RequestType::Fax:
         body["msgtype"] = "fax";
         if (!faxParts.isEmpty()) {
             ordered_json parts = ordered_json::array();
-            for (const myFaxFile& part : faxParts) {
-                if (!isBlank(part.pdf_name))
-                    parts.push_back({{"faxdata", utf8(part.pdf_data)}, {"faxname", utf8(part.pdf_name)}});
+            for (const FaxPart& part : faxParts) {
+                if (!isBlank(part.pdfName))
+                    parts.push_back({{"faxdata", utf8(part.pdfData)}, {"faxname", utf8(part.pdfName)}});
                 else
                     parts.push_back(
-                        {{"faxsubject", utf8(part.cover_betreff)}, {"faxbody", utf8(part.cover_text)}});
+                        {{"faxsubject", utf8(part.coverSubject)}, {"faxbody", utf8(part.coverText)}});
             }
             body["fax"] = std::move(parts);
         }
         break;
-    case request_update:
+    case RequestType::Update:
         body["action"] = "update";
         break;
     }

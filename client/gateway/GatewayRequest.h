@@ -1,6 +1,9 @@
 #pragma once
 
-#include "gateway/GatewayTypes.h"
+#include "gateway/FaxPart.h"
+#include "gateway/MessageType.h"
+#include "gateway/ProgramFile.h"
+#include "gateway/RequestType.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +12,7 @@
 // Everything one request says; the gateway client fills it per recipient.
 struct GatewayRequest
 {
-    TRequestType requestType = request_sms;
+    RequestType requestType = RequestType::Sms;
     QString apikey;
     QString appversion;
     QString senddate;
@@ -18,10 +21,10 @@ struct GatewayRequest
     QString destination;
     bool deliveryNotify = false;
     bool doNotSend = false;
-    QList<myFiles> files;
+    QList<ProgramFile> files;
     QString message;
-    TMessageType messageType = msgtypeText;
-    QList<myFaxFile> faxParts;
+    MessageType messageType = MessageType::Text;
+    QList<FaxPart> faxParts;
 
     // The body as the gateway expects it: compact JSON in UTF-8, the members
     // in a fixed order, optional ones only when they apply.

@@ -189,7 +189,7 @@ namespace {
 
 // Sets up everything but the method; returns why it could not, or nothing.
 QString configure(Transfer& transfer, CURLSH* share, const QString& url, const ProxySettings& proxy,
-                  const QString& caFile)
+                  const QString& caFile, int connectTimeoutMs)
 {
     if (proxy.enabled() && (proxy.port < 0 || proxy.port > 65535))
         return QStringLiteral("Invalid proxy port %1").arg(proxy.port);
@@ -204,7 +204,7 @@ QString configure(Transfer& transfer, CURLSH* share, const QString& url, const P
     // Download addresses come from the gateway's answer: never let one of
     // them reach for local files or other protocols.
     transfer.set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    transfer.set(CURLOPT_CONNECTTIMEOUT_MS, long(HttpTransport::kConnectTimeoutMs));
+    transfer.set(CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs));
 
     if (proxy.enabled()) {
         transfer.set(CURLOPT_PROXY, proxy.server.trimmed().toUtf8().constData());
@@ -334,6 +334,16 @@ const ProxySettings& HttpTransport::proxy() const
     return m_proxy;
 }
 
+void HttpTransport::setTimeouts(const TransferTimeouts& timeouts)
+{
+    m_timeouts = timeouts;
+}
+
+const TransferTimeouts& HttpTransport::timeouts() const
+{
+    return m_timeouts;
+}
+
 void HttpTransport::setCaFile(const QString& path)
 {
     m_caFile = path;
@@ -348,8 +358,9 @@ TransferResult HttpTransport::post(const QString& url, const QByteArray& body)
 {
     try {
         std::lock_guard lock(m_handles->busy);
-        Transfer transfer(kPostResponseTimeoutMs);
-        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile);
+        Transfer transfer(m_timeouts.responseMs);
+        if (const QString problem =
+                configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_POST, 1L);
@@ -382,9 +393,10 @@ TransferResult HttpTransport::get(const QString& url, const QString& targetPath)
         if (!file.open(QIODevice::WriteOnly))
             return failed(QStringLiteral("Could not create %1: %2").arg(targetPath, file.errorString()));
 
-        Transfer transfer(kDownloadResponseTimeoutMs);
+        Transfer transfer(m_timeouts.downloadIdleMs);
         transfer.file = &file;
-        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile);
+        if (const QString problem =
+                configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_HTTPGET, 1L);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway/ProxySettings.h"
+#include "gateway/TransferTimeouts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,11 @@ public:
     void setProxy(const ProxySettings& proxy);
     const ProxySettings& proxy() const;
 
+    // Connect, response and download idle time-outs; the defaults are the
+    // gateway's usual ones.
+    void setTimeouts(const TransferTimeouts& timeouts);
+    const TransferTimeouts& timeouts() const;
+
     // Extra CA certificates (PEM file) trusted in addition to the platform's.
     void setCaFile(const QString& path);
     QString caFile() const;
@@ -47,9 +53,6 @@ public:
     // file stays as it was. Follows up to five redirects.
     TransferResult get(const QString& url, const QString& targetPath);
 
-    static constexpr int kConnectTimeoutMs = 5000;
-    static constexpr int kPostResponseTimeoutMs = 5000;
-    static constexpr int kDownloadResponseTimeoutMs = 60000;
     static constexpr qsizetype kMaxAnswerBytes = 16 * 1024 * 1024;
 
 private:
@@ -57,5 +60,6 @@ private:
 
     std::unique_ptr<Handles> m_handles;
     ProxySettings m_proxy;
+    TransferTimeouts m_timeouts;
     QString m_caFile;
 };

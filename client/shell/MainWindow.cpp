@@ -6,11 +6,12 @@
 #include "base/LogWriter.h"
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
+#include "contacts/ContactSourceSetting.h"
 #include "database/Database.h"
-#include "gateway/TVersenden.h"
+#include "gateway/GatewayClient.h"
+#include "gateway/GatewayOptions.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "notify/widgets/TrayController.h"
-#include "contacts/ContactSourceSetting.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
@@ -296,27 +297,20 @@ void MainWindow::readContactSources(StartupProgressDialog& progress, const Start
 
 void MainWindow::startBackgroundServices()
 {
-    m_versenden = std::make_unique<TVersenden>(GatewayEndpoints::fromKonfig(m_konfig));
-    connect(m_versenden.get(), &TVersenden::Logging, this,
-            [this](const QString& line) { m_context.log.write(line); });
-    m_versenden->setCaFile(m_konfig.ini_gateway_cafile);
-    m_versenden->setDownloadDir(m_context.paths.tempDir());
+    m_gatewayClient = std::make_unique<GatewayClient>(GatewayOptions::fromKonfig(m_konfig, m_context.paths),
+                                                      m_context.log.sink());
 
     // The proxy lines are written whatever the debug level; the password
     // itself never reaches the log.
     if (!m_konfig.ini_proxy_server.isEmpty()) {
-        m_versenden->proxy_server = m_konfig.ini_proxy_server;
-        m_versenden->proxy_port = m_konfig.ini_proxy_port;
         m_context.log.write(QStringLiteral("Proxy [%1]:[%2]")
                                 .arg(m_konfig.ini_proxy_server)
                                 .arg(m_konfig.ini_proxy_port));
     }
     if (!m_konfig.ini_proxy_username.isEmpty()) {
-        m_versenden->proxy_username = m_konfig.ini_proxy_username;
         m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.ini_proxy_username));
     }
     if (!m_konfig.ini_proxy_password.isEmpty()) {
-        m_versenden->proxy_password = m_konfig.ini_proxy_password;
         m_context.log.write(QStringLiteral("Proxy Password gesetzt"));
     }
 }

@@ -15,6 +15,7 @@ class AddressBookController;
 class OwnContactsController;
 class Clock;
 class ContactTreeModel;
+class GatewayClient;
 class LogWriter;
 class MainCommands;
 class QPlainTextEdit;
@@ -23,7 +24,6 @@ class Settings;
 class StatusBarWidget;
 class Database;
 class StartupProgressDialog;
-class TVersenden;
 class TrayController;
 class UrlOpener;
 class UserPrompts;
@@ -78,7 +78,7 @@ public:
     Database* database() const { return m_database.get(); }
 
     // The one gateway client of the program run, from the end of start-up on.
-    TVersenden* Versenden() const { return m_versenden.get(); }
+    GatewayClient* gatewayClient() const { return m_gatewayClient.get(); }
 
     MainCommands* commands() const { return m_commands; }
     // The address book (contact tree and recipient list) with its views.
@@ -135,7 +135,7 @@ private:
 
     std::unique_ptr<Database> m_database;
     bool m_databaseOk = false;
-    std::unique_ptr<TVersenden> m_versenden;
+    std::unique_ptr<GatewayClient> m_gatewayClient;
     MainCommands* m_commands = nullptr;
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;

@@ -61,6 +61,19 @@ protected:
         writeKonfig(QStringLiteral("[gateway]\nhost=127.0.0.1:%1\n").arg(m_sim->httpPort()).toUtf8());
     }
 
+    // Every day's log file of the program folder, one after the other.
+    QString logText() const
+    {
+        QString text;
+        const QDir logDir(programDir() + QStringLiteral("/log"));
+        for (const QString& name : logDir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+            QFile file(logDir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<SimProcess> m_sim;
 };
@@ -191,6 +204,29 @@ TEST_F(CliTest, sendPrintsOneLinePerRecipientAndTheBalance)
                           QStringLiteral("--text"), QStringLiteral("Hallo")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.startsWith(QStringLiteral("0300\t30\n")));
+}
+
+TEST_F(CliTest, sendLogsTheGatewayAnswerOnlyWithADebugLevel)
+{
+    startGateway();
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("K")})
+                  .exitCode,
+              0);
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        QDir(programDir() + QStringLiteral("/log")).removeRecursively();
+        writeKonfig(QStringLiteral("[gateway]\nhost=127.0.0.1:%1\n[debug]\nlevel=%2\n")
+                        .arg(m_sim->httpPort())
+                        .arg(level)
+                        .toUtf8());
+        const CliRun sent = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
+                                 QStringLiteral("--text"), QStringLiteral("Hallo")});
+        ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(QStringLiteral("Datenübertragung erfolgreich"))) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("Response:[{")), level > 0) << log.toStdString();
+    }
 }
 
 TEST_F(CliTest, sendWithoutCredentialsOrWithBadArgumentsSendsNothing)

@@ -14,8 +14,8 @@ GatewayRequest smsRequest()
     r.appversion = QStringLiteral("1.0.0.1");
     r.senderId = QStringLiteral("Tavrin");
     r.destination = QStringLiteral("+49171234567");
-    r.files = {{QStringLiteral("TavrinSMS"), {}, QStringLiteral("1.0.0.1"), {}, {}},
-               {QStringLiteral("Tavrincom.SO"), {}, QStringLiteral("2.3.A.4"), {}, {}}};
+    r.files = {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1")),
+               ProgramFile::installed(QStringLiteral("Tavrincom.SO"), QStringLiteral("2.3.A.4"))};
     r.message = QStringLiteral("Grüße \"Max\" 😀");
     return r;
 }
@@ -38,7 +38,7 @@ TEST(GatewayRequest, bodiesKeepTheMemberOrderAndOptionalMembers)
         {"scheduled flash with notice and test mode",
          [](GatewayRequest& r) {
              r.senddate = QStringLiteral("2024-06-01 08:00:00");
-             r.messageType = msgtypeFlash;
+             r.messageType = MessageType::Flash;
              r.deliveryNotify = true;
              r.confirmEmail = QStringLiteral("a@b.de");
              r.doNotSend = true;
@@ -57,11 +57,11 @@ TEST(GatewayRequest, bodiesKeepTheMemberOrderAndOptionalMembers)
          R"("msg":"Grüße \"Max\" 😀","msgtype":"text"})"},
         {"fax with cover, PDF and a blank PDF name",
          [](GatewayRequest& r) {
-             r.requestType = request_fax;
-             r.messageType = msgtypeFAX;
+             r.requestType = RequestType::Fax;
+             r.messageType = MessageType::Fax;
              r.files.clear();
-             r.faxParts = {{QStringLiteral("Betreff"), QStringLiteral("Text\nZeile 2"), {}, {}},
-                           {{}, {}, QStringLiteral("a.pdf"), QStringLiteral("JVBERi0=")},
+             r.faxParts = {FaxPart::coverSheet(QStringLiteral("Betreff"), QStringLiteral("Text\nZeile 2")),
+                           FaxPart::pdf(QStringLiteral("a.pdf"), QStringLiteral("JVBERi0=")),
                            {QStringLiteral("S"), {}, QStringLiteral(" \t "), QStringLiteral("ignored")}};
          },
          R"({"apikey":"K-123","appversion":"1.0.0.1","appid":"1","snr":"Tavrin","confirmemail":"",)"
@@ -70,14 +70,14 @@ TEST(GatewayRequest, bodiesKeepTheMemberOrderAndOptionalMembers)
          R"({"faxsubject":"S","faxbody":""}]})"},
         {"fax without parts has no fax member",
          [](GatewayRequest& r) {
-             r.requestType = request_fax;
+             r.requestType = RequestType::Fax;
              r.files.clear();
          },
          R"({"apikey":"K-123","appversion":"1.0.0.1","appid":"1","snr":"Tavrin","confirmemail":"",)"
          R"("dnr":"+49171234567","files":[],"msgtype":"fax"})"},
         {"update query",
          [](GatewayRequest& r) {
-             r.requestType = request_update;
+             r.requestType = RequestType::Update;
              r.destination.clear();
              r.message.clear();
              r.files.removeLast();
@@ -216,8 +216,8 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
         konfig.ini_gateway_http_port = c.httpPort;
         konfig.ini_gateway_https_port = c.httpsPort;
         const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
-        EXPECT_EQ(endpoints.messageUrl(sendHTTP).toStdString(), c.message) << c.host;
-        EXPECT_EQ(endpoints.messageUrl(sendHTTPS).toStdString(), c.secureMessage) << c.host;
+        EXPECT_EQ(endpoints.messageUrl(Transport::Http).toStdString(), c.message) << c.host;
+        EXPECT_EQ(endpoints.messageUrl(Transport::Https).toStdString(), c.secureMessage) << c.host;
         EXPECT_EQ(endpoints.updateUrl().toStdString(), c.update) << c.host;
     }
 }

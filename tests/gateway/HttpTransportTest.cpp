@@ -189,6 +189,10 @@ protected:
         http.Get("/file", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("new content", "application/octet-stream");
         });
+        http.Get("/slowfile", [this](const httplib::Request& request, httplib::Response& response) {
+            m_gate.waitAtMost(std::chrono::milliseconds(std::stoi(request.get_param_value("ms"))));
+            response.set_content("late", "application/octet-stream");
+        });
         http.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/file");
         });
@@ -315,6 +319,28 @@ TEST_F(HttpTransportTest, post_answerLaterThanTheResponseTimeout_fails)
     const TransferResult result = m_transport.post(m_server.url(QStringLiteral("/slow?ms=6500")), "{}");
     EXPECT_FALSE(result.completed);
     EXPECT_TRUE(result.error.contains(QStringLiteral("timed out"))) << text(result.error);
+}
+
+TEST_F(HttpTransportTest, timeouts_defaultToTheGatewaysAndCanBeSet)
+{
+    EXPECT_EQ(m_transport.timeouts().connectMs, 5000);
+    EXPECT_EQ(m_transport.timeouts().responseMs, 5000);
+    EXPECT_EQ(m_transport.timeouts().downloadIdleMs, 60000);
+
+    m_transport.setTimeouts({5000, 300, 400});
+    const TransferResult post = m_transport.post(m_server.url(QStringLiteral("/slow?ms=1500")), "{}");
+    EXPECT_FALSE(post.completed);
+    EXPECT_TRUE(post.error.contains(QStringLiteral("no answer for 300 milliseconds"))) << text(post.error);
+
+    const QString target = path(QStringLiteral("slow.bin"));
+    const TransferResult get = m_transport.get(m_server.url(QStringLiteral("/slowfile?ms=1500")), target);
+    EXPECT_FALSE(get.completed);
+    EXPECT_TRUE(get.error.contains(QStringLiteral("no answer for 400 milliseconds"))) << text(get.error);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    m_transport.setTimeouts({5000, 300, 3000});
+    EXPECT_TRUE(m_transport.get(m_server.url(QStringLiteral("/slowfile?ms=1000")), target).completed)
+        << "the download has its own time-out";
 }
 
 TEST_F(HttpTransportTest, post_answerOverTheSizeLimit_failsInsteadOfFillingMemory)

@@ -5,7 +5,7 @@
 #include "common/TestEnvironment.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "contacts/ContactSource.h"
-#include "gateway/TVersenden.h"
+#include "gateway/GatewayClient.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/OwnContactCommands.h"
@@ -192,12 +192,14 @@ TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
     EXPECT_EQ(form.appVersion(), QStringLiteral(TAVRIN_PROJECT_VERSION));
     EXPECT_TRUE(form.commands()->action(MainCommands::Command::ProxyPassword)->isVisible()) << "the proxy needs a password";
 
-    ASSERT_NE(form.Versenden(), nullptr) << "the gateway client exists after start-up";
-    EXPECT_EQ(form.Versenden()->proxy_server, QStringLiteral("proxy.local"));
-    EXPECT_EQ(form.Versenden()->proxy_port, 3128);
-    EXPECT_EQ(form.Versenden()->proxy_username, QStringLiteral("bob"));
-    EXPECT_EQ(form.Versenden()->proxy_password, QStringLiteral("s3cr3t!"));
-    EXPECT_EQ(form.Versenden()->downloadDir(), f.paths.tempDir());
+    ASSERT_NE(form.gatewayClient(), nullptr) << "the gateway client exists after start-up";
+    const GatewayOptions& gateway = form.gatewayClient()->options();
+    EXPECT_EQ(gateway.proxy.server, QStringLiteral("proxy.local"));
+    EXPECT_EQ(gateway.proxy.port, 3128);
+    EXPECT_EQ(gateway.proxy.username, QStringLiteral("bob"));
+    EXPECT_EQ(gateway.proxy.password, QStringLiteral("s3cr3t!"));
+    EXPECT_EQ(gateway.downloadDir, f.paths.tempDir());
+    EXPECT_EQ(gateway.debugLevel, 2) << "konfig.ini's debug level reaches the gateway client";
 }
 
 TEST(MainWindow, proxyLinesAreWrittenWhateverTheDebugLevel)

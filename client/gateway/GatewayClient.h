@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gateway/GatewayOptions.h"
+#include "gateway/SendJob.h"
+#include "gateway/SendResult.h"
+#include "base/LogSink.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class HttpTransport;
+struct GatewayAnswer;
+struct GatewayRequest;
+
+// The gateway client: sends a job as one request per recipient (or one
+// update query) and turns the answers into a result per recipient, the
+// balance and the update offers for the job's program files. Transfer and
+// answer failures never reach the caller as errors, only as result codes and
+// log lines. One instance serves the whole program run, one job at a time,
+// on the thread that created it.
+class GatewayClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GatewayClient(GatewayOptions options, LogSink log = {}, QObject* parent = nullptr);
+    ~GatewayClient() override;
+
+    const GatewayOptions& options() const { return m_options; }
+
+    // The password typed at the proxy prompt replaces the one of konfig.ini.
+    void setProxyPassword(const QString& password);
+
+    SendResult send(const SendJob& job);
+
+    // Fetches one offered file into the download folder, replacing a file of
+    // that name. False only when the folder or the file name is unusable; a
+    // failed transfer is a log line and leaves no file under the name.
+    bool download(const QString& url, const QString& fileName, const QString& hash);
+
+signals:
+    void transferFailed(const QString& error);
+    void transferSucceeded();
+
+private:
+    int sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles);
+    void applyAnswer(const GatewayAnswer& answer, QList<ProgramFile>& programFiles);
+    void logProxy();
+    void log(const QString& line) const;
+
+    GatewayOptions m_options;
+    LogSink m_log;
+    std::unique_ptr<HttpTransport> m_transport;
+    double m_balance = 0.0;
+};

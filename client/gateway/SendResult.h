@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gateway/ProgramFile.h"
+#include "gateway/RecipientResult.h"
+
+#include <QList>
+
+// What a send job or update query came back with.
+struct SendResult
+{
+    QList<RecipientResult> recipients; // in the job's order; empty for an update query
+    // The balance of the last answer that carried one, in this job or an
+    // earlier one of the same client; 0 while no answer ever did.
+    double balance = 0.0;
+    QList<ProgramFile> programFiles;   // the job's files, with the offers of the answers
+
+    QList<ProgramFile> updateOffers() const
+    {
+        QList<ProgramFile> offers;
+        for (const ProgramFile& file : programFiles)
+            if (file.hasUpdate())
+                offers.append(file);
+        return offers;
+    }
+};

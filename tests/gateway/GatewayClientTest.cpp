@@ -1,0 +1,420 @@
+#include "gateway/GatewayClient.h"
+#include "gateway/SimProcess.h"
+#include "gateway/TestCertificates.h"
+#include "gateway/TinyproxyRunner.h"
+#include "gateway/TransportTestServer.h"
+#include "base/AppPaths.h"
+#include "base/KonfigIni.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A gateway client against a gateway-sim of its own, with its log lines
+// collected.
+class GatewayClientTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_certDir = std::make_unique<QTemporaryDir>();
+        s_certs = TestCertificates::generate(s_certDir->path());
+        ASSERT_TRUE(s_certs.ok()) << s_certs.error.toStdString();
+    }
+    static void TearDownTestSuite() { s_certDir.reset(); }
+
+    bool startSim(QStringList arguments = {})
+    {
+        arguments << QStringLiteral("--https-port") << QStringLiteral("0") << QStringLiteral("--cert")
+                  << s_certs.certFile << QStringLiteral("--key") << s_certs.keyFile;
+        m_sim = std::make_unique<SimProcess>(m_dir.filePath(QStringLiteral("sim")), arguments);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("sim")));
+        if (!m_sim->start())
+            return false;
+        GatewayEndpoints endpoints;
+        endpoints.host = QStringLiteral("127.0.0.1");
+        endpoints.httpPort = m_sim->httpPort();
+        endpoints.httpsPort = m_sim->httpsPort();
+        useEndpoints(endpoints);
+        return true;
+    }
+
+    // The next call of client() makes a client with these endpoints, the
+    // test CA and a download folder in the test's program folder.
+    void useEndpoints(const GatewayEndpoints& endpoints)
+    {
+        m_options.endpoints = endpoints;
+        m_options.caFile = s_certs.caFile;
+        m_options.downloadDir = m_dir.filePath(QStringLiteral("program/temp"));
+        remakeClient();
+    }
+
+    // Changes of m_options count from the next call of client() on.
+    void remakeClient() { m_client.reset(); }
+
+    GatewayClient& client()
+    {
+        if (!m_client)
+            m_client = std::make_unique<GatewayClient>(m_options, [this](const QString& line) { m_log << line; });
+        return *m_client;
+    }
+
+    // The key, sender and version every job of these tests carries.
+    static SendJob job()
+    {
+        SendJob job;
+        job.apiKey = QStringLiteral("KEY-1");
+        job.sender = QStringLiteral("Tavrin");
+        job.appVersion = QStringLiteral("1.0.0.1");
+        return job;
+    }
+
+    // An offers folder for gateway-sim: version 1.0.0.2 of "tavrinsms" and
+    // 1.0.0.0 of "other.so", both as the given package.
+    QString writeOffers(const QByteArray& package)
+    {
+        const QString offers = m_dir.filePath(QStringLiteral("offers"));
+        QDir().mkpath(offers);
+        QFile file(offers + QStringLiteral("/TavrinSMS.zip"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(package);
+        QFile manifest(offers + QStringLiteral("/offers.json"));
+        EXPECT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"([{"filename":"tavrinsms","version":"1.0.0.2","file":"TavrinSMS.zip"},)"
+                       R"({"filename":"other.so","version":"1.0.0.0","file":"TavrinSMS.zip"}])");
+        return offers;
+    }
+
+    QStringList recorded() const
+    {
+        QStringList lines;
+        for (const std::string& line : m_sim->recordedLines())
+            lines << QString::fromStdString(line);
+        return lines;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_certDir;
+    static inline TestCertificates s_certs;
+    QTemporaryDir m_dir;
+    std::unique_ptr<SimProcess> m_sim;
+    GatewayOptions m_options;
+    std::unique_ptr<GatewayClient> m_client;
+    QStringList m_log;
+};
+
+} // namespace
+
+TEST_F(GatewayClientTest, smsJobSendsOneExactBodyPerRecipient)
+{
+    ASSERT_TRUE(startSim());
+    SendJob sms = job();
+    sms.text = QStringLiteral("Hallo {vorname} – Grüße");
+    sms.programFiles = {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
+    sms.recipients = {{1, QStringLiteral("Max"), QStringLiteral("+4917100001"), QString()},
+                      {2, QStringLiteral("Erika"), QStringLiteral("017100002"), QStringLiteral("Eigener Text")}};
+    const SendResult result = client().send(sms);
+
+    const QString files = QStringLiteral(R"("files":[{"version":"1.0.0.1","filename":"tavrinsms"}])");
+    const QString head = QStringLiteral(R"({"apikey":"KEY-1","appversion":"1.0.0.1","appid":"1","snr":"Tavrin",)"
+                                        R"("confirmemail":"",)");
+    EXPECT_EQ(recorded(),
+              QStringList({head + QStringLiteral(R"("dnr":"+4917100001",)") + files
+                               + QStringLiteral(R"(,"msg":"Hallo {vorname} – Grüße","msgtype":"text"})"),
+                           head + QStringLiteral(R"("dnr":"017100002",)") + files
+                               + QStringLiteral(R"(,"msg":"Eigener Text","msgtype":"text"})")}));
+    ASSERT_EQ(result.recipients.size(), 2);
+    EXPECT_EQ(result.recipients[0].code, 0);
+    EXPECT_EQ(result.recipients[1].code, 0);
+    EXPECT_EQ(result.recipients[1].recipient.name, QStringLiteral("Erika")) << "each result names its recipient";
+    EXPECT_DOUBLE_EQ(result.balance, 99.82) << "100.00 less two messages at 0.09";
+    EXPECT_EQ(m_log, QStringList({QStringLiteral("SendData"), QStringLiteral("Datenübertragung erfolgreich"),
+                                  QStringLiteral("Datenübertragung erfolgreich")}));
+}
+
+TEST_F(GatewayClientTest, flashScheduledAndFaxJobsCarryTheirMembers)
+{
+    ASSERT_TRUE(startSim());
+    SendJob flash = job();
+    flash.messageType = MessageType::Flash;
+    flash.sendDate = QStringLiteral("2024-06-01 08:00:00");
+    flash.deliveryNotice = true;
+    flash.confirmEmail = QStringLiteral("chef@firma.de");
+    flash.testMode = true;
+    flash.text = QStringLiteral("Blitz");
+    flash.recipients = {{1, QStringLiteral("A"), QStringLiteral("0171"), QString()}};
+    client().send(flash);
+
+    SendJob fax = job();
+    fax.request = RequestType::Fax;
+    fax.messageType = MessageType::Fax;
+    fax.faxParts = {FaxPart::coverSheet(QStringLiteral("Angebot"),
+                                        QStringLiteral("Sehr geehrte Damen und Herren")),
+                    FaxPart::pdf(QStringLiteral("angebot.pdf"), QStringLiteral("JVBERi0xLjQ=")),
+                    FaxPart::pdf(QStringLiteral("  "), QStringLiteral("dropped"))};
+    fax.recipients = {{1, QStringLiteral("B"), QStringLiteral("0301234"), QString()}};
+    client().send(fax);
+
+    EXPECT_EQ(recorded(),
+              QStringList(
+                  {QStringLiteral(R"({"apikey":"KEY-1","appversion":"1.0.0.1","senddate":"2024-06-01 08:00:00",)"
+                                  R"("appid":"1","snr":"Tavrin","confirmemail":"chef@firma.de","dnr":"0171",)"
+                                  R"("deliverynotify":"1","donotsend":"1","files":[],"msg":"Blitz",)"
+                                  R"("msgtype":"flash"})"),
+                   QStringLiteral(R"({"apikey":"KEY-1","appversion":"1.0.0.1","appid":"1","snr":"Tavrin",)"
+                                  R"("confirmemail":"","dnr":"0301234","files":[],"msgtype":"fax","fax":[)"
+                                  R"({"faxsubject":"Angebot","faxbody":"Sehr geehrte Damen und Herren"},)"
+                                  R"({"faxdata":"JVBERi0xLjQ=","faxname":"angebot.pdf"},)"
+                                  R"({"faxsubject":"","faxbody":""}]})")}));
+
+    fax.faxParts.clear();
+    client().send(fax);
+    ASSERT_EQ(recorded().size(), 3);
+    EXPECT_EQ(recorded().last(), QStringLiteral(R"({"apikey":"KEY-1","appversion":"1.0.0.1","appid":"1",)"
+                                                R"("snr":"Tavrin","confirmemail":"","dnr":"0301234","files":[],)"
+                                                R"("msgtype":"fax"})"))
+        << "every fax job carries only its own parts";
+}
+
+TEST_F(GatewayClientTest, answersGiveOneCodePerRecipient)
+{
+    ASSERT_TRUE(startSim({QStringLiteral("--invalid-number"), QStringLiteral("0300"),
+                          QStringLiteral("--unknown-number"), QStringLiteral("0400"),
+                          QStringLiteral("--garbage"), QStringLiteral("0500"),
+                          QStringLiteral("--status"), QStringLiteral("0600:500"),
+                          QStringLiteral("--close"), QStringLiteral("0700"),
+                          QStringLiteral("--no-credit-key"), QStringLiteral("POOR"),
+                          QStringLiteral("--invalid-key"), QStringLiteral("WRONG")}));
+    struct Case
+    {
+        const char* number;
+        int code;
+    };
+    const Case cases[] = {{"0100", 0}, {"0300", 30}, {"0400", -1}, {"0500", -1}, {"0600", -1}, {"0700", -1}};
+    SendJob sms = job();
+    int id = 0;
+    for (const Case& c : cases)
+        sms.recipients.append({++id, QString(), QString::fromLatin1(c.number), QString()});
+    QSignalSpy failed(&client(), &GatewayClient::transferFailed);
+    const SendResult result = client().send(sms);
+    ASSERT_EQ(result.recipients.size(), id);
+    for (int i = 0; i < id; ++i)
+        EXPECT_EQ(result.recipients[i].code, cases[i].code) << cases[i].number;
+    EXPECT_EQ(failed.count(), 1) << "only the closed connection is a transfer failure";
+    EXPECT_TRUE(m_log.contains(QStringLiteral("!! Datenübertragung Fehler")));
+    EXPECT_TRUE(m_log.filter(QStringLiteral("!!! Error parse_json:")).size() >= 2) << "garbage and the 500 page";
+
+    for (const auto& [key, code] : {std::pair{"POOR", 20}, std::pair{"WRONG", 10}}) {
+        sms.apiKey = QString::fromLatin1(key);
+        EXPECT_EQ(client().send(sms).recipients[0].code, code) << key;
+    }
+}
+
+TEST_F(GatewayClientTest, jobWithoutRecipientsSendsNothing)
+{
+    ASSERT_TRUE(startSim());
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
+    const double balance = client().send(sms).balance;
+    ASSERT_GT(balance, 0.0);
+    sms.recipients.clear();
+    const SendResult result = client().send(sms);
+    EXPECT_EQ(recorded().size(), 1);
+    EXPECT_TRUE(result.recipients.isEmpty());
+    EXPECT_DOUBLE_EQ(result.balance, balance);
+}
+
+TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
+{
+    GatewayEndpoints nowhere;
+    nowhere.host = QStringLiteral("127.0.0.1");
+    nowhere.httpPort = freeLocalPort();
+    useEndpoints(nowhere);
+    SendJob sms = job();
+    for (int i = 1; i <= 3; ++i)
+        sms.recipients.append({i, QString(), QStringLiteral("01%1").arg(i), QString()});
+    const SendResult result = client().send(sms);
+    ASSERT_EQ(result.recipients.size(), 3);
+    for (const RecipientResult& outcome : result.recipients)
+        EXPECT_EQ(outcome.code, -1);
+    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[")).size(), 3);
+    EXPECT_EQ(m_log.filter(QStringLiteral("!! Datenübertragung Fehler")).size(), 3);
+    EXPECT_DOUBLE_EQ(result.balance, 0.0);
+}
+
+TEST_F(GatewayClientTest, slowGatewayIsAFailedTransfer)
+{
+    ASSERT_TRUE(startSim({QStringLiteral("--slow"), QStringLiteral("0999:6500")}));
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0999"), QString()},
+                      {2, QString(), QStringLiteral("0100"), QString()}};
+    const SendResult result = client().send(sms);
+    EXPECT_EQ(result.recipients[0].code, -1);
+    EXPECT_EQ(result.recipients[1].code, 0) << "the next recipient is sent as usual";
+}
+
+TEST_F(GatewayClientTest, httpsUsesTheTrustedCaAndLogsSsl)
+{
+    ASSERT_TRUE(startSim());
+    m_options.debugLevel = 2;
+    SendJob sms = job();
+    sms.transport = Transport::Https;
+    sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
+    EXPECT_EQ(client().send(sms).recipients[0].code, 0);
+    EXPECT_EQ(m_log.mid(0, 3), QStringList({QStringLiteral("SendData"), QStringLiteral("->SSL"),
+                                            QStringLiteral("sende Daten, R-Timeout:5000, C-Timeout:5000")}));
+    EXPECT_TRUE(m_log.filter(QStringLiteral("Response:[")).size() == 1);
+
+    m_options.caFile.clear();
+    remakeClient();
+    EXPECT_EQ(client().send(sms).recipients[0].code, -1) << "an unknown CA is not trusted";
+}
+
+TEST_F(GatewayClientTest, proxyLinesNameServerAndUserButNeverThePassword)
+{
+    ASSERT_TRUE(startSim());
+    QTemporaryDir proxyDir;
+    TinyproxyRunner proxy(proxyDir.path());
+    ASSERT_TRUE(proxy.start({QStringLiteral("sendora"), QStringLiteral("pw-123"), {m_sim->httpsPort()}}))
+        << proxy.error().toStdString();
+
+    m_options.proxy = {QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("sendora"),
+                       QStringLiteral("pw-123")};
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
+    EXPECT_EQ(client().send(sms).recipients[0].code, 0) << proxy.log().toStdString();
+    sms.transport = Transport::Https;
+    EXPECT_EQ(client().send(sms).recipients[0].code, 0) << "HTTPS through CONNECT";
+    EXPECT_EQ(recorded().size(), 2);
+
+    const QString proxyLine = QStringLiteral("Proxy:[127.0.0.1:%1]").arg(proxy.port());
+    EXPECT_EQ(m_log.mid(1, 4), QStringList({proxyLine, QStringLiteral("Proxy-User:[sendora]"),
+                                            QStringLiteral("Proxy-Password set!"),
+                                            QStringLiteral("Datenübertragung erfolgreich")}));
+    EXPECT_TRUE(m_log.filter(QStringLiteral("pw-123")).isEmpty());
+
+    // A user without a password (as when the prompt was left empty): the
+    // password line is left out, and the proxy's refusal does not count as
+    // sent.
+    m_log.clear();
+    client().setProxyPassword(QString());
+    sms.transport = Transport::Http;
+    const SendResult refused = client().send(sms);
+    EXPECT_EQ(m_log.mid(0, 3),
+              QStringList({QStringLiteral("SendData"), proxyLine, QStringLiteral("Proxy-User:[sendora]")}));
+    EXPECT_TRUE(m_log.filter(QStringLiteral("Proxy-Password")).isEmpty());
+    EXPECT_NE(refused.recipients[0].code, 0);
+    EXPECT_EQ(recorded().size(), 2) << "the refused request never reached the gateway";
+}
+
+TEST_F(GatewayClientTest, updateQueryListsOffersAndDownloadsThem)
+{
+    const QByteArray package = "PK\x03\x04 update package";
+    ASSERT_TRUE(startSim({QStringLiteral("--offers"), writeOffers(package)}));
+
+    SendJob query = job();
+    query.request = RequestType::Update;
+    query.programFiles = {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1")),
+                          ProgramFile::installed(QStringLiteral("other.so"), QStringLiteral("2.0.0.0"))};
+    const SendResult result = client().send(query);
+    EXPECT_TRUE(m_log.contains(QStringLiteral("update")));
+    ASSERT_EQ(recorded().size(), 1);
+    EXPECT_TRUE(recorded()[0].contains(QStringLiteral(R"("dnr":"")")));
+    EXPECT_TRUE(recorded()[0].endsWith(QStringLiteral(R"("action":"update"})")));
+    EXPECT_FALSE(recorded()[0].contains(QStringLiteral("\"msg\"")));
+
+    ASSERT_EQ(result.programFiles.size(), 2);
+    const ProgramFile& offered = result.programFiles[0];
+    EXPECT_EQ(offered.updateName, QStringLiteral("TavrinSMS.zip"));
+    EXPECT_EQ(offered.version, QStringLiteral("1.0.0.2"));
+    EXPECT_EQ(offered.updateHash,
+              QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex()));
+    EXPECT_TRUE(result.programFiles[1].updatePath.isEmpty()) << "not newer than 2.0.0.0";
+    ASSERT_EQ(result.updateOffers().size(), 1);
+    EXPECT_EQ(result.updateOffers()[0].name, QStringLiteral("TavrinSMS"));
+
+    // Download: temp/ is created, an existing file replaced.
+    const QString temp = client().options().downloadDir;
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_TRUE(client().download(offered.updatePath, offered.updateName, QString()));
+    EXPECT_EQ(readAll(temp + QStringLiteral("/TavrinSMS.zip")), package);
+    QFile stale(temp + QStringLiteral("/TavrinSMS.zip"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+    EXPECT_TRUE(client().download(offered.updatePath, offered.updateName, QString()));
+    EXPECT_EQ(readAll(temp + QStringLiteral("/TavrinSMS.zip")), package);
+
+    // A broken transfer leaves no file under the name.
+    m_log.clear();
+    EXPECT_TRUE(client().download(QStringLiteral("http://127.0.0.1:%1/download/").arg(freeLocalPort()),
+                                  offered.updateName, QString()));
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/TavrinSMS.zip")));
+    EXPECT_EQ(m_log.filter(QStringLiteral("!!! Error: [")).size(), 1);
+
+    // The gateway names the file; it must stay inside temp/.
+    EXPECT_FALSE(client().download(offered.updatePath, QStringLiteral("../TavrinSMS"), QString()));
+    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler DoDownload:[")).size(), 1);
+}
+
+TEST_F(GatewayClientTest, konfigDebugLevelDecidesWhichDebugLinesAreLogged)
+{
+    ASSERT_TRUE(startSim({QStringLiteral("--offers"), writeOffers("PK\x03\x04 update package")}));
+    AppPaths paths;
+    paths.programDir = m_dir.filePath(QStringLiteral("program"));
+
+    struct Case
+    {
+        int level;
+        bool response; // "Response:[...]", above 0
+        bool timeouts; // "sende Daten, ...", above 1
+        bool offers;   // one line per offered file, above 2
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        KonfigIni konfig;
+        konfig.ini_gateway_host = QStringLiteral("127.0.0.1");
+        konfig.ini_gateway_http_port = m_sim->httpPort();
+        konfig.ini_gateway_https_port = m_sim->httpsPort();
+        konfig.ini_gateway_cafile = s_certs.caFile;
+        konfig.ini_debuglevel = c.level;
+        QStringList lines;
+        GatewayClient gateway(GatewayOptions::fromKonfig(konfig, paths),
+                              [&lines](const QString& line) { lines << line; });
+
+        SendJob query = job();
+        query.request = RequestType::Update;
+        query.programFiles = {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
+        const SendResult result = gateway.send(query);
+        ASSERT_TRUE(result.programFiles[0].hasUpdate());
+
+        const QStringList responses = lines.filter(QStringLiteral("Response:["));
+        ASSERT_EQ(responses.size(), c.response ? 1 : 0) << lines.join(u'\n').toStdString();
+        if (c.response) {
+            EXPECT_TRUE(responses[0].contains(QStringLiteral("\"files\""))) << "the answer text itself";
+        }
+        EXPECT_EQ(lines.contains(QStringLiteral("sende Daten, R-Timeout:5000, C-Timeout:5000")), c.timeouts);
+        EXPECT_EQ(lines.contains(QStringLiteral("[tavrinsms][TavrinSMS.zip][1.0.0.2][%1]")
+                                     .arg(result.programFiles[0].updatePath)),
+                  c.offers)
+            << lines.join(u'\n').toStdString();
+        if (c.level == 0) {
+            EXPECT_EQ(lines, QStringList({QStringLiteral("SendData"), QStringLiteral("update"),
+                                          QStringLiteral("Datenübertragung erfolgreich")}));
+        }
+    }
+}
