@@ -142,8 +142,7 @@ void reportMemory()
     std::printf("contact tree: %d contacts in %d folders: resident +%ld kB, %.0f bytes per contact "
                 "(entry, strings and node)\n",
                 kContacts, kFolders, after - before, (after - before) * 1024.0 / kContacts);
-    std::printf("  sizeof(ContactEntry) = %zu, sizeof(ContactNode) = %zu\n", sizeof(ContactEntry),
-                sizeof(ContactNode));
+    std::printf("  sizeof(ContactEntry) = %zu, sizeof(ContactNode) = %zu\n", sizeof(ContactEntry), sizeof(ContactNode));
     std::fflush(stdout);
 }
 

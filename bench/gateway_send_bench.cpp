@@ -115,7 +115,7 @@ void BM_CurlReusedHandleFloor(benchmark::State& state)
 void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
 {
     const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
-    const QByteArray body = GatewayRequest{}.toJson();
+    const QByteArray body = GatewayRequest {}.toJson();
     std::string answer;
     for (auto _ : state) {
         for (int i = 0; i < kRecipients; ++i) {
@@ -163,8 +163,8 @@ int main(int argc, char** argv)
     QProcess gateway;
     gateway.setStandardErrorFile(QProcess::nullDevice()); // one line per request
     gateway.start(QStringLiteral(GATEWAY_SIM_PATH),
-                  {QStringLiteral("--data"), data.path(), QStringLiteral("--balance"),
-                   QStringLiteral("100000000.00"), QStringLiteral("--price"), QStringLiteral("0.01")});
+                  {QStringLiteral("--data"), data.path(), QStringLiteral("--balance"), QStringLiteral("100000000.00"),
+                   QStringLiteral("--price"), QStringLiteral("0.01")});
     if (!gateway.waitForReadyRead(10000)) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
@@ -179,8 +179,7 @@ int main(int argc, char** argv)
     const double client = reporter.means["BM_ClientJob"];
     const double fresh = reporter.means["BM_CurlFreshConnectionPerRequest"];
     if (floor > 0 && fresh > 0)
-        std::printf("\nfresh connection per request: %.3f ms, %.2fx the floor", fresh / kRecipients,
-                    fresh / floor);
+        std::printf("\nfresh connection per request: %.3f ms, %.2fx the floor", fresh / kRecipients, fresh / floor);
     if (floor > 0 && client > 0)
         std::printf("\nper request: client %.3f ms, floor %.3f ms; ratio client/floor = %.2f (target <= 1.5)\n",
                     client / kRecipients, floor / kRecipients, client / floor);

@@ -4,10 +4,10 @@
 // run with plain Qt SQL on the same file, every value read and dropped.
 // Prints the ratio of the two.
 
+#include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
-#include "base/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -32,8 +32,8 @@ constexpr int kContactsPerFolder = 250;
 class SilentPrompts final : public UserPrompts
 {
 public:
-    void showError(const QString&) override {}
-    void showInformation(const QString&) override {}
+    void showError(const QString&) override { }
+    void showInformation(const QString&) override { }
     bool confirm(const QString&) override { return false; }
 };
 
@@ -51,7 +51,8 @@ struct Fixture
         paths.userDataDir = dir.filePath(u"data"_s);
         paths.userConfigDir = dir.filePath(u"config"_s);
         paths.machineConfigDir = dir.filePath(u"machine"_s);
-        database = std::make_unique<Database>(paths, [](const QString&) {}, prompts);
+        database = std::make_unique<Database>(
+            paths, [](const QString&) {}, prompts);
         if (!database->initialize(QString()) || !database->open())
             std::fprintf(stderr, "database: %s\n", qPrintable(database->lastError()));
         file = database->filePath();
@@ -67,7 +68,8 @@ struct Fixture
         QSqlQuery folder(db);
         QSqlQuery contact(db);
         folder.prepare(u"INSERT INTO gruppen (groupname) VALUES (?)"_s);
-        contact.prepare(u"INSERT INTO kontakte (\"group\",title,firstname,lastname,companyname,birthday,fileas,phone,telefon,telefax) VALUES (?,?,?,?,?,?,?,?,?,?)"_s);
+        contact.prepare(
+            u"INSERT INTO kontakte (\"group\",title,firstname,lastname,companyname,birthday,fileas,phone,telefon,telefax) VALUES (?,?,?,?,?,?,?,?,?,?)"_s);
         int n = 0;
         for (int f = 0; f < kFolders; ++f) {
             folder.addBindValue(u"Ordner %1"_s.arg(f, 3, 10, QChar(u'0')));
@@ -79,7 +81,8 @@ struct Fixture
                 contact.addBindValue(u"Vorname%1"_s.arg(n));
                 contact.addBindValue(u"Nachname%1"_s.arg((n * 7919) % 50000));
                 contact.addBindValue(u"Firma %1"_s.arg(n % 97));
-                contact.addBindValue(QDate(1950 + n % 50, 1 + n % 12, 1 + n % 28).toString(Qt::ISODate) + u"T00:00:00.000"_s);
+                contact.addBindValue(QDate(1950 + n % 50, 1 + n % 12, 1 + n % 28).toString(Qt::ISODate)
+                                     + u"T00:00:00.000"_s);
                 contact.addBindValue(u"Nachname%1, Vorname%1"_s.arg(n));
                 contact.addBindValue(u"0171 %1"_s.arg(n));
                 contact.addBindValue(u"030 %1"_s.arg(n));
@@ -182,7 +185,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_plainMs > 0)
-        std::printf("read / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs,
-                    g_plainMs);
+        std::printf("read / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs, g_plainMs);
     return 0;
 }

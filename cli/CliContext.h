@@ -1,10 +1,10 @@
 #pragma once
 
-#include "settings/SettingsStore.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/KonfigIni.h"
 #include "base/LogWriter.h"
+#include "settings/SettingsStore.h"
 
 #include <QTextStream>
 
@@ -21,8 +21,8 @@ struct CliContext
     AppPaths paths;
     KonfigIni konfig;
     SystemClock clock;
-    LogWriter log{paths.logDir(), clock};
-    SettingsStore store{paths, log.sink()};
+    LogWriter log {paths.logDir(), clock};
+    SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings;
 };
 

@@ -1,8 +1,8 @@
 #include "cli/SendCommand.h"
 
-#include "cli/CliContext.h"
 #include "base/FileVersion.h"
 #include "base/NumberRules.h"
+#include "cli/CliContext.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
 #include "settings/SettingsKeys.h"
@@ -52,8 +52,8 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
     if (!options.sendDate.isEmpty()) {
         const QDateTime at = QDateTime::fromString(options.sendDate, kDateFormat);
         if (!at.isValid()) {
-            error = QStringLiteral("Ungültiger Versandzeitpunkt: %1 (Format: jjjj-mm-tt hh:mm:ss)")
-                        .arg(options.sendDate);
+            error =
+                QStringLiteral("Ungültiger Versandzeitpunkt: %1 (Format: jjjj-mm-tt hh:mm:ss)").arg(options.sendDate);
             return std::nullopt;
         }
         options.sendDate = at.toString(kDateFormat);
@@ -113,7 +113,7 @@ int SendCommand::run(const QStringList& arguments)
     job.sendDate = options->sendDate;
     job.deliveryNotice = delivery;
     job.confirmEmail = delivery ? confirmEmail : QString();
-    job.testMode = konfig.ini_donotsend;
+    job.testMode = konfig.doNotSend;
     job.transport = secure ? Transport::Https : Transport::Http;
     job.apiKey = apikey;
     job.appVersion = ownFileVersion();
@@ -127,7 +127,7 @@ int SendCommand::run(const QStringList& arguments)
         m_out << outcome.recipient.number << '\t' << outcome.code << Qt::endl;
         allSent = allSent && outcome.sent();
     }
-    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(result.balance, 'f', 2)
-          << " Euro" << Qt::endl;
+    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(result.balance, 'f', 2) << " Euro"
+          << Qt::endl;
     return allSent ? CliOk : CliFailed;
 }

@@ -44,16 +44,24 @@ std::optional<bool> parseValue(const SwitchSetting&, const QString& text)
 }
 
 // How the command line prints a value; switches as 1 or 0.
-QString shown(QStringView text) { return text.toString(); }
-QString shown(qint32 number) { return QString::number(number); }
-QString shown(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString shown(QStringView text)
+{
+    return text.toString();
+}
+QString shown(qint32 number)
+{
+    return QString::number(number);
+}
+QString shown(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 std::optional<AnySetting> findSetting(const QString& name)
 {
     for (const AnySetting& setting : kAllSettings) {
         const SettingDescriptor& descriptor = descriptorOf(setting);
-        if (descriptor.flags.testFlag(CommandLine)
-            && descriptor.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (descriptor.flags.testFlag(CommandLine) && descriptor.name.compare(name, Qt::CaseInsensitive) == 0)
             return setting;
     }
     return std::nullopt;

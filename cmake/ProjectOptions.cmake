@@ -5,10 +5,27 @@ target_compile_features(tavrin_common INTERFACE cxx_std_20)
 target_compile_options(tavrin_common INTERFACE -Wall -Wextra)
 target_compile_definitions(tavrin_common INTERFACE
   QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_CONTEXTLESS_CONNECT
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_URL_CAST_FROM_STRING
   QT_NO_FOREACH
 )
+
+# The test build treats every warning as an error, so none creeps in.
+option(TAVRIN_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(TAVRIN_WARNINGS_AS_ERRORS)
+  target_compile_options(tavrin_common INTERFACE -Werror)
+endif()
+
+# Nothing deprecated in the Qt we build against may be used. Called once Qt
+# has been found.
+function(tavrin_disable_deprecated_qt)
+  math(EXPR _qt_version "(${Qt6_VERSION_MAJOR} << 16) | (${Qt6_VERSION_MINOR} << 8) | ${Qt6_VERSION_PATCH}"
+       OUTPUT_FORMAT HEXADECIMAL)
+  target_compile_definitions(tavrin_common INTERFACE QT_DISABLE_DEPRECATED_UP_TO=${_qt_version})
+endfunction()
 
 if(TAVRIN_SANITIZE)
   set(_tavrin_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined

@@ -13,7 +13,7 @@ case "$kind" in
     ;;
   test)
     dir=build-test
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_TESTS=ON)
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_BUILD_TESTS=ON -DTAVRIN_WARNINGS_AS_ERRORS=ON)
     ;;
   bench)
     dir=build-bench

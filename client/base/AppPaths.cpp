@@ -17,14 +17,12 @@ AppPaths AppPaths::fromEnvironment(const QString& executableDir)
 {
     AppPaths paths;
     paths.programDir = fromEnvOr("TAVRIN_PROGRAM_DIR", executableDir);
-    paths.userConfigDir = fromEnvOr(
-        "TAVRIN_CONFIG_DIR",
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Tavrin"));
-    paths.machineConfigDir =
-        fromEnvOr("TAVRIN_MACHINE_CONFIG_DIR", QStringLiteral("/etc/xdg/Tavrin"));
-    paths.userDataDir = fromEnvOr(
-        "TAVRIN_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    paths.userConfigDir =
+        fromEnvOr("TAVRIN_CONFIG_DIR",
+                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tavrin"));
+    paths.machineConfigDir = fromEnvOr("TAVRIN_MACHINE_CONFIG_DIR", QStringLiteral("/etc/xdg/Tavrin"));
+    paths.userDataDir =
+        fromEnvOr("TAVRIN_DATA_DIR", QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     return paths;
 }
 

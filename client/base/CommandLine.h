@@ -9,7 +9,7 @@
 struct CommandLine
 {
     bool startedByApplication = false; // "-mapi": start-up waits for the calling program
-    bool startMinimized = false; // "-minimized": start in the tray
+    bool startMinimized = false;       // "-minimized": start in the tray
 
     // `arguments` as QCoreApplication::arguments() gives them, the program
     // first. With a debug level above 0 each argument is logged unchanged.

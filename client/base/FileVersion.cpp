@@ -18,7 +18,7 @@ const QString NoVersion = QStringLiteral("0.0.0.0");
 // Four dot-separated decimal numbers ending in NUL, starting at `pos`.
 std::optional<std::array<int, 4>> parseVersion(std::string_view data, std::size_t pos)
 {
-    std::array<int, 4> parts{};
+    std::array<int, 4> parts {};
     for (std::size_t part = 0; part < parts.size(); ++part) {
         int value = 0;
         int digits = 0;
@@ -44,14 +44,9 @@ QString findVersion(std::string_view data)
 {
     // The first marker is not necessarily ours: this very function's prefix
     // literal ends in NUL, so invalid occurrences are skipped.
-    for (std::size_t pos = data.find(Marker); pos != std::string_view::npos;
-         pos = data.find(Marker, pos + 1)) {
+    for (std::size_t pos = data.find(Marker); pos != std::string_view::npos; pos = data.find(Marker, pos + 1)) {
         if (const auto parts = parseVersion(data, pos + Marker.size()))
-            return QStringLiteral("%1.%2.%3.%4")
-                .arg((*parts)[0])
-                .arg((*parts)[1])
-                .arg((*parts)[2])
-                .arg((*parts)[3]);
+            return QStringLiteral("%1.%2.%3.%4").arg((*parts)[0]).arg((*parts)[1]).arg((*parts)[2]).arg((*parts)[3]);
     }
     return NoVersion;
 }
@@ -69,8 +64,7 @@ QString readFileVersion(const QString& path)
 
     if (uchar* mapped = file.map(0, file.size())) {
         const QString version =
-            findVersion(std::string_view(reinterpret_cast<const char*>(mapped),
-                                         static_cast<std::size_t>(file.size())));
+            findVersion(std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size())));
         file.unmap(mapped);
         return version;
     }

@@ -114,7 +114,10 @@ std::optional<int> parseInteger(const QString& text)
 class IniReader
 {
 public:
-    explicit IniReader(IniValues values) : m_values(std::move(values)) {}
+    explicit IniReader(IniValues values)
+        : m_values(std::move(values))
+    {
+    }
 
     void text(QStringView section, QStringView key, QString& field) const
     {
@@ -158,26 +161,26 @@ KonfigIni KonfigIni::read(const QString& path)
     const IniValues values = parse(decode(file.read(MaxFileSize)));
     const IniReader r(values);
 
-    r.text(u"db", u"file", ini.ini_db_file);
-    r.integer(u"debug", u"level", ini.ini_debuglevel);
-    r.boolean(u"test", u"donotsend", ini.ini_donotsend);
-    r.text(u"test", u"url", ini.ini_url);
-    r.boolean(u"test", u"noupdate", ini.ini_noupdate);
-    r.integer(u"test", u"timeout", ini.ini_timeout);
-    r.text(u"proxy", u"server", ini.ini_proxy_server);
-    r.integer(u"proxy", u"port", ini.ini_proxy_port);
-    r.text(u"proxy", u"username", ini.ini_proxy_username);
-    r.text(u"proxy", u"password", ini.ini_proxy_password);
-    r.boolean(u"proxy", u"password_required", ini.ini_proxy_pw_required);
-    r.text(u"gateway", u"host", ini.ini_gateway_host);
-    r.text(u"gateway", u"cafile", ini.ini_gateway_cafile);
-    r.integer(u"gateway", u"http_port", ini.ini_gateway_http_port);
-    r.integer(u"gateway", u"https_port", ini.ini_gateway_https_port);
+    r.text(u"db", u"file", ini.databaseFile);
+    r.integer(u"debug", u"level", ini.debugLevel);
+    r.boolean(u"test", u"donotsend", ini.doNotSend);
+    r.text(u"test", u"url", ini.testUrl);
+    r.boolean(u"test", u"noupdate", ini.noUpdate);
+    r.integer(u"test", u"timeout", ini.testTimeout);
+    r.text(u"proxy", u"server", ini.proxyServer);
+    r.integer(u"proxy", u"port", ini.proxyPort);
+    r.text(u"proxy", u"username", ini.proxyUsername);
+    r.text(u"proxy", u"password", ini.proxyPassword);
+    r.boolean(u"proxy", u"password_required", ini.proxyPasswordRequired);
+    r.text(u"gateway", u"host", ini.gatewayHost);
+    r.text(u"gateway", u"cafile", ini.gatewayCaFile);
+    r.integer(u"gateway", u"http_port", ini.gatewayHttpPort);
+    r.integer(u"gateway", u"https_port", ini.gatewayHttpsPort);
 
     // A port outside the TCP range would only fail later, at the first send.
-    if (ini.ini_proxy_port < 1 || ini.ini_proxy_port > 65535)
-        ini.ini_proxy_port = KonfigIni().ini_proxy_port;
-    for (int* port : {&ini.ini_gateway_http_port, &ini.ini_gateway_https_port})
+    if (ini.proxyPort < 1 || ini.proxyPort > 65535)
+        ini.proxyPort = KonfigIni().proxyPort;
+    for (int* port : {&ini.gatewayHttpPort, &ini.gatewayHttpsPort})
         if (*port < 0 || *port > 65535)
             *port = 0;
     return ini;

@@ -7,21 +7,21 @@
 // file, the section or the key is missing or the value does not parse.
 struct KonfigIni
 {
-    QString ini_db_file;               // [db] file
-    int ini_debuglevel = 0;            // [debug] level
-    bool ini_donotsend = false;        // [test] donotsend
-    QString ini_url;                   // [test] url
-    bool ini_noupdate = false;         // [test] noupdate
-    int ini_timeout = 0;               // [test] timeout
-    QString ini_proxy_server;          // [proxy] server
-    int ini_proxy_port = 80;           // [proxy] port, 1..65535
-    QString ini_proxy_username;        // [proxy] username
-    QString ini_proxy_password;        // [proxy] password
-    bool ini_proxy_pw_required = false; // [proxy] password_required
-    QString ini_gateway_host;          // [gateway] host, empty: the maker's host
-    QString ini_gateway_cafile;        // [gateway] cafile
-    int ini_gateway_http_port = 0;     // [gateway] http_port, 0: from host or 80
-    int ini_gateway_https_port = 0;    // [gateway] https_port, 0: from host or 443
+    QString databaseFile;               // [db] file
+    int debugLevel = 0;                 // [debug] level
+    bool doNotSend = false;             // [test] donotsend
+    QString testUrl;                    // [test] url
+    bool noUpdate = false;              // [test] noupdate
+    int testTimeout = 0;                // [test] timeout
+    QString proxyServer;                // [proxy] server
+    int proxyPort = 80;                 // [proxy] port, 1..65535
+    QString proxyUsername;              // [proxy] username
+    QString proxyPassword;              // [proxy] password
+    bool proxyPasswordRequired = false; // [proxy] password_required
+    QString gatewayHost;                // [gateway] host, empty: the maker's host
+    QString gatewayCaFile;              // [gateway] cafile
+    int gatewayHttpPort = 0;            // [gateway] http_port, 0: from host or 80
+    int gatewayHttpsPort = 0;           // [gateway] https_port, 0: from host or 443
 
     static KonfigIni read(const QString& path);
 

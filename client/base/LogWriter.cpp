@@ -17,9 +17,7 @@ void LogWriter::write(const QString& text) const noexcept
         // One reading of the clock, so that the line's time and the file's
         // day agree at midnight.
         const QDateTime now = m_clock->now();
-        const QByteArray line = (now.time().toString(u"HH:mm:ss:zzz") + u' ' + text
-                                 + QStringLiteral("\r\n"))
-                                    .toUtf8();
+        const QByteArray line = (now.time().toString(u"HH:mm:ss:zzz") + u' ' + text + QStringLiteral("\r\n")).toUtf8();
 
         // One level only, like the original mkdir: a missing program folder
         // is not ours to create. A failure shows up at open().

@@ -21,11 +21,9 @@ SingleInstance::SingleInstance(const QString& scope, QObject* parent)
     : QObject(parent)
 {
     const QByteArray scopeHash =
-        QCryptographicHash::hash(QDir::cleanPath(scope).toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(12);
-    m_name = QString::fromUtf16(kInstanceIdentifier) + QLatin1Char('-')
-        + QString::number(::getuid()) + QLatin1Char('-') + QString::fromLatin1(scopeHash);
+        QCryptographicHash::hash(QDir::cleanPath(scope).toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    m_name = QString::fromUtf16(kInstanceIdentifier) + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-')
+             + QString::fromLatin1(scopeHash);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
@@ -42,8 +40,7 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::claim()
 {
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_name
-                                         + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale
     if (!m_lock->tryLock(0)) {
         if (m_lock->error() == QLockFile::LockFailedError)
@@ -85,8 +82,7 @@ bool SingleInstance::activateRunningInstance(int timeoutMs)
         socket.connectToServer(m_name);
         if (socket.waitForConnected(500)) {
             socket.write(kActivateRequest);
-            if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(2000)
-                && socket.readLine() == "ok\n")
+            if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(2000) && socket.readLine() == "ok\n")
                 return true;
         }
         QThread::msleep(100);

@@ -265,8 +265,8 @@ void ContactTreeModel::rebuildShown(ContactNode* node)
     }
 }
 
-void ContactTreeModel::relayout(const QList<QPersistentModelIndex>& parents,
-                                QAbstractItemModel::LayoutChangeHint hint, const std::function<void()>& change)
+void ContactTreeModel::relayout(const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint,
+                                const std::function<void()>& change)
 {
     emit layoutAboutToBeChanged(parents, hint);
     const QModelIndexList before = persistentIndexList();
@@ -396,8 +396,7 @@ void ContactTreeModel::setImages(const QList<QIcon>& images)
     if (!m_root->shown.empty()) {
         // Deeper rows repaint as the view draws them; the visible top level
         // is what shows at once.
-        emit dataChanged(index(0, 0), index(static_cast<int>(m_root->shown.size()) - 1, 0),
-                         {Qt::DecorationRole});
+        emit dataChanged(index(0, 0), index(static_cast<int>(m_root->shown.size()) - 1, 0), {Qt::DecorationRole});
     }
 }
 

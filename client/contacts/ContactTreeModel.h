@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contacts/ComposeMode.h"
 #include "contacts/ContactEntry.h"
 #include "contacts/ContactMenuRules.h"
-#include "contacts/ComposeMode.h"
 
 #include <QAbstractItemModel>
 #include <QCollator>
@@ -25,8 +25,8 @@ struct ContactNode
     ContactNode* parent = nullptr;
     std::vector<std::unique_ptr<ContactNode>> children;
     std::vector<ContactNode*> shown;
-    int row = -1;         // position in parent->shown, -1 while hidden
-    bool visible = true;  // contacts: has a number for the show type; folders always
+    int row = -1;          // position in parent->shown, -1 while hidden
+    bool visible = true;   // contacts: has a number for the show type; folders always
     bool expanded = false; // as the view last reported it
 };
 
@@ -86,7 +86,7 @@ public:
     bool isEmpty() const;
     ContactNode* rootNode() const { return m_root.get(); } // invisible, carries no entry
     ContactNode* topLevelRoot(ContactSource source) const;
-    ContactNode* node(const QModelIndex& index) const; // null for an invalid index
+    ContactNode* node(const QModelIndex& index) const;     // null for an invalid index
     QModelIndex modelIndex(const ContactNode* node) const; // invalid when hidden or the root
     ContactNode* nodeOfEntry(const ContactEntry* entry) const;
     ContactNodeInfo nodeInfo(const ContactNode* node) const;

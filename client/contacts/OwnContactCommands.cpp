@@ -1,8 +1,8 @@
 #include "contacts/OwnContactCommands.h"
 
+#include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
-#include "base/UserPrompts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +37,7 @@ OwnContactCommands::Outcome OwnContactCommands::rebuild()
     const OwnContactsReadResult read = m_contacts.rebuild();
     if (!read.ok)
         m_prompts.showError(read.error);
-    return Outcome{read.ok, read.expand};
+    return Outcome {read.ok, read.expand};
 }
 
 ContactDialogRequest OwnContactCommands::newContactRequest(const ContactNode* selected)

@@ -4,9 +4,13 @@
 #include "contacts/ContactTreeModel.h"
 #include "database/Database.h"
 
+#include <QLoggingCategory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.contacts.own", QtCriticalMsg)
 
 const QString kRootName = u"eigene Kontaktdaten"_s;
 
@@ -203,6 +207,7 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
         result.ok = true;
     } else {
         result.error = m_lastError;
+        qCWarning(lc) << "reading the own contacts failed:" << m_lastError;
     }
 
     if (mode == OwnContactsReadMode::Background && m_progress.setStatus)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contacts/ContactSource.h"
 #include "contacts/ComposeMode.h"
+#include "contacts/ContactSource.h"
 
 #include <QString>
 
@@ -41,13 +41,13 @@ inline const QString kEmptyListCaption = QStringLiteral(" Verteilerliste ");
 // Result of listCommandStates.
 struct ListCommandStates
 {
-    bool clearAllButton = false;    // "<<" (sbtnvert_all)
-    bool saveListFileMenu = false;  // "Verteilerliste speichern", main menu "Datei"
-    bool saveListEditMenu = false;  // "Verteilerliste speichern", main menu "Bearbeiten"
-    bool saveListPopup = false;     // "Verteilerliste speichern", list context menu
-    bool clearListEditMenu = false; // "Komplette Verteilerliste löschen"
-    bool clearListPopup = false;    // "Verteilerliste löschen", list context menu (clears the list)
-    bool deleteNumberEditMenu = false; // "Telefonnummer löschen", main menu "Bearbeiten"
+    bool clearAllButton = false;          // "<<" (sbtnvert_all)
+    bool saveListFileMenu = false;        // "Verteilerliste speichern", main menu "Datei"
+    bool saveListEditMenu = false;        // "Verteilerliste speichern", main menu "Bearbeiten"
+    bool saveListPopup = false;           // "Verteilerliste speichern", list context menu
+    bool clearListEditMenu = false;       // "Komplette Verteilerliste löschen"
+    bool clearListPopup = false;          // "Verteilerliste löschen", list context menu (clears the list)
+    bool deleteNumberEditMenu = false;    // "Telefonnummer löschen", main menu "Bearbeiten"
     std::optional<bool> sendMessagePopup; // "Nachricht versenden" of the SMS text's context menu
     // Set when the list is empty: the group caption becomes this text and
     // the loaded distribution list is forgotten.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contacts/ContactEntry.h"
 #include "contacts/ComposeMode.h"
+#include "contacts/ContactEntry.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

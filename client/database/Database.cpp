@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.database", QtCriticalMsg)
 
 bool somethingAt(const QString& path)
 {
@@ -31,6 +34,7 @@ Database::~Database() = default;
 
 bool Database::fail(const QString& logLine)
 {
+    qCWarning(lc) << logLine;
     if (m_log)
         m_log(logLine);
     return false;
@@ -57,22 +61,22 @@ bool Database::initialize(const QString& overridePath)
 
     if (!somethingAt(m_filePath)) {
         if (!createFile(m_filePath))
-            return fail(QStringLiteral("Datenbank ") + m_filePath
-                        + QStringLiteral(" konnte nicht angelegt werden: ") + m_lastError);
+            return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht angelegt werden: ")
+                        + m_lastError);
     } else if (!refuseIfNotOurs(m_filePath)) {
         return false;
     }
 
     m_scriptConnection = openScriptConnection(m_filePath);
     if (!m_scriptConnection)
-        return fail(QStringLiteral("Datenbank ") + m_filePath
-                    + QStringLiteral(" konnte nicht geöffnet werden: ") + m_lastError);
-    m_schema = std::make_unique<SchemaUpdater>(*m_scriptConnection, m_connection,
-                                               [this] { return open(); }, m_log, m_prompts);
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht geöffnet werden: ")
+                    + m_lastError);
+    m_schema = std::make_unique<SchemaUpdater>(
+        *m_scriptConnection, m_connection, [this] { return open(); }, m_log, m_prompts);
     if (!m_schema->update()) {
         m_lastError = m_schema->lastError();
-        return fail(QStringLiteral("Datenbank ") + m_filePath
-                    + QStringLiteral(": Prüfung der Tabellen abgebrochen: ") + m_lastError);
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": Prüfung der Tabellen abgebrochen: ")
+                    + m_lastError);
     }
     return true;
 }
@@ -103,8 +107,7 @@ bool Database::refuseIfNotOurs(const QString& path)
     case DatabaseFileCheck::Kind::Unreadable:
         m_lastError = verdict.reason;
         return fail(QStringLiteral("Datenbank ") + path
-                    + QStringLiteral(" kann nicht gelesen werden und wird nicht verändert: ")
-                    + verdict.reason);
+                    + QStringLiteral(" kann nicht gelesen werden und wird nicht verändert: ") + verdict.reason);
     }
     return false;
 }
@@ -143,8 +146,7 @@ bool Database::createFile(const QString& path)
     DatabaseConnection connection(QStringLiteral("CreateDatabase"));
     const bool created =
         connection.open(path, DatabaseConnection::OpenMode::ReadWrite)
-        && connection.execNative(QStringLiteral("PRAGMA application_id = %1")
-                                     .arg(DatabaseFileCheck::kApplicationId))
+        && connection.execNative(QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId))
         && connection.execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
     if (created)
         return true;
@@ -183,8 +185,8 @@ std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString
         if (id != 0)
             return refuse(QStringLiteral("Die Datenbank gehört zu einem anderen Programm"));
         // An unmarked file of an earlier build: mark it.
-        if (!connection->execNative(QStringLiteral("PRAGMA application_id = %1")
-                                        .arg(DatabaseFileCheck::kApplicationId)))
+        if (!connection->execNative(
+                QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId)))
             return refuse(connection->lastError());
     }
     // Readers and the one writer do not block each other in WAL mode; a

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.database.connection", QtCriticalMsg)
 
 QAtomicInt g_connectionCounter;
 
@@ -80,6 +83,7 @@ bool DatabaseConnection::open(const QString& path, OpenMode mode)
     db.setConnectOptions(options);
     if (!db.open()) {
         m_lastError = errorText(db.lastError());
+        qCWarning(lc) << "cannot open" << path << ":" << m_lastError;
         return false;
     }
     JetSql::registerFunctions(db);

@@ -12,18 +12,16 @@ namespace {
 constexpr int kHeaderSize = 100;
 constexpr int kApplicationIdOffset = 68;
 
-DatabaseFileCheck::Verdict verdict(DatabaseFileCheck::Kind kind, QString reason = {},
-                                   bool marked = false)
+DatabaseFileCheck::Verdict verdict(DatabaseFileCheck::Kind kind, QString reason = {}, bool marked = false)
 {
     return {kind, marked, std::move(reason)};
 }
 
 bool holdsOurTables(const QStringList& tables)
 {
-    static const QStringList ours{
-        QStringLiteral("tabellenversion"), QStringLiteral("textbaustein"),
-        QStringLiteral("verteilerliste"),  QStringLiteral("verteilerlistedaten"),
-        QStringLiteral("kontakte"),        QStringLiteral("gruppen"),
+    static const QStringList ours {
+        QStringLiteral("tabellenversion"),     QStringLiteral("textbaustein"), QStringLiteral("verteilerliste"),
+        QStringLiteral("verteilerlistedaten"), QStringLiteral("kontakte"),     QStringLiteral("gruppen"),
     };
     for (const QString& table : tables) {
         if (ours.contains(table))

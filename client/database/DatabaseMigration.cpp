@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <filesystem>
-
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -22,8 +22,7 @@ DatabaseMigration::Result result(Outcome outcome, const QString& message = {})
 
 bool hasJournal(const QString& path)
 {
-    return QFileInfo::exists(path + QStringLiteral("-wal"))
-        || QFileInfo::exists(path + QStringLiteral("-journal"));
+    return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal"));
 }
 
 // Whether files can be deleted from the folder at all: a source that must
@@ -83,8 +82,8 @@ bool copyVerified(const QString& source, const QString& target, QString& error)
     out.close();
 
     std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(),
-                            QFile::encodeName(target).toStdString(), renameError);
+    std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(), QFile::encodeName(target).toStdString(),
+                            renameError);
     if (renameError) {
         error = QString::fromStdString(renameError.message());
         return false;
@@ -115,8 +114,7 @@ DatabaseMigration::Result DatabaseMigration::migrate(const QString& source, cons
 
     const bool deletable = folderAllowsDeleting(QFileInfo(source).absolutePath());
     if (!deletable && to.kind != DatabaseFileCheck::Kind::Missing)
-        return result(Outcome::Kept, prefix
-                                         + QStringLiteral(" kann nicht gelöscht werden und ersetzt die Datenbank ")
+        return result(Outcome::Kept, prefix + QStringLiteral(" kann nicht gelöscht werden und ersetzt die Datenbank ")
                                          + target + QStringLiteral(" nicht"));
 
     QString error;

@@ -24,7 +24,8 @@ FolderStore::FolderStore(DatabaseConnection& connection)
 
 std::optional<QList<FolderRecord>> FolderStore::list()
 {
-    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM gruppen"_s, u"WHERE ID>1"_s, u"ORDER BY groupname"_s});
+    SqlStatement statement(m_connection,
+                           QStringList {u"SELECT * FROM gruppen"_s, u"WHERE ID>1"_s, u"ORDER BY groupname"_s});
     const std::optional<QList<SqlRow>> rows = statement.select();
     if (!rows) {
         m_lastError = statement.lastError();
@@ -36,7 +37,7 @@ std::optional<QList<FolderRecord>> FolderStore::list()
 std::optional<FolderRecord> FolderStore::byId(qint32 id)
 {
     m_lastError.clear();
-    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM gruppen"_s, u"WHERE ID=:ID"_s});
+    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM gruppen"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     const std::optional<QList<SqlRow>> rows = statement.select();
     if (!rows) {
@@ -50,8 +51,8 @@ std::optional<FolderRecord> FolderStore::byId(qint32 id)
 
 std::optional<qint32> FolderStore::insert(const QString& name)
 {
-    SqlStatement statement(m_connection,
-                           QStringList{u"INSERT INTO gruppen"_s, u"(groupname)"_s, u"VALUES ("_s, u":groupname"_s, u")"_s});
+    SqlStatement statement(m_connection, QStringList {u"INSERT INTO gruppen"_s, u"(groupname)"_s, u"VALUES ("_s,
+                                                      u":groupname"_s, u")"_s});
     statement.bind(u"groupname"_s, name);
     if (!statement.exec()) {
         m_lastError = statement.lastError();
@@ -63,7 +64,7 @@ std::optional<qint32> FolderStore::insert(const QString& name)
 bool FolderStore::rename(qint32 id, const QString& name)
 {
     SqlStatement statement(m_connection,
-                           QStringList{u"UPDATE gruppen SET"_s, u"groupname=:GROUPNAME"_s, u"WHERE ID=:ID"_s});
+                           QStringList {u"UPDATE gruppen SET"_s, u"groupname=:GROUPNAME"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     statement.bind(u"GROUPNAME"_s, name);
     if (statement.exec())
@@ -74,7 +75,7 @@ bool FolderStore::rename(qint32 id, const QString& name)
 
 bool FolderStore::remove(qint32 id)
 {
-    SqlStatement statement(m_connection, QStringList{u"DELETE FROM gruppen"_s, u"WHERE ID=:ID"_s, u"AND ID>1"_s});
+    SqlStatement statement(m_connection, QStringList {u"DELETE FROM gruppen"_s, u"WHERE ID=:ID"_s, u"AND ID>1"_s});
     statement.bind(u"ID"_s, id);
     if (statement.exec())
         return true;

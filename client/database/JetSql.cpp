@@ -102,15 +102,14 @@ const QRegularExpression kCounter(QStringLiteral(R"(^COUNTER\b(.*)$)"),
 const QRegularExpression kVarchar(QStringLiteral(R"(^VARCHAR\s*\(\s*(\d+)\s*\)(.*)$)"),
                                   QRegularExpression::CaseInsensitiveOption
                                       | QRegularExpression::DotMatchesEverythingOption);
-const QRegularExpression kPrimaryKey(
-    QStringLiteral(R"(^CONSTRAINT\s+(\S+)\s+PRIMARY\s+KEY\s*\(\s*([^),]+?)\s*\)$)"),
-    QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kCreateTable(
-    QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+(?:\[[^\]]+\]|[^\s(]+)\s*)\((.*)\)\s*;?\s*$)"),
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-const QRegularExpression kAddColumn(
-    QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(?:\[[^\]]+\]|\S+)\s+ADD\s+(?:COLUMN\s+)?)(.*?)\s*;?\s*$)"),
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression kPrimaryKey(QStringLiteral(R"(^CONSTRAINT\s+(\S+)\s+PRIMARY\s+KEY\s*\(\s*([^),]+?)\s*\)$)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression
+    kCreateTable(QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+(?:\[[^\]]+\]|[^\s(]+)\s*)\((.*)\)\s*;?\s*$)"),
+                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+const QRegularExpression
+    kAddColumn(QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(?:\[[^\]]+\]|\S+)\s+ADD\s+(?:COLUMN\s+)?)(.*?)\s*;?\s*$)"),
+               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 
 // A VARCHAR (n) column keeps its type name and gets a length check.
 QString limitLength(const QString& definition)
@@ -157,8 +156,7 @@ QString translateCreateTable(const QRegularExpressionMatch& create)
             column.hasMatch() ? kCounter.match(column.captured(2)) : QRegularExpressionMatch();
         if (counter.hasMatch()) {
             const QString keyName = keyNames.value(bare(column.captured(1)).toLower());
-            const QString constraint =
-                keyName.isEmpty() ? QString() : QStringLiteral(" CONSTRAINT ") + keyName;
+            const QString constraint = keyName.isEmpty() ? QString() : QStringLiteral(" CONSTRAINT ") + keyName;
             translated << QStringLiteral("%1 INTEGER%2 PRIMARY KEY AUTOINCREMENT%3")
                               .arg(column.captured(1), constraint, counter.captured(1));
         } else {
@@ -182,7 +180,7 @@ QString JetSql::toSqlite(const QString& jetStatement)
 
 namespace {
 
-template <QString (QString::*Convert)() const &>
+template <QString (QString::*Convert)() const&>
 void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
@@ -190,10 +188,8 @@ void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QByteArray converted =
-        (QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).*Convert)().toUtf8();
-    sqlite3_result_text(context, converted.constData(), static_cast<int>(converted.size()),
-                        SQLITE_TRANSIENT);
+    const QByteArray converted = (QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).*Convert)().toUtf8();
+    sqlite3_result_text(context, converted.constData(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -209,10 +205,10 @@ bool JetSql::registerFunctions(const QSqlDatabase& connection)
     if (!db)
         return false;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, &convertCase<&QString::toLower>,
-                                      nullptr, nullptr, nullptr)
-            == SQLITE_OK
-        && sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, &convertCase<&QString::toUpper>,
-                                      nullptr, nullptr, nullptr)
-            == SQLITE_OK;
+    return sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, &convertCase<&QString::toLower>, nullptr, nullptr,
+                                      nullptr)
+               == SQLITE_OK
+           && sqlite3_create_function_v2(db, "ucase", 1, flags, nullptr, &convertCase<&QString::toUpper>, nullptr,
+                                         nullptr, nullptr)
+                  == SQLITE_OK;
 }

@@ -57,15 +57,15 @@ std::optional<QList<OwnContactRecord>> OwnContactStore::list(SqlStatement& state
 
 std::optional<QList<OwnContactRecord>> OwnContactStore::listUnfiled()
 {
-    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
-                                                     u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
+    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
+                                                      u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
     return list(statement);
 }
 
 std::optional<QList<OwnContactRecord>> OwnContactStore::listInFolder(qint32 folderId)
 {
-    SqlStatement statement(m_connection,
-                           QStringList{u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s, u"ORDER BY lastname"_s});
+    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s,
+                                                      u"ORDER BY lastname"_s});
     statement.bind(u"GROUPID"_s, folderId);
     return list(statement);
 }
@@ -73,7 +73,7 @@ std::optional<QList<OwnContactRecord>> OwnContactStore::listInFolder(qint32 fold
 std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
 {
     m_lastError.clear();
-    SqlStatement statement(m_connection, QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     const std::optional<QList<OwnContactRecord>> found = list(statement);
     if (!found || found->isEmpty())
@@ -83,12 +83,12 @@ std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
 
 std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 {
-    SqlStatement statement(m_connection,
-                           QStringList{u"INSERT INTO kontakte"_s,
-                                       u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                                       u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s,
-                                       u":companyname,"_s, u":birthday,"_s, u":phone,"_s, u":telefon,"_s,
-                                       u":telefax,"_s, u":fileas"_s, u")"_s});
+    SqlStatement statement(
+        m_connection,
+        QStringList {u"INSERT INTO kontakte"_s,
+                     u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+                     u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
+                     u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s});
     // Without a value the column stays NULL: shown under the root.
     if (contact.folderId > 1)
         statement.bind(u"group"_s, contact.folderId);
@@ -103,15 +103,34 @@ std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contact, qint32 folderId)
 {
     const bool filed = folderId > 0;
-    const QStringList filedCopy{u"INSERT INTO kontakte"_s,
-                                u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas,[group])"_s,
-                                u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
-                                u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas,"_s,
-                                u":groupid"_s, u")"_s};
-    const QStringList unfiledCopy{u"INSERT INTO kontakte"_s,
-                                  u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                                  u"VALUES ("_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
-                                  u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s};
+    const QStringList
+        filedCopy {u"INSERT INTO kontakte"_s,
+                   u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas,[group])"_s,
+                   u"VALUES ("_s,
+                   u":title,"_s,
+                   u":firstname,"_s,
+                   u":lastname,"_s,
+                   u":companyname,"_s,
+                   u":birthday,"_s,
+                   u":phone,"_s,
+                   u":telefon,"_s,
+                   u":telefax,"_s,
+                   u":fileas,"_s,
+                   u":groupid"_s,
+                   u")"_s};
+    const QStringList unfiledCopy {u"INSERT INTO kontakte"_s,
+                                   u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+                                   u"VALUES ("_s,
+                                   u":title,"_s,
+                                   u":firstname,"_s,
+                                   u":lastname,"_s,
+                                   u":companyname,"_s,
+                                   u":birthday,"_s,
+                                   u":phone,"_s,
+                                   u":telefon,"_s,
+                                   u":telefax,"_s,
+                                   u":fileas"_s,
+                                   u")"_s};
     SqlStatement statement(m_connection, filed ? filedCopy : unfiledCopy);
     if (filed)
         statement.bind(u"groupid"_s, folderId);
@@ -126,10 +145,10 @@ std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contac
 bool OwnContactStore::update(const OwnContactRecord& contact)
 {
     SqlStatement statement(m_connection,
-                           QStringList{u"UPDATE kontakte SET"_s, u"title=:TITLE,"_s, u"firstname=:firstname,"_s,
-                                       u"lastname=:lastname,"_s, u"companyname=:companyname,"_s,
-                                       u"birthday=:birthday,"_s, u"phone=:phone,"_s, u"telefon=:telefon,"_s,
-                                       u"telefax=:telefax,"_s, u"fileas=:fileas"_s, u"WHERE ID=:ID"_s});
+                           QStringList {u"UPDATE kontakte SET"_s, u"title=:TITLE,"_s, u"firstname=:firstname,"_s,
+                                        u"lastname=:lastname,"_s, u"companyname=:companyname,"_s,
+                                        u"birthday=:birthday,"_s, u"phone=:phone,"_s, u"telefon=:telefon,"_s,
+                                        u"telefax=:telefax,"_s, u"fileas=:fileas"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, contact.id);
     bindValues(statement, contact, contact.birthday);
     if (statement.exec())
@@ -140,7 +159,7 @@ bool OwnContactStore::update(const OwnContactRecord& contact)
 
 bool OwnContactStore::remove(qint32 id)
 {
-    SqlStatement statement(m_connection, QStringList{u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    SqlStatement statement(m_connection, QStringList {u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     if (statement.exec())
         return true;
@@ -150,7 +169,7 @@ bool OwnContactStore::remove(qint32 id)
 
 bool OwnContactStore::removeInFolder(qint32 folderId)
 {
-    SqlStatement statement(m_connection, QStringList{u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
+    SqlStatement statement(m_connection, QStringList {u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
     statement.bind(u"ID"_s, folderId);
     if (statement.exec())
         return true;

@@ -19,10 +19,10 @@ struct OwnContactRecord
     QString firstName;
     QString lastName;
     QString companyName;
-    QDate birthday;      // invalid when NULL
-    QString mobile;      // phone
+    QDate birthday;        // invalid when NULL
+    QString mobile;        // phone
     QString businessPhone; // telefon
-    QString fax;         // telefax
+    QString fax;           // telefax
     QString fileAs;
 };
 

@@ -11,7 +11,7 @@ const QString& SqlScripts::tabellenversion()
 
 const QList<VersionedTable>& SqlScripts::tables()
 {
-    static const QList<VersionedTable> all{
+    static const QList<VersionedTable> all {
         {
             u"textbaustein"_s,
             uR"(SELECT * FROM tabellenversion WHERE TABLENAME="textbaustein")"_s,
@@ -46,7 +46,7 @@ const QList<VersionedTable>& SqlScripts::tables()
 
 const VersionedTable& SqlScripts::gruppen()
 {
-    static const VersionedTable table{
+    static const VersionedTable table {
         u"gruppen"_s,
         uR"(SELECT * FROM tabellenversion WHERE TABLENAME="gruppen")"_s,
         QString(),

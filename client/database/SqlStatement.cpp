@@ -4,11 +4,14 @@
 #include "database/JetSql.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.database.statement", QtCriticalMsg)
 
 bool startsName(QChar c)
 {
@@ -61,9 +64,8 @@ QVariant storable(const QVariant& value)
         return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const QDateTime moment = value.metaType().id() == QMetaType::QDate
-            ? QDateTime(value.toDate(), QTime(0, 0))
-            : value.toDateTime();
+        const QDateTime moment =
+            value.metaType().id() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
         if (!moment.isValid())
             return QVariant();
         return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
@@ -210,6 +212,7 @@ bool SqlStatement::run(QList<SqlRow>* rows)
     }
     if (!ok) {
         m_lastError = errorText(query.lastError());
+        qCDebug(lc) << "statement failed:" << m_translated << "-" << m_lastError;
         return false;
     }
 

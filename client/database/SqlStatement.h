@@ -58,11 +58,11 @@ private:
 
     DatabaseConnection* m_connection;
     bool m_parameters = true;
-    QString m_translated;              // parameters as :tsmsp<n>
-    QList<Placeholder> m_occurrences;  // one per parameter in the text
-    QStringList m_keys;                // distinct case-folded names
-    QStringList m_spelled;             // distinct names as first written
-    QVariantList m_values;             // by distinct name
+    QString m_translated;             // parameters as :tsmsp<n>
+    QList<Placeholder> m_occurrences; // one per parameter in the text
+    QStringList m_keys;               // distinct case-folded names
+    QStringList m_spelled;            // distinct names as first written
+    QVariantList m_values;            // by distinct name
 
     int m_rowsAffected = 0;
     QVariant m_lastInsertId;

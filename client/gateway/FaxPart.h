@@ -12,12 +12,6 @@ struct FaxPart
     QString pdfName;
     QString pdfData;
 
-    static FaxPart coverSheet(const QString& subject, const QString& text)
-    {
-        return {subject, text, {}, {}};
-    }
-    static FaxPart pdf(const QString& name, const QString& base64Data)
-    {
-        return {{}, {}, name, base64Data};
-    }
+    static FaxPart coverSheet(const QString& subject, const QString& text) { return {subject, text, {}, {}}; }
+    static FaxPart pdf(const QString& name, const QString& base64Data) { return {{}, {}, name, base64Data}; }
 };

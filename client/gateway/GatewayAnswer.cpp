@@ -102,8 +102,7 @@ GatewayAnswer GatewayAnswer::read(const QByteArray& utf8Text)
     if (const auto success = root.find("success"); success != root.end()) {
         if (truth(*success)) {
             answer.code = 0;
-        } else if (const auto errortext = root.find("errortext");
-                   errortext != root.end() && errortext->is_string()) {
+        } else if (const auto errortext = root.find("errortext"); errortext != root.end() && errortext->is_string()) {
             answer.code = refusalCode(errortext->get<std::string>(), answer.code);
         }
     }
@@ -115,9 +114,8 @@ GatewayAnswer GatewayAnswer::read(const QByteArray& utf8Text)
         for (const json& element : *files) {
             if (!element.is_object())
                 continue;
-            answer.files.append({member(element, "filename"), member(element, "name"),
-                                 member(element, "version"), member(element, "url"),
-                                 member(element, "hash")});
+            answer.files.append({member(element, "filename"), member(element, "name"), member(element, "version"),
+                                 member(element, "url"), member(element, "hash")});
         }
     }
     return answer;

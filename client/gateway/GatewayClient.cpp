@@ -35,7 +35,7 @@ GatewayRequest requestFor(const SendJob& job, const QString& destination, const 
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -97,8 +97,7 @@ void GatewayClient::logProxy()
         log(QStringLiteral("Proxy-Password set!"));
 }
 
-int GatewayClient::sendRequest(Transport transport, const GatewayRequest& request,
-                               QList<ProgramFile>& programFiles)
+int GatewayClient::sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles)
 {
     try {
         logProxy();
@@ -164,8 +163,7 @@ bool GatewayClient::download(const QString& url, const QString& fileName, const 
 
     const QString& folder = m_options.downloadDir;
     if (!isPlainFileName(fileName)) {
-        log(QStringLiteral("Fehler DoDownload:[%1][%2]")
-                .arg(url, QStringLiteral("ungültiger Dateiname: ") + fileName));
+        log(QStringLiteral("Fehler DoDownload:[%1][%2]").arg(url, QStringLiteral("ungültiger Dateiname: ") + fileName));
         return false;
     }
     if (!QDir().mkpath(folder)) {

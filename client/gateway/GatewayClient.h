@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/LogSink.h"
 #include "gateway/GatewayOptions.h"
 #include "gateway/SendJob.h"
 #include "gateway/SendResult.h"
-#include "base/LogSink.h"
 
 #include <QObject>
 #include <QString>

@@ -22,7 +22,7 @@ QString url(const QString& scheme, const QString& host, int port, int defaultPor
 GatewayEndpoints GatewayEndpoints::fromKonfig(const KonfigIni& konfig)
 {
     GatewayEndpoints endpoints;
-    const QString configured = konfig.ini_gateway_host.trimmed();
+    const QString configured = konfig.gatewayHost.trimmed();
     if (!configured.isEmpty()) {
         // Parse "host[:port]" (also "[::1]:port") the way a URL authority is.
         const QUrl authority(QStringLiteral("http://") + configured, QUrl::StrictMode);
@@ -35,10 +35,10 @@ GatewayEndpoints GatewayEndpoints::fromKonfig(const KonfigIni& konfig)
             }
         }
     }
-    if (konfig.ini_gateway_http_port > 0)
-        endpoints.httpPort = konfig.ini_gateway_http_port;
-    if (konfig.ini_gateway_https_port > 0)
-        endpoints.httpsPort = konfig.ini_gateway_https_port;
+    if (konfig.gatewayHttpPort > 0)
+        endpoints.httpPort = konfig.gatewayHttpPort;
+    if (konfig.gatewayHttpsPort > 0)
+        endpoints.httpsPort = konfig.gatewayHttpsPort;
     return endpoints;
 }
 

@@ -7,10 +7,9 @@ GatewayOptions GatewayOptions::fromKonfig(const KonfigIni& konfig, const AppPath
 {
     GatewayOptions options;
     options.endpoints = GatewayEndpoints::fromKonfig(konfig);
-    options.proxy = {konfig.ini_proxy_server, konfig.ini_proxy_port, konfig.ini_proxy_username,
-                     konfig.ini_proxy_password};
-    options.caFile = konfig.ini_gateway_cafile;
+    options.proxy = {konfig.proxyServer, konfig.proxyPort, konfig.proxyUsername, konfig.proxyPassword};
+    options.caFile = konfig.gatewayCaFile;
     options.downloadDir = paths.tempDir();
-    options.debugLevel = konfig.ini_debuglevel;
+    options.debugLevel = konfig.debugLevel;
     return options;
 }

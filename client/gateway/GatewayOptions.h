@@ -18,7 +18,7 @@ struct GatewayOptions
     QString caFile;      // extra CA certificates (PEM) besides the platform's
     QString downloadDir; // where offered files are downloaded to
     TransferTimeouts timeouts;
-    int debugLevel = 0;  // above 0, 1 and 2 the client logs more of each request
+    int debugLevel = 0; // above 0, 1 and 2 the client logs more of each request
 
     // The window and the command line take their options from here alone:
     // gateway host, CA file, proxy and debug level from konfig.ini, temp/ of

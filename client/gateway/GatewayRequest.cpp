@@ -69,8 +69,7 @@ QByteArray GatewayRequest::toJson() const
                 if (!isBlank(part.pdfName))
                     parts.push_back({{"faxdata", utf8(part.pdfData)}, {"faxname", utf8(part.pdfName)}});
                 else
-                    parts.push_back(
-                        {{"faxsubject", utf8(part.coverSubject)}, {"faxbody", utf8(part.coverText)}});
+                    parts.push_back({{"faxsubject", utf8(part.coverSubject)}, {"faxbody", utf8(part.coverText)}});
             }
             body["fax"] = std::move(parts);
         }

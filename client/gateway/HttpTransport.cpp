@@ -1,6 +1,7 @@
 #include "gateway/HttpTransport.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -11,6 +12,8 @@
 #include <mutex>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.gateway.transport", QtCriticalMsg)
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,7 +34,8 @@ bool initialiseCurl()
 
 // State of one request: the easy handle, where the answer goes and the clock
 // of the response time-out.
-struct Transfer {
+struct Transfer
+{
     explicit Transfer(int responseTimeoutMs)
         : responseTimeout(responseTimeoutMs)
     {
@@ -104,15 +108,15 @@ size_t onBody(char* data, size_t size, size_t count, void* userdata)
     try {
         if (transfer->file) {
             if (transfer->file->write(data, qint64(bytes)) != qint64(bytes)) {
-                transfer->sinkError = QStringLiteral("Could not write the download: %1")
-                                          .arg(transfer->file->errorString());
+                transfer->sinkError =
+                    QStringLiteral("Could not write the download: %1").arg(transfer->file->errorString());
                 return 0;
             }
             return bytes;
         }
         if (bytes > size_t(HttpTransport::kMaxAnswerBytes - transfer->answer.size())) {
-            transfer->sinkError = QStringLiteral("Answer larger than %1 bytes, transfer stopped")
-                                      .arg(HttpTransport::kMaxAnswerBytes);
+            transfer->sinkError =
+                QStringLiteral("Answer larger than %1 bytes, transfer stopped").arg(HttpTransport::kMaxAnswerBytes);
             return 0;
         }
         transfer->answer.append(data, qsizetype(bytes));
@@ -143,6 +147,7 @@ QByteArray platformCaPath(CURL* easy)
 
 TransferResult failed(const QString& error)
 {
+    qCDebug(lc) << "transfer failed:" << error;
     TransferResult result;
     result.error = error;
     return result;
@@ -170,7 +175,8 @@ QString decodeAnswer(const QByteArray& body, const char* contentType)
 
 } // namespace
 
-struct HttpTransport::Handles {
+struct HttpTransport::Handles
+{
     ~Handles()
     {
         if (multi)
@@ -284,8 +290,8 @@ TransferResult run(Transfer& transfer, CURLM* multi)
     curl_multi_remove_handle(multi, transfer.easy);
 
     if (transfer.timedOut) {
-        return failed(QStringLiteral("Operation timed out: no answer for %1 milliseconds")
-                          .arg(transfer.responseTimeout.count()));
+        return failed(
+            QStringLiteral("Operation timed out: no answer for %1 milliseconds").arg(transfer.responseTimeout.count()));
     }
     if (state != CURLM_OK)
         return failed(QString::fromUtf8(curl_multi_strerror(state)));
@@ -316,8 +322,7 @@ HttpTransport::HttpTransport()
     m_handles->multi = curl_multi_init();
     m_handles->share = curl_share_init();
     if (m_handles->share) {
-        for (const curl_lock_data data :
-             {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+        for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
             curl_share_setopt(m_handles->share, CURLSHOPT_SHARE, data);
     }
 }
@@ -359,8 +364,7 @@ TransferResult HttpTransport::post(const QString& url, const QByteArray& body)
     try {
         std::lock_guard lock(m_handles->busy);
         Transfer transfer(m_timeouts.responseMs);
-        if (const QString problem =
-                configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
+        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_POST, 1L);
@@ -395,8 +399,7 @@ TransferResult HttpTransport::get(const QString& url, const QString& targetPath)
 
         Transfer transfer(m_timeouts.downloadIdleMs);
         transfer.file = &file;
-        if (const QString problem =
-                configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
+        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_HTTPGET, 1L);

@@ -11,7 +11,8 @@
 // Outcome of one transfer. Any HTTP answer counts as completed, whatever its
 // status; only transport failures (connection, time-out, TLS, proxy, local
 // file) leave completed false, with a readable error text.
-struct TransferResult {
+struct TransferResult
+{
     bool completed = false;
     int httpStatus = 0;
     QString text;  // POST: the answer body, decoded by the charset it declares (UTF-8 otherwise)
@@ -23,7 +24,8 @@ struct TransferResult {
 // answers and TLS sessions are kept in one share so that a job of many
 // requests does not pay a new handshake each time. Transfers block the
 // calling thread and run one at a time.
-class HttpTransport {
+class HttpTransport
+{
 public:
     HttpTransport();
     ~HttpTransport();

@@ -14,10 +14,7 @@ struct ProgramFile
     QString updateHash; // the gateway's checksum of the offered file
 
     // A file as it is installed, before any answer offered something for it.
-    static ProgramFile installed(const QString& name, const QString& version)
-    {
-        return {name, version, {}, {}, {}};
-    }
+    static ProgramFile installed(const QString& name, const QString& version) { return {name, version, {}, {}, {}}; }
 
     bool hasUpdate() const { return !updatePath.isEmpty(); }
 };

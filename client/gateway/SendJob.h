@@ -16,16 +16,16 @@ struct SendJob
 {
     RequestType request = RequestType::Sms;
     MessageType messageType = MessageType::Text;
-    QString text;         // the job's message; a recipient's own text replaces it
-    QString sender;       // "snr"
-    QString sendDate;     // local time "yyyy-mm-dd hh:nn:ss"; empty: at once
+    QString text;     // the job's message; a recipient's own text replaces it
+    QString sender;   // "snr"
+    QString sendDate; // local time "yyyy-mm-dd hh:nn:ss"; empty: at once
     bool deliveryNotice = false;
-    QString confirmEmail; // sent as it is, also without a delivery notice
+    QString confirmEmail;  // sent as it is, also without a delivery notice
     bool testMode = false; // the gateway accepts but does not deliver
     Transport transport = Transport::Http;
     QString apiKey;
-    QString appVersion;   // four numbers joined by points; empty: left out
+    QString appVersion; // four numbers joined by points; empty: left out
     QList<ProgramFile> programFiles;
-    QList<FaxPart> faxParts;       // fax jobs only
-    QList<Recipient> recipients;   // not used by an update query
+    QList<FaxPart> faxParts;     // fax jobs only
+    QList<Recipient> recipients; // not used by an update query
 };

@@ -12,7 +12,7 @@ struct SendResult
     // The balance of the last answer that carried one, in this job or an
     // earlier one of the same client; 0 while no answer ever did.
     double balance = 0.0;
-    QList<ProgramFile> programFiles;   // the job's files, with the offers of the answers
+    QList<ProgramFile> programFiles; // the job's files, with the offers of the answers
 
     QList<ProgramFile> updateOffers() const
     {

@@ -9,12 +9,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cerrno>
-#include <memory>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -123,15 +123,13 @@ std::optional<QString> ApiKeyProtector::protect(const QString& plain)
     CipherContext ctx = newContext();
     int length = 0;
     int finalLength = 0;
-    const bool ok = ctx
-        && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1
-        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(loaded.key), bytes(nonce)) == 1
-        && EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(aad), int(aad.size())) == 1
-        && EVP_EncryptUpdate(ctx.get(), bytes(cipher), &length, bytes(input), int(input.size()))
-            == 1
-        && EVP_EncryptFinal_ex(ctx.get(), bytes(cipher) + length, &finalLength) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), tag.data()) == 1;
+    const bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1
+                    && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(loaded.key), bytes(nonce)) == 1
+                    && EVP_EncryptUpdate(ctx.get(), nullptr, &length, bytes(aad), int(aad.size())) == 1
+                    && EVP_EncryptUpdate(ctx.get(), bytes(cipher), &length, bytes(input), int(input.size())) == 1
+                    && EVP_EncryptFinal_ex(ctx.get(), bytes(cipher) + length, &finalLength) == 1
+                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), tag.data()) == 1;
     if (!ok)
         return std::nullopt;
     cipher.resize(length + finalLength);
@@ -143,9 +141,8 @@ std::optional<QString> ApiKeyProtector::unprotect(const QString& stored) const
     if (!isProtected(stored))
         return stored;
 
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QStringView(stored).mid(kPrefix.size()).toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(QStringView(stored).mid(kPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
         return std::nullopt;
     const QByteArray& data = decoded.decoded;
@@ -162,15 +159,13 @@ std::optional<QString> ApiKeyProtector::unprotect(const QString& stored) const
     CipherContext ctx = newContext();
     int length = 0;
     int finalLength = 0;
-    const bool ok = ctx
-        && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1
-        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(loaded.key), bytes(nonce)) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(aad), int(aad.size())) == 1
-        && EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, bytes(cipher), int(cipher.size()))
-            == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), tag.data()) == 1
-        && EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) == 1;
+    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1
+                    && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(loaded.key), bytes(nonce)) == 1
+                    && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(aad), int(aad.size())) == 1
+                    && EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, bytes(cipher), int(cipher.size())) == 1
+                    && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), tag.data()) == 1
+                    && EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) == 1;
     std::optional<QString> result;
     if (ok) {
         plain.resize(length + finalLength);
@@ -192,7 +187,9 @@ ApiKeyProtector::LoadedKey ApiKeyProtector::loadKey() const
     }
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         log(QStringLiteral("Schlüsseldatei ist keine Datei: %1").arg(m_keyFilePath));
         return {KeyState::Unusable};
@@ -204,8 +201,7 @@ ApiKeyProtector::LoadedKey ApiKeyProtector::loadKey() const
         return {KeyState::Unusable};
     }
     if (info.st_size != kKeySize) {
-        log(QStringLiteral("Schlüsseldatei hat die falsche Größe und wird nicht verwendet: %1")
-                .arg(m_keyFilePath));
+        log(QStringLiteral("Schlüsseldatei hat die falsche Größe und wird nicht verwendet: %1").arg(m_keyFilePath));
         return {KeyState::Unusable};
     }
     LoadedKey loaded(KeyState::Usable, QByteArray(kKeySize, '\0'));
@@ -238,8 +234,7 @@ ApiKeyProtector::LoadedKey ApiKeyProtector::createKey()
         return failed();
     const bool written = writeExactly(fd, fresh.key) && ::fsync(fd) == 0;
     ::close(fd);
-    const bool linked = written
-        && ::link(temporary.constData(), QFile::encodeName(m_keyFilePath).constData()) == 0;
+    const bool linked = written && ::link(temporary.constData(), QFile::encodeName(m_keyFilePath).constData()) == 0;
     const int linkError = errno;
     ::unlink(temporary.constData());
     if (linked)

@@ -23,8 +23,7 @@ QString trimControls(const QString& text)
 
 KeyCreation keyCreation(const SettingDescriptor& setting)
 {
-    return setting.flags.testFlag(KeyMustExist) ? KeyCreation::MustExist
-                                                : KeyCreation::CreateMissing;
+    return setting.flags.testFlag(KeyMustExist) ? KeyCreation::MustExist : KeyCreation::CreateMissing;
 }
 
 bool isWritable(const SettingDescriptor& setting)
@@ -34,8 +33,7 @@ bool isWritable(const SettingDescriptor& setting)
 
 } // namespace
 
-Settings::Settings(SettingsFile& user, const SettingsFile& machine, ApiKeyProtector& protector,
-                   LogSink log)
+Settings::Settings(SettingsFile& user, const SettingsFile& machine, ApiKeyProtector& protector, LogSink log)
     : m_user(user)
     , m_machine(machine)
     , m_protector(protector)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/LogSink.h"
 #include "settings/NumberSetting.h"
 #include "settings/SwitchSetting.h"
 #include "settings/TextSetting.h"
-#include "base/LogSink.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -20,8 +20,7 @@ class SettingsFile;
 class Settings
 {
 public:
-    Settings(SettingsFile& user, const SettingsFile& machine, ApiKeyProtector& protector,
-             LogSink log = {});
+    Settings(SettingsFile& user, const SettingsFile& machine, ApiKeyProtector& protector, LogSink log = {});
 
     // The stored value, or the entry's default when it is missing or unusable;
     // an entry flagged DefaultUnlessPositive gives its default for 0 and below.

@@ -9,8 +9,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,9 +21,9 @@
 #include <optional>
 #include <variant>
 
-#include <sys/stat.h>
-
 namespace {
+
+Q_LOGGING_CATEGORY(lc, "tavrin.settings.file", QtCriticalMsg)
 
 constexpr QChar kSeparator = u'\\';
 // Far above any real settings file; a bigger file is not read into memory.
@@ -51,8 +54,8 @@ QString fold(QStringView text)
 bool isBelow(const QString& foldedPath, const QString& foldedAncestor)
 {
     return foldedAncestor.isEmpty()
-        || (foldedPath.size() > foldedAncestor.size() && foldedPath.startsWith(foldedAncestor)
-            && foldedPath.at(foldedAncestor.size()) == kSeparator);
+           || (foldedPath.size() > foldedAncestor.size() && foldedPath.startsWith(foldedAncestor)
+               && foldedPath.at(foldedAncestor.size()) == kSeparator);
 }
 
 QString parentPath(const QString& path)
@@ -69,16 +72,14 @@ struct Signature
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    timespec modified {};
+    timespec changed {};
 
     bool operator==(const Signature& other) const
     {
         return device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec
-            && changed.tv_sec == other.changed.tv_sec
-            && changed.tv_nsec == other.changed.tv_nsec;
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
@@ -98,8 +99,7 @@ std::optional<Data> parseValue(const QJsonValue& value)
         const qint64 number = value.toInteger(kInvalid);
         // Negative numbers are taken as their two's complement, which is what
         // a hand edit of a signed value means.
-        if (number < std::numeric_limits<qint32>::min()
-            || number > qint64(std::numeric_limits<quint32>::max()))
+        if (number < std::numeric_limits<qint32>::min() || number > qint64(std::numeric_limits<quint32>::max()))
             return std::nullopt;
         return Data(static_cast<quint32>(number));
     }
@@ -151,7 +151,7 @@ struct SettingsFile::Hive
         const QString folded = fold(path);
         if (auto existing = keys.find(folded); existing != keys.end())
             return *existing;
-        return *keys.insert(folded, StoredKey{spelled(path), {}});
+        return *keys.insert(folded, StoredKey {spelled(path), {}});
     }
 
     bool write(const QString& path, QStringView name, const Data& data, KeyCreation creation)
@@ -162,7 +162,7 @@ struct SettingsFile::Hive
         const QString foldedName = fold(name);
         auto existing = key.values.find(foldedName);
         if (existing == key.values.end())
-            key.values.insert(foldedName, StoredValue{name.toString(), data});
+            key.values.insert(foldedName, StoredValue {name.toString(), data});
         else
             existing->data = data; // keeps the name's first spelling
         return true;
@@ -183,7 +183,7 @@ struct SettingsFile::Hive
 
 std::optional<SettingsFile::Hive> SettingsFile::Hive::parse(const QByteArray& bytes)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
@@ -203,7 +203,7 @@ std::optional<SettingsFile::Hive> SettingsFile::Hive::parse(const QByteArray& by
             // Two spellings of one name would leave open which one counts.
             if (!data || key.values.contains(foldedName))
                 return std::nullopt;
-            key.values.insert(foldedName, StoredValue{valueIt.key(), *data});
+            key.values.insert(foldedName, StoredValue {valueIt.key(), *data});
         }
     }
     return hive;
@@ -242,7 +242,9 @@ const SystemClock& systemClock()
 
 bool pathExists(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 || errno != ENOENT;
 }
 
@@ -267,21 +269,22 @@ QString SettingsFile::normalizedKeyPath(QStringView key)
 
 const SettingsFile::Snapshot& SettingsFile::current() const
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     const QByteArray encoded = QFile::encodeName(m_filePath);
     auto remember = [this](FileState state, std::optional<Signature> signature = std::nullopt,
                            Hive hive = {}) -> const Snapshot& {
-        m_cache = std::make_unique<Snapshot>(Snapshot{state, signature, std::move(hive)});
+        m_cache = std::make_unique<Snapshot>(Snapshot {state, signature, std::move(hive)});
         return *m_cache;
     };
 
     if (::stat(encoded.constData(), &info) != 0)
-        return remember(errno == ENOENT || errno == ENOTDIR ? FileState::Missing
-                                                            : FileState::Unreadable);
+        return remember(errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable);
     if (!S_ISREG(info.st_mode))
         return remember(FileState::Damaged); // a folder, a pipe, a device: never opened
 
-    const Signature signature{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    const Signature signature {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
     if (m_cache && m_cache->signature == signature)
         return *m_cache;
     if (info.st_size > kMaxFileSize)
@@ -299,8 +302,7 @@ const SettingsFile::Snapshot& SettingsFile::current() const
 bool SettingsFile::keyExists(QStringView key) const
 {
     const Snapshot& snapshot = current();
-    return snapshot.state == FileState::Valid
-        && snapshot.hive.keyExists(fold(normalizedKeyPath(key)));
+    return snapshot.state == FileState::Valid && snapshot.hive.keyExists(fold(normalizedKeyPath(key)));
 }
 
 bool SettingsFile::createKey(QStringView key)
@@ -342,20 +344,17 @@ NumberResult SettingsFile::readNumber(QStringView key, QStringView name) const
     return {ValueStatus::WrongType, 0};
 }
 
-bool SettingsFile::writeText(QStringView key, QStringView name, const QString& value,
-                             KeyCreation creation)
+bool SettingsFile::writeText(QStringView key, QStringView name, const QString& value, KeyCreation creation)
 {
     return writeData(key, name, Data(value), creation);
 }
 
-bool SettingsFile::writeNumber(QStringView key, QStringView name, quint32 value,
-                               KeyCreation creation)
+bool SettingsFile::writeNumber(QStringView key, QStringView name, quint32 value, KeyCreation creation)
 {
     return writeData(key, name, Data(value), creation);
 }
 
-bool SettingsFile::writeData(QStringView key, QStringView name, const Data& data,
-                             KeyCreation creation)
+bool SettingsFile::writeData(QStringView key, QStringView name, const Data& data, KeyCreation creation)
 {
     const QString path = normalizedKeyPath(key);
     if (path.isEmpty())
@@ -388,9 +387,8 @@ bool SettingsFile::deleteKey(QStringView key)
         if (!hive.keyExists(folded))
             return Edit::Reject;
         const QString parent = parentPath(hive.spelled(path));
-        hive.keys.removeIf([&folded](const auto& entry) {
-            return entry.key() == folded || isBelow(entry.key(), folded);
-        });
+        hive.keys.removeIf(
+            [&folded](const auto& entry) { return entry.key() == folded || isBelow(entry.key(), folded); });
         // The key above stays, even when it so far existed only through this one.
         if (!parent.isEmpty() && !hive.keyExists(fold(parent)))
             hive.materialize(parent);
@@ -453,7 +451,7 @@ bool SettingsFile::modify(const std::function<Edit(Hive&)>& edit)
         return false;
     }
     const bool damaged = snapshot.state == FileState::Damaged;
-    Hive hive = snapshot.state == FileState::Valid ? snapshot.hive : Hive{};
+    Hive hive = snapshot.state == FileState::Valid ? snapshot.hive : Hive {};
     switch (edit(hive)) {
     case Edit::Reject:
         return false;
@@ -468,8 +466,8 @@ bool SettingsFile::modify(const std::function<Edit(Hive&)>& edit)
 
     QSaveFile file(m_filePath);
     const bool saved = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(hive.serialize()) >= 0 && file.commit();
+                       && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                       && file.write(hive.serialize()) >= 0 && file.commit();
     m_cache.reset();
     if (!saved) {
         file.cancelWriting();
@@ -481,18 +479,16 @@ bool SettingsFile::modify(const std::function<Edit(Hive&)>& edit)
 
 bool SettingsFile::moveDamagedAside()
 {
-    const QString base = m_filePath + QStringLiteral(".damaged-")
-        + m_clock->now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString base =
+        m_filePath + QStringLiteral(".damaged-") + m_clock->now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = base;
     for (int n = 2; pathExists(target) && n <= kMaxDamagedCopies; ++n)
         target = base + QLatin1Char('-') + QString::number(n);
 
     // A rename keeps the damaged content exactly, whatever it is (even a folder).
     if (pathExists(target)
-        || ::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(target).constData())
-        != 0) {
-        log(QStringLiteral("Einstellungsdatei beschädigt, Kopie kann nicht gesichert werden: %1")
-                .arg(m_filePath));
+        || ::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(target).constData()) != 0) {
+        log(QStringLiteral("Einstellungsdatei beschädigt, Kopie kann nicht gesichert werden: %1").arg(m_filePath));
         return false;
     }
     log(QStringLiteral("Einstellungsdatei beschädigt, Kopie gesichert: %1").arg(target));
@@ -501,6 +497,7 @@ bool SettingsFile::moveDamagedAside()
 
 void SettingsFile::log(const QString& line) const
 {
+    qCWarning(lc) << line;
     if (m_log)
         m_log(line);
 }

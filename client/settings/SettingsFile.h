@@ -24,7 +24,7 @@ template <typename T>
 struct ValueResult
 {
     ValueStatus status = ValueStatus::Missing;
-    T value{};
+    T value {};
 
     bool found() const { return status == ValueStatus::Found; }
 };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/AppPaths.h"
+#include "base/LogSink.h"
 #include "settings/ApiKeyProtector.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "base/AppPaths.h"
-#include "base/LogSink.h"
 
 // The settings store as the programs use it: the per-user and the
 // machine-wide file, the API-key protection and the typed settings on top.

@@ -9,8 +9,8 @@
 struct TextSetting : SettingDescriptor
 {
     using Value = QString;
-    static constexpr SettingsKeys::SettingFlags kTypeFlags = SettingsKeys::Secret
-        | SettingsKeys::Protected | SettingsKeys::Scrambled | SettingsKeys::TrimmedOnWrite;
+    static constexpr SettingsKeys::SettingFlags kTypeFlags =
+        SettingsKeys::Secret | SettingsKeys::Protected | SettingsKeys::Scrambled | SettingsKeys::TrimmedOnWrite;
 
     QStringView defaultValue;
 };

@@ -1,7 +1,7 @@
 #include "shell/AddressBookController.h"
 
-#include "contacts/widgets/ContactTreeView.h"
 #include "contacts/RecipientCommands.h"
+#include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "shell/MainCommands.h"
 
@@ -43,8 +43,7 @@ void apply(QAction* action, const MenuEntryState& state)
 
 } // namespace
 
-AddressBookController::AddressBookController(const AddressBookWidgets& widgets, MainCommands& commands,
-                                             QObject* parent)
+AddressBookController::AddressBookController(const AddressBookWidgets& widgets, MainCommands& commands, QObject* parent)
     : QObject(parent)
     , m_widgets(widgets)
     , m_commands(commands)
@@ -89,8 +88,7 @@ void AddressBookController::connectCommands()
     connect(tree, &ContactTreeView::selectionChangedByUser, this, &AddressBookController::updateSelectionCommands);
     connect(list, &RecipientListView::recipientsActivated, this, &AddressBookController::removeSelectedRecipients);
     connect(list, &RecipientListView::contactsDropped, this, &AddressBookController::addSelectedContacts);
-    connect(list, &RecipientListView::selectionChangedByUser, this,
-            &AddressBookController::updateSelectionCommands);
+    connect(list, &RecipientListView::selectionChangedByUser, this, &AddressBookController::updateSelectionCommands);
 
     connect(&m_list, &RecipientListModel::recipientMarkChanged, this,
             [this](const ContactEntryPtr& entry) { m_tree.entryChanged(entry.get()); });
@@ -119,15 +117,16 @@ void AddressBookController::connectCommands()
     // "Telefonnummer eingeben" in the "Datei" menu and the list's context
     // menu is one action; the tool button "Telefon" another.
     connect(c.action(Command::EnterNumber), &QAction::triggered, this, &AddressBookController::enterNumberManually);
-    connect(c.action(Command::EnterNumberButton), &QAction::triggered, this, &AddressBookController::enterNumberManually);
-    connect(c.action(Command::RemoveRecipient), &QAction::triggered, this, &AddressBookController::removeSelectedRecipient);
-    connect(c.action(Command::ClearRecipients), &QAction::triggered, this,
-            &AddressBookController::clearRecipients);
-    connect(c.action(Command::EmptyRecipientList), &QAction::triggered, this,
-            &AddressBookController::clearRecipients);
+    connect(c.action(Command::EnterNumberButton), &QAction::triggered, this,
+            &AddressBookController::enterNumberManually);
+    connect(c.action(Command::RemoveRecipient), &QAction::triggered, this,
+            &AddressBookController::removeSelectedRecipient);
+    connect(c.action(Command::ClearRecipients), &QAction::triggered, this, &AddressBookController::clearRecipients);
+    connect(c.action(Command::EmptyRecipientList), &QAction::triggered, this, &AddressBookController::clearRecipients);
     connect(c.action(Command::SortAscending), &QAction::triggered, this, &AddressBookController::sortAscending);
     connect(c.action(Command::SortDescending), &QAction::triggered, this, &AddressBookController::sortDescending);
-    connect(c.action(Command::SynchronizeContacts), &QAction::triggered, this, &AddressBookController::synchronizeSelectedSource);
+    connect(c.action(Command::SynchronizeContacts), &QAction::triggered, this,
+            &AddressBookController::synchronizeSelectedSource);
 }
 
 void AddressBookController::setComposeMode(ComposeMode composeMode)

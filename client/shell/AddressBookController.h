@@ -1,10 +1,10 @@
 #pragma once
 
+#include "contacts/ComposeMode.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientCommands.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/ManualEntryDialog.h"
-#include "contacts/ComposeMode.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,8 +24,8 @@ struct AddressBookWidgets
 {
     QGroupBox* contactsGroup = nullptr;
     QGroupBox* recipientsGroup = nullptr;
-    QAbstractButton* addAllButton = nullptr; // ">>"
-    QAbstractButton* addButton = nullptr;     // ">"
+    QAbstractButton* addAllButton = nullptr;    // ">>"
+    QAbstractButton* addButton = nullptr;       // ">"
     QAbstractButton* removeButton = nullptr;    // "<"
     QAbstractButton* removeAllButton = nullptr; // "<<"
 };

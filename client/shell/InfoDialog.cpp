@@ -1,7 +1,7 @@
 #include "shell/InfoDialog.h"
 
-#include "shell/AppIcon.h"
 #include "settings/MakerLinks.h"
+#include "shell/AppIcon.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -24,10 +24,8 @@ InfoDialog::InfoDialog(const QString& appVersion, const MakerLinks& links, QWidg
     maker->setTextFormat(Qt::RichText);
     maker->setOpenExternalLinks(true);
     maker->setText(QStringLiteral("Tavrin GmbH<br><a href=\"%1\">%2</a><br><a href=\"%3\">%4</a>")
-                       .arg(links.homepageUrl().toString().toHtmlEscaped(),
-                            links.homepage.toHtmlEscaped(),
-                            links.supportMailUrl().toString().toHtmlEscaped(),
-                            links.supportEmail.toHtmlEscaped()));
+                       .arg(links.homepageUrl().toString().toHtmlEscaped(), links.homepage.toHtmlEscaped(),
+                            links.supportMailUrl().toString().toHtmlEscaped(), links.supportEmail.toHtmlEscaped()));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

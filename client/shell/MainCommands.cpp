@@ -213,5 +213,6 @@ void MainCommands::buildContextMenus(QMainWindow* window)
     contacts->addAction(add(Command::DeleteFolder, "deleteFolder", QStringLiteral("Ordner löschen")));
 
     QMenu* attachments = add(Menu::FaxAttachments, window, "faxAttachmentsMenu", QString());
-    attachments->addAction(add(Command::RemoveFaxAttachment, "removeFaxAttachment", QStringLiteral("Anlage entfernen")));
+    attachments->addAction(
+        add(Command::RemoveFaxAttachment, "removeFaxAttachment", QStringLiteral("Anlage entfernen")));
 }

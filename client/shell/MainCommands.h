@@ -84,15 +84,15 @@ public:
     };
 
     enum class Menu {
-        DeleteSavedList,  // "Bearbeiten": generated, one entry per saved list
-        DeleteTextBlock,  // "Bearbeiten": generated, one entry per text block
-        RecipientList,    // context menu of the recipient list
-        LoadSavedList,    // generated
-        Message,          // context menu of the message
-        InsertTextBlock,  // generated
-        ContactTree,      // context menu of the contact tree
-        FaxAttachments,   // context menu of the fax attachments
-        History,          // generated; also the "Historie" tool button
+        DeleteSavedList, // "Bearbeiten": generated, one entry per saved list
+        DeleteTextBlock, // "Bearbeiten": generated, one entry per text block
+        RecipientList,   // context menu of the recipient list
+        LoadSavedList,   // generated
+        Message,         // context menu of the message
+        InsertTextBlock, // generated
+        ContactTree,     // context menu of the contact tree
+        FaxAttachments,  // context menu of the fax attachments
+        History,         // generated; also the "Historie" tool button
         Count
     };
 
@@ -110,7 +110,7 @@ private:
     QAction* add(Command command, const char* name, const QString& caption);
     QMenu* add(Menu menu, QWidget* parent, const char* name, const QString& caption);
 
-    std::array<QAction*, static_cast<size_t>(Command::Count)> m_actions{};
-    std::array<QMenu*, static_cast<size_t>(Menu::Count)> m_menus{};
+    std::array<QAction*, static_cast<size_t>(Command::Count)> m_actions {};
+    std::array<QMenu*, static_cast<size_t>(Menu::Count)> m_menus {};
     QToolBar* m_toolBar = nullptr;
 };

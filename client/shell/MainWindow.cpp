@@ -51,9 +51,8 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kCaption);
     setWindowIcon(appIcon());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_commands = new MainCommands(this);
     buildLayout();
@@ -142,9 +141,8 @@ void MainWindow::connectCommands()
     connect(c.action(Command::Homepage), &QAction::triggered, this, &MainWindow::openHomepage);
     connect(c.action(Command::SupportMail), &QAction::triggered, this, &MainWindow::writeSupportMail);
     connect(c.action(Command::OpenDatabaseFolder), &QAction::triggered, this, &MainWindow::openDatabaseFolder);
-    connect(c.action(Command::HistoryButton), &QAction::triggered, this, [this] {
-        m_commands->menu(Menu::History)->popup(QCursor::pos());
-    });
+    connect(c.action(Command::HistoryButton), &QAction::triggered, this,
+            [this] { m_commands->menu(Menu::History)->popup(QCursor::pos()); });
 
     connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
@@ -197,7 +195,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
 
-    if (m_konfig.ini_proxy_pw_required)
+    if (m_konfig.proxyPasswordRequired)
         m_commands->action(Command::ProxyPassword)->setVisible(true);
 
     announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
@@ -216,9 +214,9 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
 void MainWindow::initDatabase()
 {
     m_database = std::make_unique<Database>(m_context.paths, m_context.log.sink(), m_context.prompts);
-    m_databaseOk = m_database->initialize(m_konfig.ini_db_file);
-    m_ownContacts = new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels,
-                                              m_context.prompts, this);
+    m_databaseOk = m_database->initialize(m_konfig.databaseFile);
+    m_ownContacts =
+        new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts, this);
 }
 
 void MainWindow::reportDatabaseFailure()
@@ -253,12 +251,12 @@ void MainWindow::openDatabaseFolder()
 void MainWindow::readConfiguration()
 {
     m_konfig = KonfigIni::read(m_context.paths.konfigIniPath());
-    if (!m_konfig.ini_db_file.isEmpty())
-        m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.ini_db_file));
+    if (!m_konfig.databaseFile.isEmpty())
+        m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.databaseFile));
     if (debug())
-        m_context.log.write(QStringLiteral("Debuglevel: %1").arg(m_konfig.ini_debuglevel));
+        m_context.log.write(QStringLiteral("Debuglevel: %1").arg(m_konfig.debugLevel));
 
-    if (m_konfig.ini_donotsend) {
+    if (m_konfig.doNotSend) {
         // Test mode: nothing is delivered, and the window says so.
         QPalette warning = centralWidget()->palette();
         warning.setColor(QPalette::Window, QColor(255, 255, 0));
@@ -269,8 +267,7 @@ void MainWindow::readConfiguration()
 
 void MainWindow::readCommandLine(const QStringList& arguments)
 {
-    const CommandLine switches =
-        CommandLine::parse(arguments, m_konfig.ini_debuglevel, m_context.log.sink());
+    const CommandLine switches = CommandLine::parse(arguments, m_konfig.debugLevel, m_context.log.sink());
     m_startedByApplication = switches.startedByApplication;
     m_startsMinimized = switches.startMinimized;
 }
@@ -297,20 +294,18 @@ void MainWindow::readContactSources(StartupProgressDialog& progress, const Start
 
 void MainWindow::startBackgroundServices()
 {
-    m_gatewayClient = std::make_unique<GatewayClient>(GatewayOptions::fromKonfig(m_konfig, m_context.paths),
-                                                      m_context.log.sink());
+    m_gatewayClient =
+        std::make_unique<GatewayClient>(GatewayOptions::fromKonfig(m_konfig, m_context.paths), m_context.log.sink());
 
     // The proxy lines are written whatever the debug level; the password
     // itself never reaches the log.
-    if (!m_konfig.ini_proxy_server.isEmpty()) {
-        m_context.log.write(QStringLiteral("Proxy [%1]:[%2]")
-                                .arg(m_konfig.ini_proxy_server)
-                                .arg(m_konfig.ini_proxy_port));
+    if (!m_konfig.proxyServer.isEmpty()) {
+        m_context.log.write(QStringLiteral("Proxy [%1]:[%2]").arg(m_konfig.proxyServer).arg(m_konfig.proxyPort));
     }
-    if (!m_konfig.ini_proxy_username.isEmpty()) {
-        m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.ini_proxy_username));
+    if (!m_konfig.proxyUsername.isEmpty()) {
+        m_context.log.write(QStringLiteral("Proxy Benutzer [%1]").arg(m_konfig.proxyUsername));
     }
-    if (!m_konfig.ini_proxy_password.isEmpty()) {
+    if (!m_konfig.proxyPassword.isEmpty()) {
         m_context.log.write(QStringLiteral("Proxy Password gesetzt"));
     }
 }
@@ -358,8 +353,8 @@ void MainWindow::showInfo()
 void MainWindow::openLink(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty() || !m_context.urls.open(url))
-        m_context.prompts.showError(QStringLiteral("Die Adresse %1 konnte nicht geöffnet werden.")
-                                        .arg(url.toDisplayString()));
+        m_context.prompts.showError(
+            QStringLiteral("Die Adresse %1 konnte nicht geöffnet werden.").arg(url.toDisplayString()));
 }
 
 void MainWindow::openCustomerCentre()

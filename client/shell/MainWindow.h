@@ -43,10 +43,10 @@ struct MainWindowContext
 // What the start-up sequence asks of the platform.
 struct StartupEnvironment
 {
-    QStringList arguments;                // the program first, as Qt gives them
-    QString programFile;                  // the executable, for its version
-    std::function<void(int ms)> wait;     // the delay of the "-mapi" start
-    std::function<bool()> shiftHeld;      // Shift skips reading the contacts
+    QStringList arguments;            // the program first, as Qt gives them
+    QString programFile;              // the executable, for its version
+    std::function<void(int ms)> wait; // the delay of the "-mapi" start
+    std::function<bool()> shiftHeld;  // Shift skips reading the contacts
 };
 
 // The main window: it assembles the parts of the program and runs the
@@ -123,7 +123,7 @@ private:
     void readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment);
     void startBackgroundServices();
     void openLink(const QUrl& url);
-    bool debug() const { return m_konfig.ini_debuglevel > 0; }
+    bool debug() const { return m_konfig.debugLevel > 0; }
 
     MainWindowContext& m_context;
     KonfigIni m_konfig;

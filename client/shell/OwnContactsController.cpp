@@ -1,14 +1,14 @@
 #include "shell/OwnContactsController.h"
 
-#include "contacts/widgets/ContactTreeView.h"
+#include "base/UserPrompts.h"
 #include "contacts/widgets/ContactDialog.h"
+#include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/FolderDialog.h"
 #include "database/Database.h"
 #include "notify/StatusPanels.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
 #include "shell/StartupProgressDialog.h"
-#include "base/UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,8 +19,8 @@ using Command = MainCommands::Command;
 using Menu = MainCommands::Menu;
 
 OwnContactsController::OwnContactsController(Database& database, AddressBookController& addressBook,
-                                             MainCommands& commands, StatusPanels& statusPanels,
-                                             UserPrompts& prompts, QWidget* dialogParent)
+                                             MainCommands& commands, StatusPanels& statusPanels, UserPrompts& prompts,
+                                             QWidget* dialogParent)
     : QObject(&addressBook)
     , m_database(database)
     , m_addressBook(addressBook)
@@ -54,8 +54,7 @@ OwnContactsController::OwnContactsController(Database& database, AddressBookCont
 
     connect(&addressBook, &AddressBookController::ownContactsRefreshRequested, this,
             &OwnContactsController::synchronize);
-    connect(&addressBook, &AddressBookController::copyToFolderRequested, this,
-            &OwnContactsController::copyToFolder);
+    connect(&addressBook, &AddressBookController::copyToFolderRequested, this, &OwnContactsController::copyToFolder);
     m_own.setProgress(backgroundProgress());
 }
 

@@ -25,7 +25,6 @@ void QtUserPrompts::showInformation(const QString& text)
 
 bool QtUserPrompts::confirm(const QString& question)
 {
-    return QMessageBox::question(m_parent, kTitle, question,
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Ok;
+    return QMessageBox::question(m_parent, kTitle, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
 }

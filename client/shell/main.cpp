@@ -1,11 +1,11 @@
-#include "settings/SettingsStore.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/LogWriter.h"
-#include "shell/QtUserPrompts.h"
 #include "base/SingleInstance.h"
-#include "shell/MainWindow.h"
+#include "settings/SettingsStore.h"
 #include "shell/DesktopUrlOpener.h"
+#include "shell/MainWindow.h"
+#include "shell/QtUserPrompts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -42,20 +42,17 @@ int main(int argc, char** argv)
     QtUserPrompts prompts;
     DesktopUrlOpener urls;
 
-    MainWindowContext context{paths, clock, log, store.settings, prompts, urls, MakerLinks::read(store.machine)};
+    MainWindowContext context {paths, clock, log, store.settings, prompts, urls, MakerLinks::read(store.machine)};
     MainWindow window(context);
     prompts.setParentWindow(&window);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     &MainWindow::activateFromSecondStart);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromSecondStart);
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     StartupEnvironment environment;
     environment.arguments = QCoreApplication::arguments();
     environment.programFile = QCoreApplication::applicationFilePath();
     environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-    environment.shiftHeld = [] {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    };
+    environment.shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
     window.runStartup(environment);
 
     return app.exec();

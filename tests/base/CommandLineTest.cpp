@@ -30,8 +30,7 @@ TEST(CommandLine, parse_recognisesSwitchesWhateverTheirCaseAndBlanks)
         {{u"-minimised"_s}, 0, false},
     };
     for (const Case& c : cases) {
-        const CommandLine result =
-            CommandLine::parse(QStringList{u"TavrinSMS"_s} + c.arguments, 0, {});
+        const CommandLine result = CommandLine::parse(QStringList {u"TavrinSMS"_s} + c.arguments, 0, {});
         EXPECT_EQ(result.startedByApplication, c.startedByApplication) << c.arguments.join(u'|').toStdString();
         EXPECT_EQ(result.startMinimized, c.startMinimized) << c.arguments.join(u'|').toStdString();
     }
@@ -46,14 +45,14 @@ TEST(CommandLine, parse_ignoresTheProgramItself)
 
 TEST(CommandLine, parse_logsEveryArgumentUnchangedOnlyWithDebugLevel)
 {
-    const QStringList arguments{u"TavrinSMS"_s, u"  -MAPI "_s, u"Äpfel"_s};
+    const QStringList arguments {u"TavrinSMS"_s, u"  -MAPI "_s, u"Äpfel"_s};
     for (const int level : {-1, 0, 1, 3}) {
         QStringList lines;
         const LogSink sink = [&lines](const QString& line) { lines.append(line); };
         const CommandLine result = CommandLine::parse(arguments, level, sink);
         EXPECT_TRUE(result.startedByApplication);
         const QStringList expected =
-            level > 0 ? QStringList{u"Parameter:   -MAPI "_s, u"Parameter: Äpfel"_s} : QStringList{};
+            level > 0 ? QStringList {u"Parameter:   -MAPI "_s, u"Parameter: Äpfel"_s} : QStringList {};
         EXPECT_EQ(lines, expected) << "debug level " << level;
     }
 }

@@ -1,13 +1,14 @@
 #include "base/FileVersion.h"
-#include "common/TestFiles.h"
 
 #include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -53,17 +54,15 @@ TEST_F(FileVersionTest, readFileVersion_findsTheFirstValidMarker)
         const char* expected;
     };
     const Case cases[] = {
-        {"marker inside other bytes", filler(5000, 1) + m + "2.5.17.300" + '\0' + filler(100, 2),
-         "2.5.17.300"},
+        {"marker inside other bytes", filler(5000, 1) + m + "2.5.17.300" + '\0' + filler(100, 2), "2.5.17.300"},
         {"bare prefix first, as in the reader's own code",
          filler(10, 3) + m + '\0' + filler(10, 4) + m + "1.0.0.1" + '\0', "1.0.0.1"},
         {"invalid markers are skipped",
-         m + "1.2.3" + '\0' + m + "70000.0.0.1" + '\0' + m + "1.2.3.4.5" + '\0' + m + "1..3.4"
-             + '\0' + m + "9.8.7.6" + '\0' + m + "1.1.1.1" + '\0',
+         m + "1.2.3" + '\0' + m + "70000.0.0.1" + '\0' + m + "1.2.3.4.5" + '\0' + m + "1..3.4" + '\0' + m + "9.8.7.6"
+             + '\0' + m + "1.1.1.1" + '\0',
          "9.8.7.6"},
         {"largest parts and leading zeros", m + "65535.065535.0.00" + '\0', "65535.65535.0.0"},
-        {"parts above 65535", m + "65536.0.0.0" + '\0' + m + "1.0.0.99999999999999999999" + '\0',
-         "0.0.0.0"},
+        {"parts above 65535", m + "65536.0.0.0" + '\0' + m + "1.0.0.99999999999999999999" + '\0', "0.0.0.0"},
         {"many leading zeros", m + "0000000000000001.0.0.0" + '\0', "1.0.0.0"},
         {"no marker", filler(4096, 5), "0.0.0.0"},
         {"marker without NUL at the end of the file", filler(20, 6) + m + "1.2.3.4", "0.0.0.0"},
@@ -95,8 +94,7 @@ TEST_F(FileVersionTest, readFileVersion_programWithoutVersionGivesZeros)
 
 TEST_F(FileVersionTest, readFileVersion_readsTheVersionEmbeddedByTheBuild)
 {
-    EXPECT_EQ(readFileVersion(QStringLiteral(VERSION_PROBE_PATH)),
-              QStringLiteral(EXPECTED_PROJECT_VERSION));
+    EXPECT_EQ(readFileVersion(QStringLiteral(VERSION_PROBE_PATH)), QStringLiteral(EXPECTED_PROJECT_VERSION));
 }
 
 TEST_F(FileVersionTest, ownFileVersion_readsTheRunningProgram)
@@ -105,8 +103,7 @@ TEST_F(FileVersionTest, ownFileVersion_readsTheRunningProgram)
     probe.start(QStringLiteral(VERSION_PROBE_PATH), {});
     ASSERT_TRUE(probe.waitForFinished(-1));
     EXPECT_EQ(probe.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
-              QStringLiteral(EXPECTED_PROJECT_VERSION));
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QStringLiteral(EXPECTED_PROJECT_VERSION));
 }
 
 } // namespace

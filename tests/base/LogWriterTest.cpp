@@ -1,13 +1,14 @@
 #include "base/LogWriter.h"
-#include "common/TestFiles.h"
 
 #include "common/FixedClock.h"
 #include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -42,10 +43,9 @@ TEST_F(LogWriterTest, write_appendsTimeBlankTextAndCrLfToTheDayFile)
     setNow(2024, 3, 7, 23, 59, 59, 999);
     writer.write(u"Debuglevel: 2"_s);
 
-    EXPECT_EQ(readDay(u"2024-03-07"_s),
-              "09:05:03:007 Datenbank: /tmp/Gr\xC3\xB6\xC3\x9F"
-              "e.mdb\r\n23:59:59:999 Debuglevel: 2\r\n");
-    EXPECT_EQ(QDir(logDir()).entryList(QDir::Files), QStringList{u"2024-03-07.log"_s});
+    EXPECT_EQ(readDay(u"2024-03-07"_s), "09:05:03:007 Datenbank: /tmp/Gr\xC3\xB6\xC3\x9F"
+                                        "e.mdb\r\n23:59:59:999 Debuglevel: 2\r\n");
+    EXPECT_EQ(QDir(logDir()).entryList(QDir::Files), QStringList {u"2024-03-07.log"_s});
 }
 
 TEST_F(LogWriterTest, write_keepsExistingLinesOfTheDay)
@@ -65,8 +65,7 @@ TEST_F(LogWriterTest, write_linesOfTheSameMillisecondKeepCallOrder)
     writer.write(u"erste"_s);
     writer.write(u"zweite"_s);
     writer.write(QString());
-    EXPECT_EQ(readDay(u"2024-03-07"_s),
-              "12:00:00:500 erste\r\n12:00:00:500 zweite\r\n12:00:00:500 \r\n");
+    EXPECT_EQ(readDay(u"2024-03-07"_s), "12:00:00:500 erste\r\n12:00:00:500 zweite\r\n12:00:00:500 \r\n");
 }
 
 TEST_F(LogWriterTest, write_afterMidnightGoesToTheNextDayFile)

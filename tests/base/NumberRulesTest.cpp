@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include <QDate>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,17 +66,10 @@ TEST(NumberRules, genderFromSalutation_checksMaleBeforeFemale)
         Gender expected;
     };
     const Case cases[] = {
-        {u"HERR"_s, Gender::Male},
-        {u"Herrn"_s, Gender::Male},
-        {u"Hr."_s, Gender::Male},
-        {u"Frhr. von Xyz"_s, Gender::Male},
-        {u"Frau"_s, Gender::Female},
-        {u"Frau Dr."_s, Gender::Female},
-        {u"Fr."_s, Gender::Female},
-        {u"FRÄULEIN"_s, Gender::Female},
-        {u"Firma"_s, Gender::Unknown},
-        {u"Dr."_s, Gender::Unknown},
-        {u""_s, Gender::Unknown},
+        {u"HERR"_s, Gender::Male},          {u"Herrn"_s, Gender::Male},      {u"Hr."_s, Gender::Male},
+        {u"Frhr. von Xyz"_s, Gender::Male}, {u"Frau"_s, Gender::Female},     {u"Frau Dr."_s, Gender::Female},
+        {u"Fr."_s, Gender::Female},         {u"FRÄULEIN"_s, Gender::Female}, {u"Firma"_s, Gender::Unknown},
+        {u"Dr."_s, Gender::Unknown},        {u""_s, Gender::Unknown},
     };
     for (const Case& c : cases)
         EXPECT_EQ(genderFromSalutation(c.text), c.expected) << c.text.toStdString();
@@ -90,13 +84,8 @@ TEST(NumberRules, ageInYears_newAgeCountsOnTheBirthday)
     };
     // Born 15 March 1980.
     const Case cases[] = {
-        {QDate(2024, 3, 14), 43},
-        {QDate(2024, 3, 15), 44},
-        {QDate(2024, 3, 20), 44},
-        {QDate(2024, 2, 20), 43},
-        {QDate(2024, 4, 1), 44},
-        {QDate(2023, 12, 31), 43},
-        {QDate(1980, 3, 15), 0},
+        {QDate(2024, 3, 14), 43}, {QDate(2024, 3, 15), 44},  {QDate(2024, 3, 20), 44}, {QDate(2024, 2, 20), 43},
+        {QDate(2024, 4, 1), 44},  {QDate(2023, 12, 31), 43}, {QDate(1980, 3, 15), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ageInYears(15, 3, 1980, c.today), c.expected) << c.today.toString().toStdString();

@@ -1,12 +1,14 @@
+#include "base/SingleInstance.h"
+
 #include "common/TestEnvironment.h"
 #include "common/TestFiles.h"
-#include "base/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,8 +56,8 @@ TEST(SingleInstance, secondStartEndsAtOnceAndActivatesTheFirst)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        todaysLog(programDir).contains(QStringLiteral("Aktivierung durch zweiten Programmstart")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(todaysLog(programDir).contains(QStringLiteral("Aktivierung durch zweiten Programmstart")),
+                             30000);
     EXPECT_EQ(todaysLog(programDir).count(QStringLiteral("Version: ")), 1)
         << "the second process must not run the start-up sequence";
 

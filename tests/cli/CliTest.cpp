@@ -1,11 +1,12 @@
-#include "gateway/SimProcess.h"
 #include "common/TestFiles.h"
+#include "gateway/SimProcess.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,10 +24,7 @@ struct CliRun
 class CliTest : public ::testing::Test
 {
 protected:
-    CliTest()
-    {
-        QDir().mkpath(programDir());
-    }
+    CliTest() { QDir().mkpath(programDir()); }
 
     QString programDir() const { return m_dir.filePath(QStringLiteral("program")); }
     QString configDir() const { return m_dir.filePath(QStringLiteral("config")); }
@@ -46,11 +44,13 @@ protected:
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }
 
-    void writeKonfig(const QByteArray& text) { ASSERT_TRUE(writeFile(programDir() + QStringLiteral("/konfig.ini"), text)); }
+    void writeKonfig(const QByteArray& text)
+    {
+        ASSERT_TRUE(writeFile(programDir() + QStringLiteral("/konfig.ini"), text));
+    }
 
     void startGateway(const QStringList& arguments = {})
     {
@@ -92,8 +92,7 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
 
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
               QStringLiteral("918\n"));
-    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("SMSlength"),
-                   QStringLiteral("0")})
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("SMSlength"), QStringLiteral("0")})
                   .exitCode,
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
@@ -119,8 +118,7 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
     // Secrets come from standard input and are never printed.
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,
               QStringLiteral("nicht gesetzt\n"));
-    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"),
-                   QStringLiteral("-")},
+    EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
                   "ABCD-1234-SECRET\n")
                   .exitCode,
               0);
@@ -176,8 +174,8 @@ TEST_F(CliTest, settingsUsageNamesTheValuesInTheirOrder)
                   "MailToSMS SubjectMaxLengthOK MailToSMS MessageMaxLengthOK MailToSMS EMailMaxLength "
                   "MailToSMS SubjectMaxLength MailToSMS MessageMaxLength useDataOK:Outlook useDataOK:MDB\n"));
 
-    const CliRun readOnly = run({QStringLiteral("settings"), QStringLiteral("set"),
-                                 QStringLiteral("historylength"), QStringLiteral("5")});
+    const CliRun readOnly =
+        run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("historylength"), QStringLiteral("5")});
     EXPECT_EQ(readOnly.err, QStringLiteral("Die Einstellung HistoryLength kann nicht geschrieben werden.\n"));
 }
 

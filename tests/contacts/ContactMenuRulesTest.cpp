@@ -15,11 +15,10 @@ namespace {
 std::string flags(const ContactMenuState& s)
 {
     const auto f = [](bool on, char letter) { return on ? letter : static_cast<char>(letter - 'A' + 'a'); };
-    return {f(s.sortAscending.enabled, 'A'),      f(s.sortDescending.enabled, 'D'),
-            f(s.synchronize.enabled, 'R'),          f(s.ownContactSeparator.visible, 'L'),
-            f(s.newContact.visible, 'N'),    f(s.editContact.visible, 'E'),
-            f(s.deleteContact.visible, 'X'), f(s.newFolder.visible, 'F'),
-            f(s.renameFolder.visible, 'U'),      f(s.deleteFolder.visible, 'Z')};
+    return {f(s.sortAscending.enabled, 'A'),       f(s.sortDescending.enabled, 'D'), f(s.synchronize.enabled, 'R'),
+            f(s.ownContactSeparator.visible, 'L'), f(s.newContact.visible, 'N'),     f(s.editContact.visible, 'E'),
+            f(s.deleteContact.visible, 'X'),       f(s.newFolder.visible, 'F'),      f(s.renameFolder.visible, 'U'),
+            f(s.deleteFolder.visible, 'Z')};
 }
 
 } // namespace
@@ -37,17 +36,17 @@ TEST(ContactMenuRules, popup_followsKindSourceAndLevelOfFirstSelectedNode)
         {{K::Contact, ContactSource::OwnContacts, false}, "adrLnEXfuz"},
         {{K::Contact, ContactSource::Outlook, false}, "adrlnexfuz"},
         {{K::Contact, ContactSource::MySql, false}, "adrlnexfuz"},
-        {{K::Folder, ContactSource::Outlook, true}, "adRlnexfuz"},  // the Outlook root: synchronise only
-        {{K::Folder, ContactSource::Outlook, false}, "ADrlnexfuz"}, // an Outlook folder: sort only
-        {{K::Folder, ContactSource::OwnContacts, true}, "ADRlNexFuz"},      // "eigene Kontaktdaten"
-        {{K::Folder, ContactSource::OwnContacts, false}, "ADrlNexfUZ"},     // an own folder
-        {{K::Folder, ContactSource::Wab, true}, "adrlnexfuz"},      // sources nobody reads
+        {{K::Folder, ContactSource::Outlook, true}, "adRlnexfuz"},      // the Outlook root: synchronise only
+        {{K::Folder, ContactSource::Outlook, false}, "ADrlnexfuz"},     // an Outlook folder: sort only
+        {{K::Folder, ContactSource::OwnContacts, true}, "ADRlNexFuz"},  // "eigene Kontaktdaten"
+        {{K::Folder, ContactSource::OwnContacts, false}, "ADrlNexfUZ"}, // an own folder
+        {{K::Folder, ContactSource::Wab, true}, "adrlnexfuz"},          // sources nobody reads
         {{K::Folder, ContactSource::MySql, false}, "adrlnexfuz"},
     };
     for (const Case& c : cases) {
         const ContactMenuState s = contactMenuState(c.node);
-        EXPECT_EQ(flags(s), c.expected) << "kind " << static_cast<int>(c.node.kind) << " source "
-                                        << int(c.node.source) << " top " << c.node.topLevel;
+        EXPECT_EQ(flags(s), c.expected) << "kind " << static_cast<int>(c.node.kind) << " source " << int(c.node.source)
+                                        << " top " << c.node.topLevel;
         // Entries that no rule touches.
         EXPECT_TRUE(s.search.enabled);
         EXPECT_TRUE(s.search.visible);
@@ -56,8 +55,8 @@ TEST(ContactMenuRules, popup_followsKindSourceAndLevelOfFirstSelectedNode)
         // are hidden, never disabled.
         for (const MenuEntryState& e : {s.sortAscending, s.sortDescending, s.synchronize})
             EXPECT_TRUE(e.visible);
-        for (const MenuEntryState& e : {s.ownContactSeparator, s.newContact, s.editContact,
-                                        s.deleteContact, s.newFolder, s.renameFolder, s.deleteFolder})
+        for (const MenuEntryState& e : {s.ownContactSeparator, s.newContact, s.editContact, s.deleteContact,
+                                        s.newFolder, s.renameFolder, s.deleteFolder})
             EXPECT_TRUE(e.enabled);
     }
 }

@@ -1,12 +1,13 @@
-#include "common/QtPrinters.h"
 #include "contacts/ContactTreeModel.h"
 
 #include "common/ContactFixtures.h"
+#include "common/QtPrinters.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +42,15 @@ protected:
     {
         outlook = model.addSourceRoot(folderEntry(QStringLiteral("Outlook"), ContactSource::Outlook));
         kunden = model.addFolder(outlook, folderEntry(QStringLiteral("Kunden"), ContactSource::Outlook));
-        meier = add(kunden, QStringLiteral("Meier, Anna"), QStringLiteral("0171"), QStringLiteral("0301"), ContactSource::Outlook);
+        meier = add(kunden, QStringLiteral("Meier, Anna"), QStringLiteral("0171"), QStringLiteral("0301"),
+                    ContactSource::Outlook);
         schulz = add(kunden, QStringLiteral("Schulz, Bernd"), QStringLiteral("0172"), {}, ContactSource::Outlook);
         archiv = model.addFolder(kunden, folderEntry(QStringLiteral("Archiv"), ContactSource::Outlook));
         alt = add(archiv, QStringLiteral("Alt, Carla"), {}, QStringLiteral("0302"), ContactSource::Outlook);
 
         own = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
-        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), ContactSource::OwnContacts, model.nextEntryId()));
+        freunde = model.addFolder(own, folderEntry(QStringLiteral("Freunde"), ContactSource::OwnContacts,
+                                                   model.nextEntryId()));
         oezdemir = add(freunde, QStringLiteral("Özdemir, Ömer"), QStringLiteral("0173"), QStringLiteral("0303"));
         braun = add(freunde, QStringLiteral("Braun, Dora"), {}, QStringLiteral("0304"));
         zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
@@ -71,7 +74,7 @@ protected:
     }
 
     ContactTreeModel model;
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
     ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt;
     ContactNode *own, *freunde, *oezdemir, *braun, *zander, *adler;
 };
@@ -82,8 +85,8 @@ TEST_F(ContactTreeModelTest, structure_exposesOnlyVisibleNodesWithConsistentInde
 {
     EXPECT_EQ(shownTexts(model.rootNode()),
               QStringList({QStringLiteral("Outlook"), QStringLiteral("eigene Kontaktdaten (2 Einträge)")}));
-    EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"),
-                                               QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv")}));
+    EXPECT_EQ(shownTexts(kunden),
+              QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv")}));
     EXPECT_EQ(model.rowCount(model.modelIndex(archiv)), 0); // Carla has no mobile number
 
     for (ContactNode* n : {outlook, kunden, meier, schulz, archiv, own, freunde, oezdemir, zander, adler}) {
@@ -119,7 +122,7 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         const char* fax;
     };
     const Expect cases[] = {
-        {outlook, "Outlook", "Outlook"},                       // only a folder inside
+        {outlook, "Outlook", "Outlook"},                        // only a folder inside
         {kunden, "Kunden (2 Einträge)", "Kunden (1 Einträge)"}, // Archiv's contact never counts here
         {archiv, "Archiv", "Archiv (1 Einträge)"},              // all hidden: the bare name
         {freunde, "Freunde (1 Einträge)", "Freunde (2 Einträge)"},
@@ -157,8 +160,8 @@ TEST_F(ContactTreeModelTest, setComposeMode_hidesContactsWithoutNumberAndKeepsFo
     EXPECT_EQ(adlerIndex.row(), 1); // Zander before it is hidden now
 
     model.setComposeMode(ComposeMode::Sms);
-    EXPECT_EQ(shownTexts(kunden), QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Schulz, Bernd"),
-                                               QStringLiteral("Archiv")}));
+    EXPECT_EQ(shownTexts(kunden),
+              QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv")}));
     EXPECT_EQ(model.node(kundenIndex), kunden);
     EXPECT_EQ(model.node(adlerIndex), adler);
     EXPECT_EQ(adlerIndex.row(), 2);
@@ -256,7 +259,8 @@ TEST_F(ContactTreeModelTest, compareNodes_isGermanAndIgnoresCase)
 TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
 {
     // "kurz" and "KURZ" are equal without case and keep their order both ways.
-    for (const char* name : {"Zander, Paul", "ärger, Uwe", "kurz", "Bauer, Ina", "ober, Max", "KURZ", "Österreich, Tom"})
+    for (const char* name :
+         {"Zander, Paul", "ärger, Uwe", "kurz", "Bauer, Ina", "ober, Max", "KURZ", "Österreich, Tom"})
         add(own, QString::fromUtf8(name), QStringLiteral("1"), {});
     ContactNode* hidden = add(own, QStringLiteral("Ahorn, Ohne Nummer"), {}, QStringLiteral("9"));
     QPersistentModelIndex zanderIndex(model.modelIndex(zander));
@@ -268,9 +272,9 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
         return names;
     };
     const QStringList ascending = {
-        QStringLiteral("Freunde"),    QStringLiteral("adler, Frida"), QStringLiteral("Ahorn, Ohne Nummer"),
-        QStringLiteral("ärger, Uwe"), QStringLiteral("Bauer, Ina"),   QStringLiteral("kurz"),
-        QStringLiteral("KURZ"),       QStringLiteral("ober, Max"),    QStringLiteral("Österreich, Tom"),
+        QStringLiteral("Freunde"),      QStringLiteral("adler, Frida"), QStringLiteral("Ahorn, Ohne Nummer"),
+        QStringLiteral("ärger, Uwe"),   QStringLiteral("Bauer, Ina"),   QStringLiteral("kurz"),
+        QStringLiteral("KURZ"),         QStringLiteral("ober, Max"),    QStringLiteral("Österreich, Tom"),
         QStringLiteral("Zander, Emil"), QStringLiteral("Zander, Paul"),
     };
     model.sortChildren(own, Qt::AscendingOrder);
@@ -294,7 +298,8 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
 
 TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowInTreeOrder)
 {
-    ContactNode* sub = model.addFolder(freunde, folderEntry(QStringLiteral("Verein"), ContactSource::OwnContacts, model.nextEntryId()));
+    ContactNode* sub = model.addFolder(freunde, folderEntry(QStringLiteral("Verein"), ContactSource::OwnContacts,
+                                                            model.nextEntryId()));
     ContactNode* inSub = add(sub, QStringLiteral("Vogel, Gert"), QStringLiteral("0177"), {});
     ContactNode* alreadyTaken = add(sub, QStringLiteral("Wolf, Hans"), QStringLiteral("0178"), {});
     alreadyTaken->entry->isRecipient = true;
@@ -310,12 +315,12 @@ TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowI
     EXPECT_TRUE(model.contactsToTake(own).isEmpty());
 
     // A contact gives itself under the same rule.
-    EXPECT_EQ(model.contactsToTake(schulz), QList<ContactEntryPtr>{schulz->entry});
+    EXPECT_EQ(model.contactsToTake(schulz), QList<ContactEntryPtr> {schulz->entry});
     EXPECT_TRUE(model.contactsToTake(zander).isEmpty()); // taken
     EXPECT_TRUE(model.contactsToTake(alt).isEmpty());    // hidden in SMS mode
     EXPECT_TRUE(model.contactsToTake(nullptr).isEmpty());
     model.setComposeMode(ComposeMode::Fax);
-    EXPECT_EQ(model.contactsToTake(kunden), (QList<ContactEntryPtr>{meier->entry, alt->entry}));
+    EXPECT_EQ(model.contactsToTake(kunden), (QList<ContactEntryPtr> {meier->entry, alt->entry}));
 }
 
 TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVisibility)
@@ -334,16 +339,17 @@ TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVi
 TEST_F(ContactTreeModelTest, contactsBelow_givesEveryContactAtAnyDepth)
 {
     meier->entry->isRecipient = true;
-    EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntryPtr>{meier->entry, schulz->entry, alt->entry}));
+    EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntryPtr> {meier->entry, schulz->entry, alt->entry}));
     EXPECT_EQ(model.contactsBelow(own),
-              (QList<ContactEntryPtr>{oezdemir->entry, braun->entry, zander->entry, adler->entry}));
-    EXPECT_EQ(model.contactsBelow(braun), QList<ContactEntryPtr>{braun->entry});
+              (QList<ContactEntryPtr> {oezdemir->entry, braun->entry, zander->entry, adler->entry}));
+    EXPECT_EQ(model.contactsBelow(braun), QList<ContactEntryPtr> {braun->entry});
     EXPECT_TRUE(model.contactsBelow(nullptr).isEmpty());
 }
 
 TEST_F(ContactTreeModelTest, removeRoots_removeFirstRootOfSourceAndReleaseEntries)
 {
-    ContactNode* secondOwn = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
+    ContactNode* secondOwn =
+        model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
     ContactNode* later = add(secondOwn, QStringLiteral("Später, Ida"), QStringLiteral("0179"), {});
     const ContactEntryPtr heldByRecipientList = zander->entry;
     const std::weak_ptr<ContactEntry> notHeld = braun->entry;
@@ -378,7 +384,8 @@ TEST_F(ContactTreeModelTest, entryNumbers_areNeverReusedAfterRereadingASource)
     ASSERT_GT(highest, 0);
 
     model.removeSourceRoot(ContactSource::OwnContacts);
-    ContactNode* reread = model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
+    ContactNode* reread =
+        model.addSourceRoot(folderEntry(QStringLiteral("eigene Kontaktdaten"), ContactSource::OwnContacts));
     ContactNode* again = add(reread, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
     EXPECT_EQ(again->entry->entryId, highest + 1);
 }
@@ -425,11 +432,12 @@ TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
 {
     QStringList names;
     model.forEachEntry([&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName : e.fileAs); });
-    EXPECT_EQ(names, QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
-                                  QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),
-                                  QStringLiteral("eigene Kontaktdaten"), QStringLiteral("Freunde"),
-                                  QStringLiteral("Özdemir, Ömer"), QStringLiteral("Braun, Dora"),
-                                  QStringLiteral("Zander, Emil"), QStringLiteral("adler, Frida")}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
+                           QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),
+                           QStringLiteral("eigene Kontaktdaten"), QStringLiteral("Freunde"),
+                           QStringLiteral("Özdemir, Ömer"), QStringLiteral("Braun, Dora"),
+                           QStringLiteral("Zander, Emil"), QStringLiteral("adler, Frida")}));
 }
 
 TEST_F(ContactTreeModelTest, nodeInfoAndDrag_describeTheNode)

@@ -1,6 +1,7 @@
+#include "contacts/OwnContacts.h"
+
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContactCommands.h"
-#include "contacts/OwnContacts.h"
 #include "database/DatabaseTestKit.h"
 #include "notify/StatusPanels.h"
 
@@ -22,8 +23,7 @@ protected:
         m_own = std::make_unique<OwnContacts>(db, m_tree);
     }
 
-    QString exec(const QStringList& sql, const QList<std::pair<QString, QVariant>>& params = {},
-                 QVariant* id = nullptr)
+    QString exec(const QStringList& sql, const QList<std::pair<QString, QVariant>>& params = {}, QVariant* id = nullptr)
     {
         SqlStatement statement(m_database->connection(), sql);
         for (const auto& [name, value] : params)
@@ -48,8 +48,11 @@ protected:
         QVariant id;
         EXPECT_EQ(exec({u"INSERT INTO kontakte ([group],fileas,lastname,phone,birthday)"_s,
                         u"VALUES (:g,:f,:l,:p,:b)"_s},
-                       {{u"g"_s, group}, {u"f"_s, fileas}, {u"l"_s, lastname.isEmpty() ? fileas : lastname},
-                        {u"p"_s, phone}, {u"b"_s, birthday}},
+                       {{u"g"_s, group},
+                        {u"f"_s, fileas},
+                        {u"l"_s, lastname.isEmpty() ? fileas : lastname},
+                        {u"p"_s, phone},
+                        {u"b"_s, birthday}},
                        &id),
                   QString());
         return id.toInt();
@@ -71,8 +74,9 @@ protected:
         std::function<void(const ContactNode*, int)> walk = [&](const ContactNode* node, int depth) {
             for (const auto& child : node->children) {
                 const QString indent(depth * 2, u' ');
-                result << indent + (child->entry->isFolder ? u"["_s + child->entry->folderName + u"]"_s
-                                                            : child->entry->fileAs);
+                result << indent
+                              + (child->entry->isFolder ? u"["_s + child->entry->folderName + u"]"_s
+                                                        : child->entry->fileAs);
                 walk(child.get(), depth + 1);
             }
         };
@@ -114,8 +118,8 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
 
     // Folders first (by name), then the root's contacts by fileas; folder
     // contents in lastname order; folder 1 itself never shows.
-    EXPECT_EQ(lines(), (QStringList{u"[Amt]"_s, u"  Behörde"_s, u"[Kunden]"_s, u"  Kunde 0"_s, u"  Kunde B"_s,
-                                    u"  Kunde A"_s, u"Alpha"_s, u"Zeta"_s}));
+    EXPECT_EQ(lines(), (QStringList {u"[Amt]"_s, u"  Behörde"_s, u"[Kunden]"_s, u"  Kunde 0"_s, u"  Kunde B"_s,
+                                     u"  Kunde A"_s, u"Alpha"_s, u"Zeta"_s}));
     const ContactEntry& root = *ownRoot()->entry;
     EXPECT_EQ(root.folderName, u"eigene Kontaktdaten"_s);
     EXPECT_EQ(root.entryId, 0);
@@ -140,10 +144,12 @@ TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
 {
     const qint32 folder = addFolder(u"F"_s);
     QVariant id;
-    ASSERT_EQ(exec({u"INSERT INTO kontakte ([group],title,firstname,lastname,fullname,companyname,fileas,phone,telefon,telefax)"_s,
-                    u"VALUES (:g,'Frau','Erika','Muster','nicht gelesen','ACME','Muster, Erika','*31#0171','030 1','030 2')"_s},
-                   {{u"g"_s, folder}}, &id),
-              QString());
+    ASSERT_EQ(
+        exec(
+            {u"INSERT INTO kontakte ([group],title,firstname,lastname,fullname,companyname,fileas,phone,telefon,telefax)"_s,
+             u"VALUES (:g,'Frau','Erika','Muster','nicht gelesen','ACME','Muster, Erika','*31#0171','030 1','030 2')"_s},
+            {{u"g"_s, folder}}, &id),
+        QString());
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     const ContactEntry* entry = findContact(u"Muster, Erika"_s);
     ASSERT_NE(entry, nullptr);
@@ -172,12 +178,9 @@ TEST_F(OwnContactsTest, read_birthdayRule)
         QDate expected;
     };
     const QList<Case> cases = {
-        {"default", QDate(1900, 1, 1), QDate()},
-        {"dayAfter", QDate(1900, 1, 2), QDate(1900, 1, 2)},
-        {"real", QDate(1980, 5, 17), QDate(1980, 5, 17)},
-        {"null", QVariant(), QDate()},
-        {"zero", QDate(1899, 12, 30), QDate()},
-        {"malformed", u"kein Datum"_s, QDate()},
+        {"default", QDate(1900, 1, 1), QDate()},          {"dayAfter", QDate(1900, 1, 2), QDate(1900, 1, 2)},
+        {"real", QDate(1980, 5, 17), QDate(1980, 5, 17)}, {"null", QVariant(), QDate()},
+        {"zero", QDate(1899, 12, 30), QDate()},           {"malformed", u"kein Datum"_s, QDate()},
     };
     for (const Case& c : cases)
         addContact(QString::fromLatin1(c.name), QVariant(), u"1"_s, c.stored);
@@ -249,14 +252,14 @@ TEST_F(OwnContactsTest, progress_backgroundPercentagesAndStartupBarAndFolderDeta
     m_own->setProgress(progress);
 
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
-    EXPECT_EQ(calls, (QStringList{u"status Synchronisiere Einträge"_s, u"status 50% eingelesen"_s, u"pump"_s,
-                                  u"status 100% eingelesen"_s, u"pump"_s, u"status 100% eingelesen"_s, u"pump"_s,
-                                  u"status "_s}));
+    EXPECT_EQ(calls, (QStringList {u"status Synchronisiere Einträge"_s, u"status 50% eingelesen"_s, u"pump"_s,
+                                   u"status 100% eingelesen"_s, u"pump"_s, u"status 100% eingelesen"_s, u"pump"_s,
+                                   u"status "_s}));
 
     calls.clear();
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Startup, false).ok);
-    EXPECT_EQ(calls, (QStringList{u"bar 0/100"_s, u"bar 2/4"_s, u"pump"_s, u"bar 4/4"_s, u"pump"_s,
-                                  u"detail Eigene Kontaktdaten [Kunden]"_s, u"pump"_s, u"bar 2/2"_s, u"pump"_s}));
+    EXPECT_EQ(calls, (QStringList {u"bar 0/100"_s, u"bar 2/4"_s, u"pump"_s, u"bar 4/4"_s, u"pump"_s,
+                                   u"detail Eigene Kontaktdaten [Kunden]"_s, u"pump"_s, u"bar 2/2"_s, u"pump"_s}));
     EXPECT_EQ(lines().size(), 7); // read again, not added twice
 }
 
@@ -270,16 +273,15 @@ TEST_F(OwnContactsTest, deleteFolder_removesItsContactsButNeverTheDefaultFolder)
     addContact(u"D1"_s, 1);
 
     ASSERT_TRUE(m_own->removeFolder(gone)) << m_own->lastError().toStdString();
-    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
-    EXPECT_EQ(rows(u"SELECT ID FROM gruppen ORDER BY ID"_s),
-              (QStringList{u"1"_s, QString::number(kept)}));
+    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList {u"B1"_s, u"D1"_s}));
+    EXPECT_EQ(rows(u"SELECT ID FROM gruppen ORDER BY ID"_s), (QStringList {u"1"_s, QString::number(kept)}));
 
     for (qint32 refused : {1, 0, -3}) {
         EXPECT_FALSE(m_own->removeFolder(refused)) << refused;
         EXPECT_FALSE(m_own->lastError().isEmpty());
     }
-    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList{u"B1"_s, u"D1"_s}));
-    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID=1"_s), QStringList{u"Kontakte"_s});
+    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte ORDER BY fileas"_s), (QStringList {u"B1"_s, u"D1"_s}));
+    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID=1"_s), QStringList {u"Kontakte"_s});
 }
 
 TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
@@ -297,18 +299,18 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     const OwnContactsReadResult result = m_own->rebuild();
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.expand, m_tree.modelIndex(ownRoot()));
-    EXPECT_EQ(lines(), (QStringList{u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
+    EXPECT_EQ(lines(), (QStringList {u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
     const ContactEntry& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
     EXPECT_EQ(copy.birthday, QDate(1970, 3, 4));
     EXPECT_EQ(copy.mobile, u"0171"_s);
     // No birthday travels as the zero date and reads back as none.
     EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
-              QStringList{u"1899-12-30T00:00:00.000"_s});
+              QStringList {u"1899-12-30T00:00:00.000"_s});
     EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, QDate());
 
     // Into the root (folder 0 or less): group stays NULL.
     ASSERT_TRUE(m_own->importContact(*findContact(u"Ohne"_s), 0));
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE [group] IS NULL"_s), QStringList{u"3"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE [group] IS NULL"_s), QStringList {u"3"_s});
 }
 
 TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownAsTyped)
@@ -367,24 +369,24 @@ TEST_F(OwnContactsTest, commands_deleteAskFirstAndSpareRootAndOtherSources)
 
     m_prompts.confirmAnswer = false;
     EXPECT_FALSE(commands.deleteContact(m_tree.nodeOfEntry(findContact(u"A"_s))).rebuilt);
-    EXPECT_EQ(m_prompts.questions, QStringList{u"Wollen Sie diesen Kontakt wirklich löschen?"_s});
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"2"_s});
+    EXPECT_EQ(m_prompts.questions, QStringList {u"Wollen Sie diesen Kontakt wirklich löschen?"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"2"_s});
 
     m_prompts.confirmAnswer = true;
     const auto deleted = commands.deleteContact(m_tree.nodeOfEntry(findContact(u"A"_s)));
     EXPECT_TRUE(deleted.rebuilt);
     EXPECT_EQ(deleted.expand, m_tree.modelIndex(ownRoot()));
-    EXPECT_EQ(lines(), (QStringList{u"[F]"_s, u"  B"_s}));
+    EXPECT_EQ(lines(), (QStringList {u"[F]"_s, u"  B"_s}));
 
     // The root is a folder of the source but no row of gruppen.
     EXPECT_FALSE(commands.deleteFolder(ownRoot()).rebuilt);
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"1"_s});
 
     const auto folderGone = commands.deleteFolder(ownRoot()->children.at(0).get());
     EXPECT_TRUE(folderGone.rebuilt);
     EXPECT_EQ(m_prompts.questions.last(), u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s);
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"0"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"0"_s});
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-const TreeSelection kNoTree{TreeNodeKind::NoSelection, ContactSource::Unknown};
+const TreeSelection kNoTree {TreeNodeKind::NoSelection, ContactSource::Unknown};
 
 std::string describe(const RecipientState& s)
 {
     return "size " + std::to_string(s.listSize) + ", selected " + std::to_string(s.selectedRecipients)
-        + (s.composeMode == ComposeMode::Fax ? ", fax" : ", sms") + ", tree kind " + std::to_string(int(s.tree.kind))
-        + " source " + std::to_string(int(s.tree.source));
+           + (s.composeMode == ComposeMode::Fax ? ", fax" : ", sms") + ", tree kind " + std::to_string(int(s.tree.kind))
+           + " source " + std::to_string(int(s.tree.source));
 }
 
 } // namespace
@@ -21,18 +21,17 @@ TEST(listCommandStates, listContentDecidesCommandsAndEmptyListResetsGroup)
 {
     for (ComposeMode mode : {ComposeMode::Sms, ComposeMode::Fax}) {
         const ListCommandStates empty = listCommandStates({0, 0, mode, kNoTree});
-        for (bool state : {empty.clearAllButton, empty.saveListFileMenu, empty.saveListEditMenu,
-                           empty.saveListPopup, empty.clearListEditMenu, empty.clearListPopup,
-                           empty.deleteNumberEditMenu})
+        for (bool state : {empty.clearAllButton, empty.saveListFileMenu, empty.saveListEditMenu, empty.saveListPopup,
+                           empty.clearListEditMenu, empty.clearListPopup, empty.deleteNumberEditMenu})
             EXPECT_FALSE(state);
         EXPECT_EQ(empty.sendMessagePopup, std::optional<bool>(false));
         EXPECT_EQ(empty.groupCaption, std::optional<QString>(QStringLiteral(" Verteilerliste ")));
         EXPECT_TRUE(empty.forgetLoadedList);
 
         const ListCommandStates filled = listCommandStates({1, 0, mode, kNoTree});
-        for (bool state : {filled.clearAllButton, filled.saveListFileMenu, filled.saveListEditMenu,
-                           filled.saveListPopup, filled.clearListEditMenu, filled.clearListPopup,
-                           filled.deleteNumberEditMenu})
+        for (bool state :
+             {filled.clearAllButton, filled.saveListFileMenu, filled.saveListEditMenu, filled.saveListPopup,
+              filled.clearListEditMenu, filled.clearListPopup, filled.deleteNumberEditMenu})
             EXPECT_TRUE(state);
         EXPECT_FALSE(filled.sendMessagePopup.has_value());
         EXPECT_FALSE(filled.groupCaption.has_value());
@@ -47,13 +46,13 @@ TEST(selectionCommandStates, followsListTreeAndModeAsATable)
     struct Case
     {
         RecipientState in;
-        bool remove;        // "<" and both "Telefonnummer löschen"
-        O take;             // ">" and ">>"
-        bool ownContact;    // "Kontakt" and "Eigene Kontakte erfassen"
-        bool clearMenu;     // "Komplette Verteilerliste löschen"
-        bool listCommands;  // "<<" and the context menu's "Verteilerliste löschen"
-        bool save;          // both "Verteilerliste speichern"
-        O deleteSaved;      // main menu "Verteilerliste löschen"
+        bool remove;       // "<" and both "Telefonnummer löschen"
+        O take;            // ">" and ">>"
+        bool ownContact;   // "Kontakt" and "Eigene Kontakte erfassen"
+        bool clearMenu;    // "Komplette Verteilerliste löschen"
+        bool listCommands; // "<<" and the context menu's "Verteilerliste löschen"
+        bool save;         // both "Verteilerliste speichern"
+        O deleteSaved;     // main menu "Verteilerliste löschen"
     };
     const Case cases[] = {
         // empty list, nothing anywhere
@@ -66,12 +65,54 @@ TEST(selectionCommandStates, followsListTreeAndModeAsATable)
         // fax mode: lists are not saved and "Komplette..." is off
         {{3, 1, ComposeMode::Fax, kNoTree}, true, keep, false, false, true, false, keep},
         // the tree's first selected node
-        {{0, 0, ComposeMode::Sms, {TreeNodeKind::NoEntry, ContactSource::Unknown}}, false, false, false, false, false, false, keep},
-        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Contact, ContactSource::OwnContacts}}, false, true, false, false, false, false, keep},
-        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::Outlook}}, false, true, false, false, false, false, keep},
-        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::OwnContacts}}, false, true, true, false, false, false, keep},
-        {{0, 0, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::MySql}}, false, true, true, false, false, false, keep},
-        {{2, 1, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::OwnContacts}}, true, true, true, false, true, false, keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::NoEntry, ContactSource::Unknown}},
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Contact, ContactSource::OwnContacts}},
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::Outlook}},
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         keep},
+        {{0, 0, ComposeMode::Sms, {TreeNodeKind::Folder, ContactSource::OwnContacts}},
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         keep},
+        {{0, 0, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::MySql}},
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         keep},
+        {{2, 1, ComposeMode::Fax, {TreeNodeKind::Folder, ContactSource::OwnContacts}},
+         true,
+         true,
+         true,
+         false,
+         true,
+         false,
+         keep},
     };
     for (const Case& c : cases) {
         const SelectionCommandStates s = selectionCommandStates(c.in);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,7 +33,7 @@ protected:
     }
 
     RecipientListModel list;
-    QAbstractItemModelTester tester{&list, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester tester {&list, QAbstractItemModelTester::FailureReportingMode::Fatal};
     QList<ContactEntryPtr> marked;
     int changes = 0;
     int clears = 0;
@@ -57,10 +58,10 @@ TEST_F(RecipientListModelTest, addFromTree_takesOnlyContactsNotYetRecipientsAndM
     EXPECT_TRUE(fresh->isRecipient);
     EXPECT_TRUE(unmarked->isRecipient);
     EXPECT_FALSE(folder->isRecipient);
-    EXPECT_EQ(marked, (QList<ContactEntryPtr>{fresh, unmarked}));
+    EXPECT_EQ(marked, (QList<ContactEntryPtr> {fresh, unmarked}));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(column(0), (QStringList{u"Anna"_s, u"Bert"_s}));
-    EXPECT_EQ(column(1), (QStringList{u"0171"_s, u"0172"_s}));
+    EXPECT_EQ(column(0), (QStringList {u"Anna"_s, u"Bert"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"0171"_s, u"0172"_s}));
 }
 
 TEST_F(RecipientListModelTest, sameContactDirectlyAndThroughFolder_isInListOnce)
@@ -70,7 +71,7 @@ TEST_F(RecipientListModelTest, sameContactDirectlyAndThroughFolder_isInListOnce)
     list.addContacts({anna});
     list.addContacts({anna, bert});
 
-    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr>{anna, bert}));
+    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr> {anna, bert}));
 }
 
 TEST_F(RecipientListModelTest, addTypedNumber_refusesExactDuplicatesOfTheNumberOfTheMode)
@@ -84,13 +85,13 @@ TEST_F(RecipientListModelTest, addTypedNumber_refusesExactDuplicatesOfTheNumberO
     // The list holds a tree contact (mobile 01711, fax 0301) and a typed "0171 2".
     const Case cases[] = {
         {ComposeMode::Sms, u"01711"_s, false},
-        {ComposeMode::Sms, u"0171 1"_s, true},  // blanks count
-        {ComposeMode::Sms, u"01712"_s, true},   // the typed one kept its blank
+        {ComposeMode::Sms, u"0171 1"_s, true}, // blanks count
+        {ComposeMode::Sms, u"01712"_s, true},  // the typed one kept its blank
         {ComposeMode::Sms, u"0171 2"_s, false},
-        {ComposeMode::Sms, u"0301"_s, true},    // fax numbers do not count in SMS mode
+        {ComposeMode::Sms, u"0301"_s, true}, // fax numbers do not count in SMS mode
         {ComposeMode::Sms, u"01711 "_s, true},
         {ComposeMode::Fax, u"0301"_s, false},
-        {ComposeMode::Fax, u"01711"_s, true},   // mobile numbers do not count in fax mode
+        {ComposeMode::Fax, u"01711"_s, true}, // mobile numbers do not count in fax mode
         {ComposeMode::Fax, u"0171 2"_s, false},
     };
     for (const Case& c : cases) {
@@ -123,7 +124,7 @@ TEST_F(RecipientListModelTest, addTypedNumber_createsOwnEntryWithTheNumberOfTheM
     const ContactEntryPtr fax = list.entryAt(0);
     EXPECT_EQ(fax->businessFax, u"0301"_s);
     EXPECT_TRUE(fax->mobile.isEmpty());
-    EXPECT_EQ(column(1), QStringList{u"0301"_s});
+    EXPECT_EQ(column(1), QStringList {u"0301"_s});
 }
 
 TEST_F(RecipientListModelTest, removeFirstSelected_removesFirstSelectedAndContactCanBeTakenAgain)
@@ -135,9 +136,9 @@ TEST_F(RecipientListModelTest, removeFirstSelected_removesFirstSelectedAndContac
     marked.clear();
 
     list.removeFirstSelected({2, 1, 7}); // the selection model gives rows in any order
-    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr>{anna, carl}));
+    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr> {anna, carl}));
     EXPECT_FALSE(bert->isRecipient);
-    EXPECT_EQ(marked, QList<ContactEntryPtr>{bert});
+    EXPECT_EQ(marked, QList<ContactEntryPtr> {bert});
 
     const int before = changes;
     list.removeFirstSelected({});
@@ -160,12 +161,12 @@ TEST_F(RecipientListModelTest, removeRows_removesAllSelected)
     marked.clear();
 
     list.removeRows({3, 0, 2, 0});
-    EXPECT_EQ(list.entries(), QList<ContactEntryPtr>{bert});
+    EXPECT_EQ(list.entries(), QList<ContactEntryPtr> {bert});
     EXPECT_FALSE(anna->isRecipient);
     EXPECT_FALSE(carl->isRecipient);
     EXPECT_TRUE(bert->isRecipient);
     // A typed number stands in no tree, so it has no mark to repaint.
-    EXPECT_EQ(marked, (QList<ContactEntryPtr>{anna, carl}));
+    EXPECT_EQ(marked, (QList<ContactEntryPtr> {anna, carl}));
     EXPECT_FALSE(dora->isRecipient);
 }
 
@@ -199,7 +200,7 @@ TEST_F(RecipientListModelTest, clearForReload_marksContactsUnmarkedWithoutCleare
     list.clearForReload();
     EXPECT_TRUE(list.isEmpty());
     EXPECT_FALSE(anna->isRecipient);
-    EXPECT_EQ(marked, QList<ContactEntryPtr>{anna});
+    EXPECT_EQ(marked, QList<ContactEntryPtr> {anna});
     EXPECT_EQ(clears, 0);
     // -1 may be taken again.
     EXPECT_EQ(list.addContacts({anna}), 1);
@@ -230,7 +231,7 @@ TEST_F(RecipientListModelTest, addContactById_takesFoundContactOnly)
     list.addContactById(7, nullptr);
 
     EXPECT_EQ(asked, 5);
-    EXPECT_EQ(list.entries(), QList<ContactEntryPtr>{anna});
+    EXPECT_EQ(list.entries(), QList<ContactEntryPtr> {anna});
     EXPECT_TRUE(anna->isRecipient);
 }
 
@@ -243,32 +244,32 @@ TEST_F(RecipientListModelTest, appendEntry_addsWithoutChecks)
     loaded->isRecipient = false;
     list.appendEntry(loaded);
     list.appendEntry(nullptr);
-    EXPECT_EQ(column(1), (QStringList{u"0171"_s, u"0171"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"0171"_s, u"0171"_s}));
 }
 
 TEST_F(RecipientListModelTest, headerClick_sortsGermanCaseInsensitiveBothWays)
 {
-    const QStringList names{u"bernd"_s, u"Ärger"_s, u"Zora"_s, u"anton"_s, u"Otto"_s, u"öl"_s};
+    const QStringList names {u"bernd"_s, u"Ärger"_s, u"Zora"_s, u"anton"_s, u"Otto"_s, u"öl"_s};
     for (int i = 0; i < names.size(); ++i)
         list.addTypedNumber(names.at(i), QString::number(900 - i));
     const QPersistentModelIndex zora = list.index(2, 0);
 
     EXPECT_EQ(list.sortColumn(), -1);
     list.sortByColumnHeader(RecipientListModel::NameColumn);
-    EXPECT_EQ(column(0), (QStringList{u"anton"_s, u"Ärger"_s, u"bernd"_s, u"öl"_s, u"Otto"_s, u"Zora"_s}));
+    EXPECT_EQ(column(0), (QStringList {u"anton"_s, u"Ärger"_s, u"bernd"_s, u"öl"_s, u"Otto"_s, u"Zora"_s}));
     EXPECT_EQ(list.sortOrder(), Qt::AscendingOrder);
     EXPECT_EQ(zora.row(), 5); // a selection follows its recipient
     EXPECT_EQ(zora.data().toString(), u"Zora"_s);
 
     list.sortByColumnHeader(RecipientListModel::NameColumn);
-    EXPECT_EQ(column(0), (QStringList{u"Zora"_s, u"Otto"_s, u"öl"_s, u"bernd"_s, u"Ärger"_s, u"anton"_s}));
+    EXPECT_EQ(column(0), (QStringList {u"Zora"_s, u"Otto"_s, u"öl"_s, u"bernd"_s, u"Ärger"_s, u"anton"_s}));
     EXPECT_EQ(list.sortOrder(), Qt::DescendingOrder);
 
     // Another column starts ascending again.
     list.sortByColumnHeader(RecipientListModel::NumberColumn);
-    EXPECT_EQ(column(1), (QStringList{u"895"_s, u"896"_s, u"897"_s, u"898"_s, u"899"_s, u"900"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"895"_s, u"896"_s, u"897"_s, u"898"_s, u"899"_s, u"900"_s}));
     list.sortByColumnHeader(RecipientListModel::NumberColumn);
-    EXPECT_EQ(column(1), (QStringList{u"900"_s, u"899"_s, u"898"_s, u"897"_s, u"896"_s, u"895"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"900"_s, u"899"_s, u"898"_s, u"897"_s, u"896"_s, u"895"_s}));
 
     // Added later: at the end, until the next sort.
     list.addTypedNumber(u"Aaron"_s, u"999"_s);
@@ -281,8 +282,8 @@ TEST_F(RecipientListModelTest, numberColumnSortsByFaxNumbersInFaxMode)
     list.addContacts({contactEntry(1, u"A"_s, u"3"_s, u"20"_s), contactEntry(2, u"B"_s, u"1"_s, u"30"_s),
                       contactEntry(3, u"C"_s, u"2"_s, u"10"_s)});
     list.sortByColumnHeader(RecipientListModel::NumberColumn);
-    EXPECT_EQ(column(0), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
-    EXPECT_EQ(column(1), (QStringList{u"10"_s, u"20"_s, u"30"_s}));
+    EXPECT_EQ(column(0), (QStringList {u"C"_s, u"A"_s, u"B"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"10"_s, u"20"_s, u"30"_s}));
 }
 
 TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
@@ -293,7 +294,7 @@ TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
 
     const ContactEntryPtr anna = contactEntry(1, u"Anna"_s, u"0171"_s, u"0301"_s);
     list.addContacts({anna});
-    EXPECT_EQ(column(1), QStringList{u"0171"_s});
+    EXPECT_EQ(column(1), QStringList {u"0171"_s});
 
     list.setComposeMode(ComposeMode::Fax);
     EXPECT_TRUE(list.isEmpty());
@@ -301,7 +302,7 @@ TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
     EXPECT_EQ(clears, 1);
 
     list.addContacts({anna});
-    EXPECT_EQ(column(1), QStringList{u"0301"_s});
+    EXPECT_EQ(column(1), QStringList {u"0301"_s});
     list.setComposeMode(ComposeMode::Fax); // no change, no clearing
     EXPECT_EQ(list.count(), 1);
 }

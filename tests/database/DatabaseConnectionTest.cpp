@@ -50,7 +50,7 @@ TEST_F(DatabaseConnectionTest, twoProgramsOnOneFile_seeEachOthersWritesAndReadDu
     ASSERT_TRUE(other.open());
 
     ASSERT_TRUE(insertList(connection(), u"vom Programm"_s));
-    EXPECT_EQ(listNames(other.connection()), QStringList{u"vom Programm"_s});
+    EXPECT_EQ(listNames(other.connection()), QStringList {u"vom Programm"_s});
 
     bool readDuringWrite = false;
     ASSERT_TRUE(other.connection().transaction([&] {
@@ -58,11 +58,11 @@ TEST_F(DatabaseConnectionTest, twoProgramsOnOneFile_seeEachOthersWritesAndReadDu
             return false;
         // The reader neither waits nor fails while the other one writes,
         // and sees only what has been committed.
-        readDuringWrite = listNames(connection()) == QStringList{u"vom Programm"_s};
+        readDuringWrite = listNames(connection()) == QStringList {u"vom Programm"_s};
         return true;
     }));
     EXPECT_TRUE(readDuringWrite);
-    EXPECT_EQ(listNames(connection()), (QStringList{u"vom Programm"_s, u"von der Kommandozeile"_s}));
+    EXPECT_EQ(listNames(connection()), (QStringList {u"vom Programm"_s, u"von der Kommandozeile"_s}));
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(DatabaseConnectionTest, transaction_landsAllRowsOrNone)
     EXPECT_FALSE(connection().transaction(
         [&] { return insertList(connection(), u"drei"_s) && insertList(connection(), QString(41, u'x')); }, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(listNames(connection()), (QStringList{u"eins"_s, u"zwei"_s}));
+    EXPECT_EQ(listNames(connection()), (QStringList {u"eins"_s, u"zwei"_s}));
     EXPECT_FALSE(connection().inTransaction());
 }
 
@@ -110,8 +110,8 @@ TEST_F(DatabaseConnectionTest, transactionOnAFullDisk_failsWithAnErrorAndLeavesT
     EXPECT_FALSE(error.isEmpty());
 
     FileProbe probe(m_database->filePath());
-    EXPECT_EQ(probe.rows(u"SELECT Count(*) FROM textbaustein"_s), QStringList{u"0"_s});
-    EXPECT_EQ(listNames(connection()), QStringList{u"vorher"_s});
+    EXPECT_EQ(probe.rows(u"SELECT Count(*) FROM textbaustein"_s), QStringList {u"0"_s});
+    EXPECT_EQ(listNames(connection()), QStringList {u"vorher"_s});
     ASSERT_TRUE(insertList(connection(), u"nachher"_s));
     QVariant integrity;
     ASSERT_TRUE(probe.connection().execNative(u"PRAGMA integrity_check"_s, &integrity));

@@ -1,9 +1,10 @@
 #include "database/Database.h"
 
-#include "database/SqlScripts.h"
 #include "DatabaseTestKit.h"
+#include "database/SqlScripts.h"
 
 #include <QDirIterator>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -82,10 +83,10 @@ TEST_F(DatabaseTest, fileInTheProgramFolder_replacesTheDataFolderFileAndIsDelete
     ASSERT_TRUE(start().initialize(QString()));
 
     EXPECT_FALSE(QFileInfo::exists(programFile()));
-    EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"aus dem Programmordner"_s});
+    EXPECT_EQ(textBlocks(defaultFile()), QStringList {u"aus dem Programmordner"_s});
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
     stop();
-    EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << "no copy left behind";
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s}) << "no copy left behind";
 }
 
 TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
@@ -110,11 +111,11 @@ TEST_F(DatabaseTest, failedCopy_leavesTheSourceAndTheProgramStartsOnANewFile)
     EXPECT_EQ(readFile(programFile()), source);
     EXPECT_EQ(textBlocks(defaultFile()), QStringList());
     ASSERT_EQ(logLines().size(), 1);
-    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile() + u" konnte nicht nach "_s
-                                              + defaultFile() + u" kopiert werden: "_s))
+    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile() + u" konnte nicht nach "_s + defaultFile()
+                                              + u" kopiert werden: "_s))
         << logLines().first().toStdString();
     stop();
-    EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << "no half copy left behind";
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s}) << "no half copy left behind";
 }
 
 TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
@@ -128,13 +129,13 @@ TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
             GTEST_SKIP() << "file permissions cannot be made to apply here";
 
         ASSERT_TRUE(start().initialize(QString()));
-        EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"aus dem Programmordner"_s});
+        EXPECT_EQ(textBlocks(defaultFile()), QStringList {u"aus dem Programmordner"_s});
         EXPECT_EQ(readFile(programFile()), source);
         FileProbe(defaultFile()).exec(u"INSERT INTO textbaustein (bezeichnung) VALUES (\"neu\")"_s);
         stop();
 
         ASSERT_TRUE(start().initialize(QString()));
-        EXPECT_EQ(textBlocks(defaultFile()), (QStringList{u"aus dem Programmordner"_s, u"neu"_s}));
+        EXPECT_EQ(textBlocks(defaultFile()), (QStringList {u"aus dem Programmordner"_s, u"neu"_s}));
         EXPECT_EQ(readFile(programFile()), source);
         stop();
     }
@@ -142,8 +143,8 @@ TEST_F(DatabaseTest, sourceThatCannotBeDeleted_neverOverwritesTheUsersNewerFile)
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines.at(0).endsWith(u"kopiert, kann aber nicht gelöscht werden"_s)) << lines.at(0).toStdString();
-    EXPECT_TRUE(lines.at(1).endsWith(u"kann nicht gelöscht werden und ersetzt die Datenbank "_s + defaultFile()
-                                     + u" nicht"_s))
+    EXPECT_TRUE(
+        lines.at(1).endsWith(u"kann nicht gelöscht werden und ersetzt die Datenbank "_s + defaultFile() + u" nicht"_s))
         << lines.at(1).toStdString();
 }
 
@@ -180,7 +181,8 @@ TEST_F(DatabaseTest, overridePath_isUsedAsGivenAndLeavesTheProgramFolderFileAlon
     }
     EXPECT_FALSE(QFileInfo::exists(other + u"/fehlt"_s));
     ASSERT_EQ(logLines().size(), 1);
-    EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + other + u"/fehlt/neu.mdb konnte nicht angelegt werden"_s))
+    EXPECT_TRUE(
+        logLines().first().startsWith(u"Datenbank "_s + other + u"/fehlt/neu.mdb konnte nicht angelegt werden"_s))
         << logLines().first().toStdString();
 }
 
@@ -194,7 +196,7 @@ TEST_F(DatabaseTest, open_onARemovedFile_logsAndDoesNotCreateIt)
     EXPECT_FALSE(database.open());
     EXPECT_FALSE(database.connection().isOpen());
     EXPECT_FALSE(QFileInfo::exists(defaultFile()));
-    EXPECT_EQ(logLines(), QStringList{u"Datei "_s + defaultFile() + u" nicht vorhanden!"_s});
+    EXPECT_EQ(logLines(), QStringList {u"Datei "_s + defaultFile() + u" nicht vorhanden!"_s});
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
     EXPECT_FALSE(SqlStatement(database.connection(), u"SELECT * FROM kontakte"_s).select())
@@ -233,9 +235,10 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
         stop();
 
         EXPECT_EQ(readFile(defaultFile()), c.bytes) << c.name;
-        EXPECT_EQ(filesIn(appDataDir()), QStringList{u"tavrinsms.mdb"_s}) << c.name;
-        const QString refused = u"Datenbank "_s + defaultFile() + u" ist keine Sendora-Datenbank und wird nicht verändert"_s;
-        EXPECT_EQ(logLines(), (QStringList{refused, refused})) << c.name;
+        EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s}) << c.name;
+        const QString refused =
+            u"Datenbank "_s + defaultFile() + u" ist keine Sendora-Datenbank und wird nicht verändert"_s;
+        EXPECT_EQ(logLines(), (QStringList {refused, refused})) << c.name;
         EXPECT_TRUE(m_prompts.errors.isEmpty()) << c.name;
     }
 }
@@ -248,7 +251,7 @@ TEST_F(DatabaseTest, foreignFileInTheProgramFolder_isNotTakenOver)
 
     ASSERT_TRUE(start().initialize(QString()));
     EXPECT_EQ(readFile(programFile()), jet);
-    EXPECT_EQ(textBlocks(defaultFile()), QStringList{u"eigene"_s});
+    EXPECT_EQ(textBlocks(defaultFile()), QStringList {u"eigene"_s});
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + programFile()
                                               + u" ist keine Sendora-Datenbank und wird nicht übernommen"_s))
@@ -314,7 +317,8 @@ TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
         EXPECT_FALSE(writeError.isEmpty()) << c.name;
         EXPECT_EQ(readFile(defaultFile()), before) << c.name;
         ASSERT_FALSE(logLines().isEmpty()) << c.name;
-        EXPECT_TRUE(logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
+        EXPECT_TRUE(
+            logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
             << c.name << ": " << logLines().first().toStdString();
     }
 }
@@ -330,7 +334,7 @@ TEST_F(DatabaseTest, datenbankMenu_opensTheFolderOfTheFileInUse)
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(database.initialize(folder + u"/eigene.mdb"_s));
     EXPECT_TRUE(database.openFolder(urls));
-    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    EXPECT_EQ(urls.opened, QList<QUrl> {QUrl::fromLocalFile(folder)});
 
     urls.succeed = false;
     EXPECT_FALSE(database.openFolder(urls));

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "common/QtPrinters.h"
-#include "common/TestFiles.h"
+#include "base/AppPaths.h"
+#include "base/LogWriter.h"
 #include "common/FixedClock.h"
+#include "common/QtPrinters.h"
 #include "common/RecordingPrompts.h"
+#include "common/TestFiles.h"
 #include "database/Database.h"
 #include "database/DatabaseConnection.h"
 #include "database/SqlScriptSplit.h"
 #include "database/SqlStatement.h"
-#include "base/AppPaths.h"
-#include "base/LogWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
@@ -126,8 +127,7 @@ protected:
     // The lines of today's log without their time stamps.
     QStringList logLines() const
     {
-        const QString text = QString::fromUtf8(
-            readFile(m_dir.filePath(QStringLiteral("log/2024-03-07.log"))));
+        const QString text = QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("log/2024-03-07.log"))));
         QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         for (QString& line : lines)
             line.remove(0, 13);
@@ -136,7 +136,7 @@ protected:
 
     QTemporaryDir m_dir;
     FixedClock m_clock;
-    LogWriter m_log{m_dir.filePath(QStringLiteral("log")), m_clock};
+    LogWriter m_log {m_dir.filePath(QStringLiteral("log")), m_clock};
     RecordingPrompts m_prompts;
     std::unique_ptr<Database> m_database;
 };
@@ -162,7 +162,7 @@ public:
     bool active() const { return m_active; }
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_oldHandler)(int) = SIG_DFL;
     bool m_active = false;
 };
@@ -195,8 +195,8 @@ public:
     bool active() const { return m_active; }
 
 private:
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_saved[2] {};
     bool m_active = false;
     bool m_dropped = false;
 };

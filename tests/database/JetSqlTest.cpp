@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,16 +112,16 @@ TEST(JetSql, translatesLiteralsCountersAndLengths)
 TEST_F(JetSqlTest, statementsOfTheProgramRunAsWritten)
 {
     createSchema();
-    const QVariantMap contact{{QStringLiteral("group"), QVariant()},
-                              {QStringLiteral("title"), QStringLiteral("Herr")},
-                              {QStringLiteral("firstname"), QStringLiteral("Max")},
-                              {QStringLiteral("lastname"), QStringLiteral("O'Brien; DROP TABLE kontakte; \"😀\"")},
-                              {QStringLiteral("companyname"), QStringLiteral("Müller & Söhne")},
-                              {QStringLiteral("birthday"), QDate(1980, 3, 15)},
-                              {QStringLiteral("phone"), QStringLiteral("+49171")},
-                              {QStringLiteral("telefon"), QString()},
-                              {QStringLiteral("telefax"), QString()},
-                              {QStringLiteral("fileas"), QStringLiteral("O'Brien, Max")}};
+    const QVariantMap contact {{QStringLiteral("group"), QVariant()},
+                               {QStringLiteral("title"), QStringLiteral("Herr")},
+                               {QStringLiteral("firstname"), QStringLiteral("Max")},
+                               {QStringLiteral("lastname"), QStringLiteral("O'Brien; DROP TABLE kontakte; \"😀\"")},
+                               {QStringLiteral("companyname"), QStringLiteral("Müller & Söhne")},
+                               {QStringLiteral("birthday"), QDate(1980, 3, 15)},
+                               {QStringLiteral("phone"), QStringLiteral("+49171")},
+                               {QStringLiteral("telefon"), QString()},
+                               {QStringLiteral("telefax"), QString()},
+                               {QStringLiteral("fileas"), QStringLiteral("O'Brien, Max")}};
     EXPECT_EQ(exec(QStringLiteral("INSERT INTO kontakte\n([group],title,firstname,lastname,companyname,birthday,phone,"
                                   "telefon,telefax,fileas)\nVALUES (\n:group,\n:title,\n:firstname,\n:lastname,\n"
                                   ":companyname,\n:birthday,\n:phone,\n:telefon,\n:telefax,\n:fileas\n)"),

@@ -1,7 +1,7 @@
 #include "database/SchemaUpdater.h"
 
-#include "database/SqlScripts.h"
 #include "DatabaseTestKit.h"
+#include "database/SqlScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kAllTables{u"gruppen"_s, u"kontakte"_s, u"tabellenversion"_s,
-                             u"textbaustein"_s, u"verteilerliste"_s, u"verteilerlistedaten"_s};
+const QStringList kAllTables {u"gruppen"_s,      u"kontakte"_s,       u"tabellenversion"_s,
+                              u"textbaustein"_s, u"verteilerliste"_s, u"verteilerlistedaten"_s};
 
 const QString kVersions = u"SELECT TABLENAME, VERSION FROM tabellenversion ORDER BY TABLENAME"_s;
 
-const QStringList kCurrentVersions{u"gruppen|2"_s, u"kontakte|2"_s, u"textbaustein|1"_s,
-                                   u"verteilerliste|1"_s, u"verteilerlistedaten|1"_s};
+const QStringList kCurrentVersions {u"gruppen|2"_s, u"kontakte|2"_s, u"textbaustein|1"_s, u"verteilerliste|1"_s,
+                                    u"verteilerlistedaten|1"_s};
 
 const QString kBreak = u"\n\r"_s;
 
@@ -55,16 +55,15 @@ TEST_F(SchemaUpdaterTest, newFile_getsEveryTableTheExactVersionRowsAndTheDefault
     FileProbe probe(defaultFile());
     EXPECT_EQ(probe.tables(), kAllTables);
     EXPECT_EQ(probe.rows(kVersions), kCurrentVersions);
-    EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList{u"1|Kontakte"_s});
+    EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList {u"1|Kontakte"_s});
 
     ASSERT_EQ(probe.exec(u"INSERT INTO kontakte (fileas) VALUES (\"Spalten\")"_s), QString());
     SqlStatement columns(probe.connection(), u"SELECT * FROM kontakte"_s);
     const std::optional<QList<SqlRow>> rows = columns.select();
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->at(0).columns(),
-              (QStringList{u"ID"_s, u"title"_s, u"firstname"_s, u"lastname"_s, u"fullname"_s,
-                           u"companyname"_s, u"birthday"_s, u"fileas"_s, u"phone"_s, u"group"_s,
-                           u"telefon"_s, u"telefax"_s}));
+              (QStringList {u"ID"_s, u"title"_s, u"firstname"_s, u"lastname"_s, u"fullname"_s, u"companyname"_s,
+                            u"birthday"_s, u"fileas"_s, u"phone"_s, u"group"_s, u"telefon"_s, u"telefax"_s}));
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'\n').toStdString();
 }
@@ -79,9 +78,9 @@ TEST_F(SchemaUpdaterTest, fileOfAnOlderRelease_keepsItsDataGainsVersionsColumnsA
     EXPECT_EQ(probe.tables(), kAllTables);
     EXPECT_EQ(probe.rows(kVersions), kCurrentVersions);
     EXPECT_EQ(probe.rows(u"SELECT lastname, phone, [group], telefon, telefax FROM kontakte"_s),
-              QStringList{u"Alt|0171|||"_s});
-    EXPECT_EQ(probe.rows(u"SELECT bezeichnung, nachricht FROM textbaustein"_s), QStringList{u"Gruß|Hallo"_s});
-    EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList{u"1|Kontakte"_s});
+              QStringList {u"Alt|0171|||"_s});
+    EXPECT_EQ(probe.rows(u"SELECT bezeichnung, nachricht FROM textbaustein"_s), QStringList {u"Gruß|Hallo"_s});
+    EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList {u"1|Kontakte"_s});
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
     // From now on the file carries our mark.
     EXPECT_EQ(readFile(defaultFile()).mid(68, 4), QByteArray("TSMS"));
@@ -119,14 +118,14 @@ TEST_F(SchemaUpdaterTest, lostGruppenRow_reportsTableAndDefaultFolderThenRestore
 
     const QString hotline = kBreak + u"Bitte verständigen Sie die Hotline"_s;
     EXPECT_EQ(m_prompts.errors,
-              (QStringList{u"Folgender Fehler ist aufgetreten:"_s + kBreak + tableError + hotline,
-                           u"Folgender Fehler ist aufgetreten:"_s + kBreak + folderError + hotline}));
-    EXPECT_EQ(logLines(), (QStringList{u"Fehler beim Erzeugen von SQL"_s + kBreak + tableError,
-                                       u"Fehler beim Erzeugen von SQL"_s + kBreak + folderError}));
+              (QStringList {u"Folgender Fehler ist aufgetreten:"_s + kBreak + tableError + hotline,
+                            u"Folgender Fehler ist aufgetreten:"_s + kBreak + folderError + hotline}));
+    EXPECT_EQ(logLines(), (QStringList {u"Fehler beim Erzeugen von SQL"_s + kBreak + tableError,
+                                        u"Fehler beim Erzeugen von SQL"_s + kBreak + folderError}));
     FileProbe probe(defaultFile());
     EXPECT_EQ(probe.rows(kVersions), kCurrentVersions);
     EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen ORDER BY ID"_s),
-              (QStringList{u"1|Kontakte"_s, u"2|Kunden"_s}));
+              (QStringList {u"1|Kontakte"_s, u"2|Kunden"_s}));
 }
 
 TEST_F(SchemaUpdaterTest, versionRowOfADeletedTable_doesNotBringTheTableBack)
@@ -148,21 +147,22 @@ TEST_F(SchemaUpdaterTest, failingStatementInAScript_isReportedAndTheNextOnesStil
     ASSERT_TRUE(start().initialize(QString()));
     DatabaseConnection connection(u"script"_s);
     ASSERT_TRUE(connection.open(defaultFile()));
-    SchemaUpdater schema(connection, m_database->connection(), [] { return true; }, m_log.sink(), m_prompts);
+    SchemaUpdater schema(
+        connection, m_database->connection(), [] { return true; }, m_log.sink(), m_prompts);
 
     schema.runScript(u" CREATE TABLE a ( x text );[EXEC] CREATE TABLE a ( x integer );[EXEC]"
-                         u" INSERT INTO a (x) VALUES (\":Wert; [EXEC\");[EXEC] CREATE TABLE b ( y integer );[EXEC]"
-                         u" CREATE TABLE c ( z integer );"_s);
+                     u" INSERT INTO a (x) VALUES (\":Wert; [EXEC\");[EXEC] CREATE TABLE b ( y integer );[EXEC]"
+                     u" CREATE TABLE c ( z integer );"_s);
     EXPECT_EQ(schema.statementsRun(), 4);
     ASSERT_EQ(m_prompts.errors.size(), 1) << m_prompts.errors.join(u'\n').toStdString();
     EXPECT_EQ(m_prompts.errors.first(), u"Folgender Fehler ist aufgetreten:\n\rtable a already exists\n\r"
                                         u"Bitte verständigen Sie die Hotline"_s);
-    EXPECT_EQ(logLines(), QStringList{u"Fehler beim Erzeugen von SQL\n\rtable a already exists"_s});
+    EXPECT_EQ(logLines(), QStringList {u"Fehler beim Erzeugen von SQL\n\rtable a already exists"_s});
 
     FileProbe probe(defaultFile());
     EXPECT_TRUE(schema.tableExists(u"b"_s));
     EXPECT_FALSE(schema.tableExists(u"c"_s)) << "the text behind the last marker is dropped";
-    EXPECT_EQ(probe.rows(u"SELECT x FROM a"_s), QStringList{u":Wert; [EXEC"_s});
+    EXPECT_EQ(probe.rows(u"SELECT x FROM a"_s), QStringList {u":Wert; [EXEC"_s});
 
     schema.runScript(SqlScripts::tables().first().step2);
     schema.runScript(u" \r\n"_s);
@@ -175,12 +175,12 @@ TEST_F(SchemaUpdaterTest, tableExists_comparesTheWholeNameWithCase)
     ASSERT_TRUE(start().initialize(QString()));
     DatabaseConnection connection(u"script"_s);
     ASSERT_TRUE(connection.open(defaultFile()));
-    SchemaUpdater schema(connection, m_database->connection(), [] { return true; }, m_log.sink(), m_prompts);
+    SchemaUpdater schema(
+        connection, m_database->connection(), [] { return true; }, m_log.sink(), m_prompts);
 
     const std::pair<QString, bool> cases[] = {
-        {u"kontakte"_s, true},   {u"Kontakte"_s, false}, {u"KONTAKTE"_s, false},
-        {u"kontakt"_s, false},   {u"kontakte "_s, false}, {u"gruppen"_s, true},
-        {u"tabellenversion"_s, true}, {QString(), false},
+        {u"kontakte"_s, true},   {u"Kontakte"_s, false}, {u"KONTAKTE"_s, false},       {u"kontakt"_s, false},
+        {u"kontakte "_s, false}, {u"gruppen"_s, true},   {u"tabellenversion"_s, true}, {QString(), false},
     };
     for (const auto& [name, exists] : cases)
         EXPECT_EQ(schema.tableExists(name), exists) << name.toStdString();

@@ -22,12 +22,21 @@ protected:
     DatabaseConnection& connection() { return m_database->connection(); }
 
     // The new-contact statement of the address dialog, lines as written.
-    const QStringList kInsertContact{
+    const QStringList kInsertContact {
         u"INSERT INTO kontakte"_s,
         u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-        u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s,
-        u":companyname,"_s, u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s,
-        u":fileas"_s, u")"_s,
+        u"VALUES ("_s,
+        u":group,"_s,
+        u":title,"_s,
+        u":firstname,"_s,
+        u":lastname,"_s,
+        u":companyname,"_s,
+        u":birthday,"_s,
+        u":phone,"_s,
+        u":telefon,"_s,
+        u":telefax,"_s,
+        u":fileas"_s,
+        u")"_s,
     };
 };
 
@@ -55,7 +64,7 @@ TEST_F(SqlStatementTest, namedParameters_carryUserTextUnchangedWhateverItHolds)
         ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
         const QVariant id = insert.lastInsertId();
 
-        SqlStatement read(connection(), QStringList{u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
+        SqlStatement read(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
         ASSERT_TRUE(read.bind(u"id"_s, id));
         const std::optional<QList<SqlRow>> rows = read.select();
         ASSERT_TRUE(rows) << read.lastError().toStdString();
@@ -65,14 +74,15 @@ TEST_F(SqlStatementTest, namedParameters_carryUserTextUnchangedWhateverItHolds)
         EXPECT_FALSE(rows->at(0).isNull(u"firstname")) << "typed text is never NULL";
     }
     FileProbe probe(m_database->filePath());
-    EXPECT_EQ(probe.rows(u"SELECT Count(*) FROM kontakte"_s), QStringList{QString::number(std::size(texts))});
+    EXPECT_EQ(probe.rows(u"SELECT Count(*) FROM kontakte"_s), QStringList {QString::number(std::size(texts))});
 }
 
 TEST_F(SqlStatementTest, parameters_areFoundOnceEachOutsideLiteralsAndLeftOnesAreNull)
 {
-    SqlStatement query(connection(), QStringList{u"SELECT * FROM kontakte"_s,
-                                                 u"WHERE (ID=:Id OR ID=:id) AND fileas <> \":keine\" AND [a:b] IS NULL"_s});
-    EXPECT_EQ(query.parameterNames(), QStringList{u"Id"_s});
+    SqlStatement query(connection(),
+                       QStringList {u"SELECT * FROM kontakte"_s,
+                                    u"WHERE (ID=:Id OR ID=:id) AND fileas <> \":keine\" AND [a:b] IS NULL"_s});
+    EXPECT_EQ(query.parameterNames(), QStringList {u"Id"_s});
     EXPECT_FALSE(query.bind(u"keine"_s, 1));
     EXPECT_TRUE(query.lastError().contains(u"keine"_s)) << query.lastError().toStdString();
 
@@ -100,7 +110,7 @@ TEST_F(SqlStatementTest, autoNumber_neverGivesADeletedNumberAgain)
     EXPECT_EQ(blocks.insert(u"zwei"_s, u"Text"_s), 2);
     EXPECT_EQ(blocks.insert(u"drei"_s, u"Text"_s), 3);
 
-    SqlStatement remove(connection(), QStringList{u"DELETE FROM textbaustein"_s, u"WHERE ID=:ID"_s});
+    SqlStatement remove(connection(), QStringList {u"DELETE FROM textbaustein"_s, u"WHERE ID=:ID"_s});
     ASSERT_TRUE(remove.bind(u"ID"_s, 3));
     ASSERT_TRUE(remove.exec());
     EXPECT_EQ(remove.rowsAffected(), 1);
@@ -116,7 +126,7 @@ TEST_F(SqlStatementTest, autoNumber_neverGivesADeletedNumberAgain)
 
 TEST_F(SqlStatementTest, varcharLimit_rejectsA41CharacterListName)
 {
-    const QStringList insert{u"INSERT INTO verteilerliste"_s, u"(bezeichnung)"_s, u"VALUES (:bezeichnung)"_s};
+    const QStringList insert {u"INSERT INTO verteilerliste"_s, u"(bezeichnung)"_s, u"VALUES (:bezeichnung)"_s};
 
     SqlStatement fits(connection(), insert);
     ASSERT_TRUE(fits.bind(u"bezeichnung"_s, QString(40, u'ä')));
@@ -128,7 +138,7 @@ TEST_F(SqlStatementTest, varcharLimit_rejectsA41CharacterListName)
     EXPECT_TRUE(tooLong.lastError().contains(u"CHECK constraint failed"_s)) << tooLong.lastError().toStdString();
 
     FileProbe probe(m_database->filePath());
-    EXPECT_EQ(probe.rows(u"SELECT bezeichnung FROM verteilerliste"_s), QStringList{QString(40, u'ä')});
+    EXPECT_EQ(probe.rows(u"SELECT bezeichnung FROM verteilerliste"_s), QStringList {QString(40, u'ä')});
 }
 
 TEST_F(SqlStatementTest, dates_readBackAsWrittenAndJetDayCountsAreUnderstood)
@@ -149,8 +159,8 @@ TEST_F(SqlStatementTest, dates_readBackAsWrittenAndJetDayCountsAreUnderstood)
         {45000.75, QDateTime(QDate(2023, 3, 15), QTime(18, 0))},
     };
     for (const Case& c : cases) {
-        SqlStatement insert(connection(),
-                            QStringList{u"INSERT INTO kontakte (fileas, birthday)"_s, u"VALUES (:fileas, :birthday)"_s});
+        SqlStatement insert(connection(), QStringList {u"INSERT INTO kontakte (fileas, birthday)"_s,
+                                                       u"VALUES (:fileas, :birthday)"_s});
         insert.bind(u"fileas"_s, u"Datum"_s);
         insert.bind(u"birthday"_s, c.written);
         ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
@@ -202,6 +212,6 @@ TEST_F(SqlStatementTest, rows_stayReadableWhileTheConnectionIsReopened)
         ASSERT_TRUE(m_database->open()); // as the readers of the other parts do
         names << row.text(u"bezeichnung");
     }
-    EXPECT_EQ(names, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(names, (QStringList {u"a"_s, u"b"_s, u"c"_s}));
     EXPECT_TRUE(SqlRow().text(u"bezeichnung").isEmpty()) << "an empty row reads like NULL";
 }

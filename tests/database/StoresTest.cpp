@@ -30,16 +30,17 @@ protected:
 TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
 {
     OwnContactStore store(connection());
-    OwnContactRecord anna{0, 0, u"Frau"_s, u"Anna"_s, u"Zander"_s, u"ACME"_s, QDate(1970, 3, 4),
-                          u"0171"_s, u"030 1"_s, u"030 2"_s, u"Zander, Anna"_s};
+    OwnContactRecord anna {0,           0,          u"Frau"_s,         u"Anna"_s,
+                           u"Zander"_s, u"ACME"_s,  QDate(1970, 3, 4), u"0171"_s,
+                           u"030 1"_s,  u"030 2"_s, u"Zander, Anna"_s};
     const std::optional<qint32> annaId = store.insert(anna);
     ASSERT_TRUE(annaId) << store.lastError().toStdString();
     anna.id = *annaId;
-    EXPECT_EQ(rows(u"SELECT [group] FROM kontakte"_s), QStringList{QString()}) << "folder 1 or less stays NULL";
+    EXPECT_EQ(rows(u"SELECT [group] FROM kontakte"_s), QStringList {QString()}) << "folder 1 or less stays NULL";
 
-    OwnContactRecord bert{0, 7, {}, u"Bert"_s, u"Adler"_s, {}, {}, u"0172"_s, {}, {}, u"Adler, Bert"_s};
+    OwnContactRecord bert {0, 7, {}, u"Bert"_s, u"Adler"_s, {}, {}, u"0172"_s, {}, {}, u"Adler, Bert"_s};
     ASSERT_TRUE(store.insertCopy(bert, 7));
-    OwnContactRecord carl{0, 0, {}, u"Carl"_s, u"Berg"_s, {}, {}, u"0173"_s, {}, {}, u"Berg, Carl"_s};
+    OwnContactRecord carl {0, 0, {}, u"Carl"_s, u"Berg"_s, {}, {}, u"0173"_s, {}, {}, u"Berg, Carl"_s};
     ASSERT_TRUE(store.insertCopy(carl, 0));
 
     const std::optional<OwnContactRecord> read = store.byId(anna.id);
@@ -68,7 +69,7 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
     ASSERT_TRUE(store.remove(anna.id));
     EXPECT_FALSE(store.byId(anna.id));
     EXPECT_TRUE(store.lastError().isEmpty()) << "a missing row is no error";
-    EXPECT_EQ(rows(u"SELECT lastname FROM kontakte"_s), QStringList{u"Berg"_s});
+    EXPECT_EQ(rows(u"SELECT lastname FROM kontakte"_s), QStringList {u"Berg"_s});
 
     OwnContactRecord tooLong = carl;
     tooLong.fileAs = QString(61, u'x');
@@ -94,7 +95,7 @@ TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolde
     ASSERT_TRUE(store.remove(1));
     ASSERT_TRUE(store.remove(*kunden));
     EXPECT_EQ(rows(u"SELECT ID, groupname FROM gruppen ORDER BY ID"_s),
-              (QStringList{u"1|Kontakte"_s, QString::number(*alt) + u"|Archiv"_s}));
+              (QStringList {u"1|Kontakte"_s, QString::number(*alt) + u"|Archiv"_s}));
 }
 
 TEST_F(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
@@ -144,8 +145,8 @@ TEST_F(StoresTest, distributionLists_countMembersFindNamesWithoutCaseAndRemove)
 
     ASSERT_TRUE(members.removeAll(*team));
     ASSERT_TRUE(lists.remove(*team));
-    EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerlistedaten"_s), QStringList{u"0"_s});
-    EXPECT_EQ(rows(u"SELECT bezeichnung FROM verteilerliste"_s), QStringList{u"Leer"_s});
+    EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerlistedaten"_s), QStringList {u"0"_s});
+    EXPECT_EQ(rows(u"SELECT bezeichnung FROM verteilerliste"_s), QStringList {u"Leer"_s});
 }
 
 TEST_F(StoresTest, closedConnection_failsEveryStoreWithAnError)

@@ -10,18 +10,18 @@
 namespace {
 
 // A message request as the client writes it: compact, members in order.
-std::string messageBody(const std::string& apikey, const std::string& dnr,
-                        const std::string& extra = std::string())
+std::string messageBody(const std::string& apikey, const std::string& dnr, const std::string& extra = std::string())
 {
-    return R"({"apikey":")" + apikey + R"(","appid":"1","snr":"Sendora","confirmemail":"","dnr":")"
-           + dnr + '"' + extra + R"(,"files":[],"msg":"Hallo","msgtype":"text"})";
+    return R"({"apikey":")" + apikey + R"(","appid":"1","snr":"Sendora","confirmemail":"","dnr":")" + dnr + '"' + extra
+           + R"(,"files":[],"msg":"Hallo","msgtype":"text"})";
 }
 
-const QStringList AccountOptions = {
-    QStringLiteral("--balance"), QStringLiteral("5.00"), QStringLiteral("--price"),
-    QStringLiteral("0.09"), QStringLiteral("--invalid-key"), QStringLiteral("bad-key"),
-    QStringLiteral("--no-credit-key"), QStringLiteral("poor-key"), QStringLiteral("--invalid-number"),
-    QStringLiteral("0000"), QStringLiteral("--unknown-number"), QStringLiteral("0999")};
+const QStringList AccountOptions = {QStringLiteral("--balance"),        QStringLiteral("5.00"),
+                                    QStringLiteral("--price"),          QStringLiteral("0.09"),
+                                    QStringLiteral("--invalid-key"),    QStringLiteral("bad-key"),
+                                    QStringLiteral("--no-credit-key"),  QStringLiteral("poor-key"),
+                                    QStringLiteral("--invalid-number"), QStringLiteral("0000"),
+                                    QStringLiteral("--unknown-number"), QStringLiteral("0999")};
 
 } // namespace
 
@@ -31,8 +31,8 @@ class GatewaySimMessageTest : public GatewaySimFixture
 
 TEST_F(GatewaySimMessageTest, send_lowersBalanceByPriceUntilNoCredit_sharedByHttpAndHttps)
 {
-    ASSERT_TRUE(startSim({QStringLiteral("--balance"), QStringLiteral("1"), QStringLiteral("--price"),
-                          QStringLiteral("0.30")}));
+    ASSERT_TRUE(startSim(
+        {QStringLiteral("--balance"), QStringLiteral("1"), QStringLiteral("--price"), QStringLiteral("0.30")}));
     const std::vector<std::string> expected = {
         R"({"success":true,"balance":0.70})",
         R"({"success":true,"balance":0.40})",
@@ -41,8 +41,8 @@ TEST_F(GatewaySimMessageTest, send_lowersBalanceByPriceUntilNoCredit_sharedByHtt
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        const httplib::Result result = post("/api/message/", messageBody("key", "01701234567"),
-                                            i % 2 ? Scheme::Https : Scheme::Http);
+        const httplib::Result result =
+            post("/api/message/", messageBody("key", "01701234567"), i % 2 ? Scheme::Https : Scheme::Http);
         ASSERT_TRUE(result) << httplib::to_string(result.error());
         EXPECT_EQ(result->status, 200);
         EXPECT_EQ(result->get_header_value("Content-Type"), "application/json; charset=utf-8");
@@ -73,8 +73,8 @@ TEST_F(GatewaySimMessageTest, refusals_carryTheirErrorTextAndLeaveTheBalance)
         const httplib::Result result = post("/api/message/", messageBody(c.apikey, c.dnr));
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 200);
-        EXPECT_EQ(result->body, std::string(R"({"success":false,"errortext":")") + c.errortext
-                                    + R"(","balance":5.00})");
+        EXPECT_EQ(result->body,
+                  std::string(R"({"success":false,"errortext":")") + c.errortext + R"(","balance":5.00})");
     }
     const httplib::Result sent = post("/api/message/", messageBody("key", "0171"));
     ASSERT_TRUE(sent);
@@ -83,8 +83,8 @@ TEST_F(GatewaySimMessageTest, refusals_carryTheirErrorTextAndLeaveTheBalance)
 
 TEST_F(GatewaySimMessageTest, doNotSend_succeedsWithoutCharging)
 {
-    ASSERT_TRUE(startSim({QStringLiteral("--balance"), QStringLiteral("0.10"), QStringLiteral("--price"),
-                          QStringLiteral("0.09")}));
+    ASSERT_TRUE(startSim(
+        {QStringLiteral("--balance"), QStringLiteral("0.10"), QStringLiteral("--price"), QStringLiteral("0.09")}));
     const std::string testMessage = messageBody("key", "0171", R"(,"donotsend":"1")");
     const struct
     {
@@ -153,7 +153,7 @@ TEST_F(GatewaySimMessageTest, oversizedBody_isRefusedAndTheServerGoesOn)
     const httplib::Result sent = post("/api/message/", messageBody("key", "0171"));
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->body, R"({"success":true,"balance":99.91})");
-    EXPECT_EQ(m_sim->recordedLines(), std::vector<std::string>{messageBody("key", "0171")});
+    EXPECT_EQ(m_sim->recordedLines(), std::vector<std::string> {messageBody("key", "0171")});
 }
 
 TEST_F(GatewaySimMessageTest, faults_followTheDestinationNumber)
@@ -170,7 +170,7 @@ TEST_F(GatewaySimMessageTest, faults_followTheDestinationNumber)
         EXPECT_FALSE(garbage->body.empty());
         EXPECT_FALSE(nlohmann::json::accept(garbage->body)) << garbage->body;
 
-        for (const auto& [dnr, status] : {std::pair{"0500", 503}, std::pair{"0404", 404}}) {
+        for (const auto& [dnr, status] : {std::pair {"0500", 503}, std::pair {"0404", 404}}) {
             const httplib::Result answer = post("/api/message/", messageBody("key", dnr), scheme);
             ASSERT_TRUE(answer);
             EXPECT_EQ(answer->status, status);
@@ -213,11 +213,18 @@ TEST_F(GatewaySimMessageTest, recordFile_holdsEveryBodyOnItsOwnLine)
         std::string recorded;
     } requests[] = {
         {"/api/message/", Scheme::Http, messageBody("key", "0171", R"(,"senddate":"2024-03-07 12:00:00")"), {}},
-        {"/api/message/", Scheme::Https, R"({"apikey":"k","dnr":"0171","msg":"Grüße aus Köln – ✓ 😀 \"zitiert\" \\ \u00e4"})", {}},
+        {"/api/message/",
+         Scheme::Https,
+         R"({"apikey":"k","dnr":"0171","msg":"Grüße aus Köln – ✓ 😀 \"zitiert\" \\ \u00e4"})",
+         {}},
         {"/api/message/", Scheme::Http, "kein JSON \xff", {}},
         {"/api/message/", Scheme::Http, messageBody("key", "0999"), {}},
-        {"/api/update/", Scheme::Https, R"({"apikey":"","appid":"1","snr":"","confirmemail":"","dnr":"","files":[{"version":"1.0.0.1","filename":"tavrinsms"}],"action":"update"})", {}},
-        {"/api/update/", Scheme::Http, "{\r\n\"dnr\":\"\",\n\"action\":\"update\"}", "{  \"dnr\":\"\", \"action\":\"update\"}"},
+        {"/api/update/",
+         Scheme::Https,
+         R"({"apikey":"","appid":"1","snr":"","confirmemail":"","dnr":"","files":[{"version":"1.0.0.1","filename":"tavrinsms"}],"action":"update"})",
+         {}},
+        {"/api/update/", Scheme::Http, "{\r\n\"dnr\":\"\",\n\"action\":\"update\"}",
+         "{  \"dnr\":\"\", \"action\":\"update\"}"},
     };
     std::vector<std::string> expected;
     for (const auto& request : requests) {

@@ -1,5 +1,5 @@
-#include "gateway/SimProcess.h"
 #include "common/TestFiles.h"
+#include "gateway/SimProcess.h"
 #include "gateway/TestCertificates.h"
 
 #include <QDir>
@@ -69,8 +69,7 @@ TEST(GatewaySimStartup, badCommandLine_exitsWithTwo)
         {"status out of range", data, {QStringLiteral("--status"), QStringLiteral("0171:99")}},
         {"certificate without key", data, {QStringLiteral("--cert"), notACert}},
         {"HTTPS port without certificate", data, {QStringLiteral("--https-port"), QStringLiteral("0")}},
-        {"unreadable certificate", data,
-         {QStringLiteral("--cert"), notACert, QStringLiteral("--key"), notACert}},
+        {"unreadable certificate", data, {QStringLiteral("--cert"), notACert, QStringLiteral("--key"), notACert}},
         {"unknown option", data, {QStringLiteral("--verbose")}},
         {"stray argument", data, {QStringLiteral("extra")}},
     };

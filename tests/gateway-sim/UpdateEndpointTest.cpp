@@ -17,8 +17,8 @@ using nlohmann::json;
 
 std::string updateBody(const std::string& files)
 {
-    return R"({"apikey":"key","appversion":"1.0.0.1","appid":"1","snr":"","confirmemail":"","dnr":"","files":)"
-           + files + R"(,"action":"update"})";
+    return R"({"apikey":"key","appversion":"1.0.0.1","appid":"1","snr":"","confirmemail":"","dnr":"","files":)" + files
+           + R"(,"action":"update"})";
 }
 
 } // namespace
@@ -48,8 +48,8 @@ protected:
             {"filename": "tavrincomie", "version": "1.0.0.10", "file": "TavrincomIE.zip"}
         ])"));
         ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("secret.txt")), "secret"));
-        ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("secret.txt")),
-                                offers.filePath(QStringLiteral("link.txt"))));
+        ASSERT_TRUE(
+            QFile::link(root.filePath(QStringLiteral("secret.txt")), offers.filePath(QStringLiteral("link.txt"))));
     }
 
     bool startWithOffers() { return startSim({QStringLiteral("--offers"), m_offersDir}); }
@@ -63,10 +63,12 @@ protected:
             ADD_FAILURE() << "\"files\" is not an array: " << files.dump();
             return names;
         }
-        const std::map<std::string, std::string> versions = {
-            {"TavrinSMS.zip", "1.0.0.2"}, {"tavrincomreplace.zip", "2.0.0.0"}, {"TavrincomIE.zip", "1.0.0.10"}};
-        const std::map<std::string, std::string> filenames = {
-            {"TavrinSMS.zip", "tavrinsms"}, {"tavrincomreplace.zip", "TavrincomReplace"}, {"TavrincomIE.zip", "tavrincomie"}};
+        const std::map<std::string, std::string> versions = {{"TavrinSMS.zip", "1.0.0.2"},
+                                                             {"tavrincomreplace.zip", "2.0.0.0"},
+                                                             {"TavrincomIE.zip", "1.0.0.10"}};
+        const std::map<std::string, std::string> filenames = {{"TavrinSMS.zip", "tavrinsms"},
+                                                              {"tavrincomreplace.zip", "TavrincomReplace"},
+                                                              {"TavrincomIE.zip", "tavrincomie"}};
         for (const json& offer : files) {
             const std::string name = offer.value("name", "");
             names.push_back(name);
@@ -131,7 +133,8 @@ TEST_F(GatewaySimUpdateTest, offeredFiles_downloadWithTheOfferedHash)
     ASSERT_TRUE(startWithOffers());
     const httplib::Result result = post(
         "/api/update/",
-        updateBody(R"([{"version":"0.0.0.0","filename":"tavrinsms"},{"version":"0.0.0.0","filename":"tavrincomreplace"},{"version":"0.0.0.0","filename":"tavrincomie"}])"),
+        updateBody(
+            R"([{"version":"0.0.0.0","filename":"tavrinsms"},{"version":"0.0.0.0","filename":"tavrincomreplace"},{"version":"0.0.0.0","filename":"tavrincomie"}])"),
         Scheme::Https);
     ASSERT_TRUE(result);
     const json answer = json::parse(result->body, nullptr, false);
@@ -165,16 +168,16 @@ TEST_F(GatewaySimUpdateTest, messageAnswer_carriesOffersAsWell)
     ASSERT_TRUE(answer.is_object()) << result->body;
     EXPECT_EQ(answer.value("success", false), true);
     EXPECT_EQ(answer.value("balance", 0.0), 99.91);
-    EXPECT_EQ(checkOffers(answer["files"]), std::vector<std::string>{"TavrinSMS.zip"});
+    EXPECT_EQ(checkOffers(answer["files"]), std::vector<std::string> {"TavrinSMS.zip"});
 }
 
 TEST_F(GatewaySimUpdateTest, downloads_outsideTheOffersOrUnknown_areNotFound)
 {
     ASSERT_TRUE(startWithOffers());
-    for (const char* path : {"/download/..%2Fsecret.txt", "/download/../secret.txt", "/download/..",
-                             "/download/%2E%2E%2Fsecret.txt", "/download/..%5Csecret.txt",
-                             "/download/offers%2F..%2F..%2Fsecret.txt", "/download/link.txt",
-                             "/download/missing.zip", "/download/"}) {
+    for (const char* path :
+         {"/download/..%2Fsecret.txt", "/download/../secret.txt", "/download/..", "/download/%2E%2E%2Fsecret.txt",
+          "/download/..%5Csecret.txt", "/download/offers%2F..%2F..%2Fsecret.txt", "/download/link.txt",
+          "/download/missing.zip", "/download/"}) {
         SCOPED_TRACE(path);
         const httplib::Result result = get(path);
         ASSERT_TRUE(result);

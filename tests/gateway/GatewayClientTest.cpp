@@ -1,16 +1,18 @@
 #include "gateway/GatewayClient.h"
+
+#include "base/AppPaths.h"
+#include "base/KonfigIni.h"
 #include "gateway/SimProcess.h"
 #include "gateway/TestCertificates.h"
 #include "gateway/TinyproxyRunner.h"
 #include "gateway/TransportTestServer.h"
-#include "base/AppPaths.h"
-#include "base/KonfigIni.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -130,11 +132,10 @@ TEST_F(GatewayClientTest, smsJobSendsOneExactBodyPerRecipient)
     const QString files = QStringLiteral(R"("files":[{"version":"1.0.0.1","filename":"tavrinsms"}])");
     const QString head = QStringLiteral(R"({"apikey":"KEY-1","appversion":"1.0.0.1","appid":"1","snr":"Tavrin",)"
                                         R"("confirmemail":"",)");
-    EXPECT_EQ(recorded(),
-              QStringList({head + QStringLiteral(R"("dnr":"+4917100001",)") + files
-                               + QStringLiteral(R"(,"msg":"Hallo {vorname} – Grüße","msgtype":"text"})"),
-                           head + QStringLiteral(R"("dnr":"017100002",)") + files
-                               + QStringLiteral(R"(,"msg":"Eigener Text","msgtype":"text"})")}));
+    EXPECT_EQ(recorded(), QStringList({head + QStringLiteral(R"("dnr":"+4917100001",)") + files
+                                           + QStringLiteral(R"(,"msg":"Hallo {vorname} – Grüße","msgtype":"text"})"),
+                                       head + QStringLiteral(R"("dnr":"017100002",)") + files
+                                           + QStringLiteral(R"(,"msg":"Eigener Text","msgtype":"text"})")}));
     ASSERT_EQ(result.recipients.size(), 2);
     EXPECT_EQ(result.recipients[0].code, 0);
     EXPECT_EQ(result.recipients[1].code, 0);
@@ -160,8 +161,7 @@ TEST_F(GatewayClientTest, flashScheduledAndFaxJobsCarryTheirMembers)
     SendJob fax = job();
     fax.request = RequestType::Fax;
     fax.messageType = MessageType::Fax;
-    fax.faxParts = {FaxPart::coverSheet(QStringLiteral("Angebot"),
-                                        QStringLiteral("Sehr geehrte Damen und Herren")),
+    fax.faxParts = {FaxPart::coverSheet(QStringLiteral("Angebot"), QStringLiteral("Sehr geehrte Damen und Herren")),
                     FaxPart::pdf(QStringLiteral("angebot.pdf"), QStringLiteral("JVBERi0xLjQ=")),
                     FaxPart::pdf(QStringLiteral("  "), QStringLiteral("dropped"))};
     fax.recipients = {{1, QStringLiteral("B"), QStringLiteral("0301234"), QString()}};
@@ -191,12 +191,10 @@ TEST_F(GatewayClientTest, flashScheduledAndFaxJobsCarryTheirMembers)
 TEST_F(GatewayClientTest, answersGiveOneCodePerRecipient)
 {
     ASSERT_TRUE(startSim({QStringLiteral("--invalid-number"), QStringLiteral("0300"),
-                          QStringLiteral("--unknown-number"), QStringLiteral("0400"),
-                          QStringLiteral("--garbage"), QStringLiteral("0500"),
-                          QStringLiteral("--status"), QStringLiteral("0600:500"),
-                          QStringLiteral("--close"), QStringLiteral("0700"),
-                          QStringLiteral("--no-credit-key"), QStringLiteral("POOR"),
-                          QStringLiteral("--invalid-key"), QStringLiteral("WRONG")}));
+                          QStringLiteral("--unknown-number"), QStringLiteral("0400"), QStringLiteral("--garbage"),
+                          QStringLiteral("0500"), QStringLiteral("--status"), QStringLiteral("0600:500"),
+                          QStringLiteral("--close"), QStringLiteral("0700"), QStringLiteral("--no-credit-key"),
+                          QStringLiteral("POOR"), QStringLiteral("--invalid-key"), QStringLiteral("WRONG")}));
     struct Case
     {
         const char* number;
@@ -216,7 +214,7 @@ TEST_F(GatewayClientTest, answersGiveOneCodePerRecipient)
     EXPECT_TRUE(m_log.contains(QStringLiteral("!! Datenübertragung Fehler")));
     EXPECT_TRUE(m_log.filter(QStringLiteral("!!! Error parse_json:")).size() >= 2) << "garbage and the 500 page";
 
-    for (const auto& [key, code] : {std::pair{"POOR", 20}, std::pair{"WRONG", 10}}) {
+    for (const auto& [key, code] : {std::pair {"POOR", 20}, std::pair {"WRONG", 10}}) {
         sms.apiKey = QString::fromLatin1(key);
         EXPECT_EQ(client().send(sms).recipients[0].code, code) << key;
     }
@@ -290,8 +288,7 @@ TEST_F(GatewayClientTest, proxyLinesNameServerAndUserButNeverThePassword)
     ASSERT_TRUE(proxy.start({QStringLiteral("sendora"), QStringLiteral("pw-123"), {m_sim->httpsPort()}}))
         << proxy.error().toStdString();
 
-    m_options.proxy = {QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("sendora"),
-                       QStringLiteral("pw-123")};
+    m_options.proxy = {QStringLiteral("127.0.0.1"), proxy.port(), QStringLiteral("sendora"), QStringLiteral("pw-123")};
     SendJob sms = job();
     sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
     EXPECT_EQ(client().send(sms).recipients[0].code, 0) << proxy.log().toStdString();
@@ -300,9 +297,9 @@ TEST_F(GatewayClientTest, proxyLinesNameServerAndUserButNeverThePassword)
     EXPECT_EQ(recorded().size(), 2);
 
     const QString proxyLine = QStringLiteral("Proxy:[127.0.0.1:%1]").arg(proxy.port());
-    EXPECT_EQ(m_log.mid(1, 4), QStringList({proxyLine, QStringLiteral("Proxy-User:[sendora]"),
-                                            QStringLiteral("Proxy-Password set!"),
-                                            QStringLiteral("Datenübertragung erfolgreich")}));
+    EXPECT_EQ(m_log.mid(1, 4),
+              QStringList({proxyLine, QStringLiteral("Proxy-User:[sendora]"), QStringLiteral("Proxy-Password set!"),
+                           QStringLiteral("Datenübertragung erfolgreich")}));
     EXPECT_TRUE(m_log.filter(QStringLiteral("pw-123")).isEmpty());
 
     // A user without a password (as when the prompt was left empty): the
@@ -382,16 +379,18 @@ TEST_F(GatewayClientTest, konfigDebugLevelDecidesWhichDebugLinesAreLogged)
         bool timeouts; // "sende Daten, ...", above 1
         bool offers;   // one line per offered file, above 2
     };
-    const Case cases[] = {
-        {0, false, false, false}, {1, true, false, false}, {2, true, true, false}, {3, true, true, true}};
+    const Case cases[] = {{0, false, false, false},
+                          {1, true, false, false},
+                          {2, true, true, false},
+                          {3, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         KonfigIni konfig;
-        konfig.ini_gateway_host = QStringLiteral("127.0.0.1");
-        konfig.ini_gateway_http_port = m_sim->httpPort();
-        konfig.ini_gateway_https_port = m_sim->httpsPort();
-        konfig.ini_gateway_cafile = s_certs.caFile;
-        konfig.ini_debuglevel = c.level;
+        konfig.gatewayHost = QStringLiteral("127.0.0.1");
+        konfig.gatewayHttpPort = m_sim->httpPort();
+        konfig.gatewayHttpsPort = m_sim->httpsPort();
+        konfig.gatewayCaFile = s_certs.caFile;
+        konfig.debugLevel = c.level;
         QStringList lines;
         GatewayClient gateway(GatewayOptions::fromKonfig(konfig, paths),
                               [&lines](const QString& line) { lines << line; });
@@ -408,8 +407,8 @@ TEST_F(GatewayClientTest, konfigDebugLevelDecidesWhichDebugLinesAreLogged)
             EXPECT_TRUE(responses[0].contains(QStringLiteral("\"files\""))) << "the answer text itself";
         }
         EXPECT_EQ(lines.contains(QStringLiteral("sende Daten, R-Timeout:5000, C-Timeout:5000")), c.timeouts);
-        EXPECT_EQ(lines.contains(QStringLiteral("[tavrinsms][TavrinSMS.zip][1.0.0.2][%1]")
-                                     .arg(result.programFiles[0].updatePath)),
+        EXPECT_EQ(lines.contains(
+                      QStringLiteral("[tavrinsms][TavrinSMS.zip][1.0.0.2][%1]").arg(result.programFiles[0].updatePath)),
                   c.offers)
             << lines.join(u'\n').toStdString();
         if (c.level == 0) {

@@ -1,4 +1,5 @@
 #include "gateway/GatewayOptions.h"
+
 #include "base/AppPaths.h"
 #include "base/KonfigIni.h"
 
@@ -7,14 +8,14 @@
 TEST(GatewayOptions, fromKonfigTakesGatewayProxyCaFileAndDebugLevel)
 {
     KonfigIni konfig;
-    konfig.ini_gateway_host = QStringLiteral("127.0.0.1:8443");
-    konfig.ini_gateway_cafile = QStringLiteral("/etc/tavrin/ca.pem");
-    konfig.ini_proxy_server = QStringLiteral("proxy.local");
-    konfig.ini_proxy_port = 3128;
-    konfig.ini_proxy_username = QStringLiteral("bob");
-    konfig.ini_proxy_password = QStringLiteral("s3cr3t!");
-    konfig.ini_debuglevel = 3;
-    konfig.ini_timeout = 90;
+    konfig.gatewayHost = QStringLiteral("127.0.0.1:8443");
+    konfig.gatewayCaFile = QStringLiteral("/etc/tavrin/ca.pem");
+    konfig.proxyServer = QStringLiteral("proxy.local");
+    konfig.proxyPort = 3128;
+    konfig.proxyUsername = QStringLiteral("bob");
+    konfig.proxyPassword = QStringLiteral("s3cr3t!");
+    konfig.debugLevel = 3;
+    konfig.testTimeout = 90;
     AppPaths paths;
     paths.programDir = QStringLiteral("/opt/tavrin");
 
@@ -40,8 +41,7 @@ TEST(GatewayOptions, emptyKonfigGivesTheMakersHostNoProxyAndNoDebugLines)
     AppPaths paths;
     paths.programDir = QStringLiteral("/opt/tavrin");
     const GatewayOptions options = GatewayOptions::fromKonfig(KonfigIni(), paths);
-    EXPECT_EQ(options.endpoints.messageUrl(Transport::Https),
-              QStringLiteral("https://api.tavrin.de/api/message/"));
+    EXPECT_EQ(options.endpoints.messageUrl(Transport::Https), QStringLiteral("https://api.tavrin.de/api/message/"));
     EXPECT_FALSE(options.proxy.enabled());
     EXPECT_TRUE(options.caFile.isEmpty());
     EXPECT_EQ(options.downloadDir, QStringLiteral("/opt/tavrin/temp"));

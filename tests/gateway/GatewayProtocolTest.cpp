@@ -1,7 +1,7 @@
+#include "base/KonfigIni.h"
 #include "gateway/GatewayAnswer.h"
 #include "gateway/GatewayEndpoints.h"
 #include "gateway/GatewayRequest.h"
-#include "base/KonfigIni.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +147,8 @@ TEST(GatewayAnswer, balanceIsANumberOrNumericText)
         std::optional<double> balance;
     };
     const Case cases[] = {
-        {R"({"balance":12.5})", 12.5},       {R"({"balance":0})", 0.0},
-        {R"({"balance":"7.25"})", 7.25},     {R"({"balance":"viel"})", std::nullopt},
+        {R"({"balance":12.5})", 12.5},         {R"({"balance":0})", 0.0},
+        {R"({"balance":"7.25"})", 7.25},       {R"({"balance":"viel"})", std::nullopt},
         {R"({"balance":null})", std::nullopt}, {R"({"balance":[1]})", std::nullopt},
         {R"({"success":true})", std::nullopt},
     };
@@ -196,15 +196,15 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
     {
         const char* host;
         int httpPort, httpsPort;
-        const char* message, *secureMessage, *update;
+        const char *message, *secureMessage, *update;
     };
     const Case cases[] = {
         {"", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
          "https://api.tavrin.de/api/update/"},
         {"127.0.0.1:8443", 0, 0, "http://127.0.0.1:8443/api/message/", "https://127.0.0.1:8443/api/message/",
          "https://127.0.0.1:8443/api/update/"},
-        {"127.0.0.1", 18080, 18443, "http://127.0.0.1:18080/api/message/",
-         "https://127.0.0.1:18443/api/message/", "https://127.0.0.1:18443/api/update/"},
+        {"127.0.0.1", 18080, 18443, "http://127.0.0.1:18080/api/message/", "https://127.0.0.1:18443/api/message/",
+         "https://127.0.0.1:18443/api/update/"},
         {"[::1]:9000", 0, 0, "http://[::1]:9000/api/message/", "https://[::1]:9000/api/message/",
          "https://[::1]:9000/api/update/"},
         {"bad host/with/path", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
@@ -212,9 +212,9 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
     };
     for (const Case& c : cases) {
         KonfigIni konfig;
-        konfig.ini_gateway_host = QString::fromUtf8(c.host);
-        konfig.ini_gateway_http_port = c.httpPort;
-        konfig.ini_gateway_https_port = c.httpsPort;
+        konfig.gatewayHost = QString::fromUtf8(c.host);
+        konfig.gatewayHttpPort = c.httpPort;
+        konfig.gatewayHttpsPort = c.httpsPort;
         const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
         EXPECT_EQ(endpoints.messageUrl(Transport::Http).toStdString(), c.message) << c.host;
         EXPECT_EQ(endpoints.messageUrl(Transport::Https).toStdString(), c.secureMessage) << c.host;

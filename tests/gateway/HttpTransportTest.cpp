@@ -1,4 +1,5 @@
 #include "gateway/HttpTransport.h"
+
 #include "gateway/TestCertificates.h"
 #include "gateway/TinyproxyRunner.h"
 #include "gateway/TransportTestServer.h"
@@ -45,7 +46,8 @@ void writeFile(const QString& path, const QByteArray& content)
 }
 
 // What the server saw of the last request.
-struct SeenRequest {
+struct SeenRequest
+{
     std::mutex mutex;
     int count = 0;
     std::string method, body, contentType, acceptCharset, expect, proxyAuthorization;
@@ -70,7 +72,8 @@ struct SeenRequest {
 
 // Holds answers back until the delay has passed or the test ends, so that a
 // test whose client gave up does not wait for the rest of the delay.
-class Gate {
+class Gate
+{
 public:
     void waitAtMost(std::chrono::milliseconds delay)
     {
@@ -93,12 +96,13 @@ private:
 };
 
 // Accepts one connection, reads the request head and hangs up without a word.
-class HangUpServer {
+class HangUpServer
+{
 public:
     HangUpServer()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -138,7 +142,8 @@ private:
 };
 
 // Sets environment variables for the lifetime of the object.
-class EnvironmentGuard {
+class EnvironmentGuard
+{
 public:
     void set(const char* name, const QByteArray& value)
     {
@@ -159,7 +164,8 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
-class HttpTransportTest : public ::testing::Test {
+class HttpTransportTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -183,8 +189,7 @@ protected:
             response.set_content("late", "text/plain");
         });
         http.Post("/big", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'),
-                                 "text/plain");
+            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'), "text/plain");
         });
         http.Get("/file", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("new content", "application/octet-stream");
@@ -193,9 +198,8 @@ protected:
             m_gate.waitAtMost(std::chrono::milliseconds(std::stoi(request.get_param_value("ms"))));
             response.set_content("late", "application/octet-stream");
         });
-        http.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/file");
-        });
+        http.Get("/redirect",
+                 [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/file"); });
         http.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_content("nicht da", "text/plain");
@@ -248,8 +252,7 @@ TEST_F(HttpTransportTest, post_anyHttpStatusCountsAsCompletedWithItsBody)
 {
     for (const int code : {404, 500, 302}) {
         SCOPED_TRACE(code);
-        const TransferResult result =
-            m_transport.post(m_server.url(QStringLiteral("/status?code=%1").arg(code)), "{}");
+        const TransferResult result = m_transport.post(m_server.url(QStringLiteral("/status?code=%1").arg(code)), "{}");
         EXPECT_TRUE(result.completed) << text(result.error);
         EXPECT_EQ(result.httpStatus, code);
         EXPECT_EQ(result.text, QStringLiteral("answer %1").arg(code));
@@ -259,7 +262,8 @@ TEST_F(HttpTransportTest, post_anyHttpStatusCountsAsCompletedWithItsBody)
 
 TEST_F(HttpTransportTest, post_decodesTheAnswerByTheCharsetItDeclares)
 {
-    struct Case {
+    struct Case
+    {
         const char* contentType;
         QByteArray bytes;
         QString expected;
@@ -269,15 +273,15 @@ TEST_F(HttpTransportTest, post_decodesTheAnswerByTheCharsetItDeclares)
         {"text/plain; charset=ISO-8859-1", umlauts.toLatin1(), umlauts},
         {"text/plain;Charset=\"iso-8859-1\"", umlauts.toLatin1(), umlauts},
         {"application/json; charset=utf-8", umlauts.toUtf8(), umlauts},
-        {"application/json", umlauts.toUtf8(), umlauts},                      // none: UTF-8
-        {"text/plain; charset=x-klingon", umlauts.toUtf8(), umlauts},          // unknown: UTF-8
-        {"text/plain; charset=System", umlauts.toUtf8(), umlauts},             // never the locale's
+        {"application/json", umlauts.toUtf8(), umlauts},              // none: UTF-8
+        {"text/plain; charset=x-klingon", umlauts.toUtf8(), umlauts}, // unknown: UTF-8
+        {"text/plain; charset=System", umlauts.toUtf8(), umlauts},    // never the locale's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contentType);
-        const QString url = m_server.url(QStringLiteral("/charset?type=%1")
-                                             .arg(QString::fromUtf8(QUrl::toPercentEncoding(
-                                                 QString::fromLatin1(c.contentType)))));
+        const QString url =
+            m_server.url(QStringLiteral("/charset?type=%1")
+                             .arg(QString::fromUtf8(QUrl::toPercentEncoding(QString::fromLatin1(c.contentType)))));
         const TransferResult result = m_transport.post(url, c.bytes);
         ASSERT_TRUE(result.completed) << text(result.error);
         EXPECT_EQ(result.text, c.expected);
@@ -288,7 +292,8 @@ TEST_F(HttpTransportTest, post_failsWithAnErrorText_whenNoAnswerComes)
 {
     HangUpServer hangUp;
     ASSERT_NE(hangUp.port(), 0);
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString url;
     };
@@ -346,8 +351,7 @@ TEST_F(HttpTransportTest, timeouts_defaultToTheGatewaysAndCanBeSet)
 TEST_F(HttpTransportTest, post_answerOverTheSizeLimit_failsInsteadOfFillingMemory)
 {
     const auto limit = HttpTransport::kMaxAnswerBytes;
-    const TransferResult atLimit =
-        m_transport.post(m_server.url(QStringLiteral("/big?bytes=%1").arg(limit)), "{}");
+    const TransferResult atLimit = m_transport.post(m_server.url(QStringLiteral("/big?bytes=%1").arg(limit)), "{}");
     ASSERT_TRUE(atLimit.completed) << text(atLimit.error);
     EXPECT_EQ(atLimit.text.size(), limit);
 
@@ -383,12 +387,11 @@ TEST_F(HttpTransportTest, proxy_credentialsArriveIntact_andNoProxyVariableCannot
     EnvironmentGuard environment;
     environment.set("no_proxy", "127.0.0.1,localhost");
     environment.set("NO_PROXY", "127.0.0.1,localhost");
-    m_server.http().set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-            m_seen.record(request);
-            response.set_content("via proxy", "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        });
+    m_server.http().set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        m_seen.record(request);
+        response.set_content("via proxy", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     const QString user = QStringLiteral("müller");
     const QString password = QStringLiteral("p@ss:w%rd!é \"x\"");
     m_transport.setProxy({QStringLiteral("127.0.0.1"), m_server.port(), user, password});
@@ -424,7 +427,8 @@ TEST_F(HttpTransportTest, proxy_errorTextsNeverCarryThePassword)
 TEST_F(HttpTransportTest, get_storesTheAnswerOnlyWhenTheTransferCompleted)
 {
     HangUpServer hangUp;
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString url;
         bool completed;
@@ -436,8 +440,7 @@ TEST_F(HttpTransportTest, get_storesTheAnswerOnlyWhenTheTransferCompleted)
         {"error status: its body is stored", m_server.url(QStringLiteral("/missing")), true, "nicht da"},
         {"broken off midway", m_server.url(QStringLiteral("/broken")), false, "old content"},
         {"connection refused", refusedUrl(), false, "old content"},
-        {"closed without an answer", QStringLiteral("http://127.0.0.1:%1/x").arg(hangUp.port()), false,
-         "old content"},
+        {"closed without an answer", QStringLiteral("http://127.0.0.1:%1/x").arg(hangUp.port()), false, "old content"},
         {"local file address", QStringLiteral("file:///etc/hostname"), false, "old content"},
     };
     const QString target = path(QStringLiteral("update.zip"));
@@ -450,8 +453,7 @@ TEST_F(HttpTransportTest, get_storesTheAnswerOnlyWhenTheTransferCompleted)
         EXPECT_EQ(result.completed, c.completed) << text(result.error);
         EXPECT_EQ(result.error.isEmpty(), c.completed) << text(result.error);
         EXPECT_EQ(readFile(target), c.content);
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("update.zip")})
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("update.zip")})
             << "no temporary file stays behind";
     }
 }
@@ -474,7 +476,8 @@ TEST_F(HttpTransportTest, get_intoAMissingFolder_failsWithAnErrorText)
 }
 
 // HTTPS against a CA of our own, directly and through a real proxy.
-class HttpTransportTlsTest : public ::testing::Test {
+class HttpTransportTlsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -526,7 +529,8 @@ TEST_F(HttpTransportTlsTest, https_severalRequestsShareOneConnection)
     EXPECT_EQ(m_server->connectionCount(), 1);
 }
 
-class HttpTransportProxyTest : public HttpTransportTlsTest {
+class HttpTransportProxyTest : public HttpTransportTlsTest
+{
 protected:
     void SetUp() override
     {
@@ -549,12 +553,13 @@ protected:
     }
     SeenRequest m_plainSeen;
     TransportTestServer m_plain;
-    TinyproxyRunner m_proxy{m_dir.path()};
+    TinyproxyRunner m_proxy {m_dir.path()};
 };
 
 TEST_F(HttpTransportProxyTest, proxy_passesRequestsWithTheRightCredentialsOnly)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString user, password;
         std::vector<int> statuses; // the proxy's refusal is a completed HTTP answer

@@ -30,7 +30,7 @@ bool SimProcess::start()
 {
     QStringList arguments = m_arguments;
     if (!m_dataDir.isEmpty())
-        arguments = QStringList{QStringLiteral("--data"), m_dataDir} + arguments;
+        arguments = QStringList {QStringLiteral("--data"), m_dataDir} + arguments;
     // The simulator logs every request on stderr; a pipe nobody reads would
     // fill up and stall it, so the lines go to a file.
     if (m_errorFile.open())

@@ -27,9 +27,13 @@ QString openssl(const QString& folder, const QStringList& arguments)
 
 QStringList newEcKey(const QString& file)
 {
-    return {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("EC"),
-            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"),
-            QStringLiteral("-out"), file};
+    return {QStringLiteral("genpkey"),
+            QStringLiteral("-algorithm"),
+            QStringLiteral("EC"),
+            QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:P-256"),
+            QStringLiteral("-out"),
+            file};
 }
 
 } // namespace
@@ -58,20 +62,18 @@ TestCertificates TestCertificates::generate(const QString& folder)
 
     const QList<QStringList> steps = {
         newEcKey(caKey),
-        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-key"),
-         caKey, QStringLiteral("-sha256"), QStringLiteral("-days"), QStringLiteral("2"),
-         QStringLiteral("-subj"), QStringLiteral("/CN=Sendora Test CA"), QStringLiteral("-addext"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-key"), caKey,
+         QStringLiteral("-sha256"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=Sendora Test CA"), QStringLiteral("-addext"),
          QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"), QStringLiteral("-out"),
-         certificates.caFile},
+         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"), QStringLiteral("-out"), certificates.caFile},
         newEcKey(certificates.keyFile),
         {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"), certificates.keyFile,
          QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-out"), request},
-        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
-         QStringLiteral("-CA"), certificates.caFile, QStringLiteral("-CAkey"), caKey,
-         QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"),
-         QStringLiteral("2"), QStringLiteral("-sha256"), QStringLiteral("-extfile"), extensions,
-         QStringLiteral("-out"), certificates.certFile},
+        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request, QStringLiteral("-CA"),
+         certificates.caFile, QStringLiteral("-CAkey"), caKey, QStringLiteral("-set_serial"), QStringLiteral("2"),
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-sha256"), QStringLiteral("-extfile"),
+         extensions, QStringLiteral("-out"), certificates.certFile},
     };
     for (const QStringList& step : steps) {
         certificates.error = openssl(folder, step);

@@ -6,7 +6,8 @@
 // localhost, made with the openssl command line (EC P-256 keys, PEM files).
 // The platform knows nothing of this CA: a client trusts the server only when
 // it is given caFile.
-struct TestCertificates {
+struct TestCertificates
+{
     QString caFile;   // CA certificate to trust
     QString certFile; // server certificate
     QString keyFile;  // server key

@@ -6,12 +6,14 @@
 
 // Runs a real tinyproxy in the foreground on a free port of 127.0.0.1,
 // accepting clients from 127.0.0.1 only. Stopped by stop() or the destructor.
-class TinyproxyRunner {
+class TinyproxyRunner
+{
 public:
-    struct Options {
-        QString username;           // empty: no authentication asked
-        QString password;           // tinyproxy takes letters, digits, '-', '_' and '.' only
-        QList<int> connectPorts;    // ports CONNECT may reach; empty: any
+    struct Options
+    {
+        QString username;        // empty: no authentication asked
+        QString password;        // tinyproxy takes letters, digits, '-', '_' and '.' only
+        QList<int> connectPorts; // ports CONNECT may reach; empty: any
     };
 
     static QString program() { return QStringLiteral("/usr/bin/tinyproxy"); }

@@ -18,8 +18,8 @@ TransportTestServer::TransportTestServer()
 }
 
 TransportTestServer::TransportTestServer(const QString& certFile, const QString& keyFile)
-    : m_server(std::make_unique<httplib::SSLServer>(certFile.toLocal8Bit().constData(),
-                                                     keyFile.toLocal8Bit().constData()))
+    : m_server(
+        std::make_unique<httplib::SSLServer>(certFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData()))
     , m_tls(true)
 {
 }

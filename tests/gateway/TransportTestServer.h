@@ -18,9 +18,10 @@ quint16 freeLocalPort();
 // A cpp-httplib server (plain HTTP or HTTPS) on 127.0.0.1, on a port of its
 // own choice, answering from a thread of its own. Register handlers through
 // http() before start(). It counts the TCP connections its clients opened.
-class TransportTestServer {
+class TransportTestServer
+{
 public:
-    TransportTestServer();                                               // HTTP
+    TransportTestServer();                                                // HTTP
     TransportTestServer(const QString& certFile, const QString& keyFile); // HTTPS
     ~TransportTestServer();
     TransportTestServer(const TransportTestServer&) = delete;

@@ -1,8 +1,10 @@
-#include "notify/widgets/StatusBarWidget.h"
 #include "notify/StatusPanels.h"
+
+#include "notify/widgets/StatusBarWidget.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 TEST(contrastTextColor, picksReadableTextForBackground)
@@ -13,13 +15,13 @@ TEST(contrastTextColor, picksReadableTextForBackground)
         QColor expected;
     };
     const Case cases[] = {
-        {std::nullopt, Qt::black},               // system button face
-        {QColor(0xFF, 0xFF, 0xFF), Qt::black},   // pure white
-        {QColor(0x00, 0x00, 0x80), Qt::white},   // dark blue
-        {QColor(0x00, 0x80, 0x00), Qt::white},   // send success green
-        {QColor(0xFF, 0x00, 0x00), Qt::white},   // send failure red
-        {QColor(0xFF, 0xFF, 0x00), Qt::black},   // yellow
-        {QColor(0x00, 0x00, 0x00), Qt::white},   // black keeps its text readable
+        {std::nullopt, Qt::black},             // system button face
+        {QColor(0xFF, 0xFF, 0xFF), Qt::black}, // pure white
+        {QColor(0x00, 0x00, 0x80), Qt::white}, // dark blue
+        {QColor(0x00, 0x80, 0x00), Qt::white}, // send success green
+        {QColor(0xFF, 0x00, 0x00), Qt::white}, // send failure red
+        {QColor(0xFF, 0xFF, 0x00), Qt::black}, // yellow
+        {QColor(0x00, 0x00, 0x00), Qt::white}, // black keeps its text readable
     };
     for (const Case& c : cases) {
         EXPECT_EQ(contrastTextColor(c.background), c.expected)
@@ -38,8 +40,7 @@ TEST(StatusPanels, textIsCutAfterSixtyCharactersAndEmptyClears)
     panels.setStatusText(QString(70, QLatin1Char('x')), 1);
     EXPECT_EQ(panels.panel(1).text, QString(60, QLatin1Char('x')));
     panels.setStatusText(QString(59, QLatin1Char('a')) + QStringLiteral("😀"), 1);
-    EXPECT_EQ(panels.panel(1).text, QString(59, QLatin1Char('a')))
-        << "half of a surrogate pair must not stay behind";
+    EXPECT_EQ(panels.panel(1).text, QString(59, QLatin1Char('a'))) << "half of a surrogate pair must not stay behind";
     panels.setStatusText(QString(), 1);
     EXPECT_TRUE(panels.panel(1).text.isEmpty());
     EXPECT_EQ(changed.count(), 3);
@@ -69,12 +70,12 @@ TEST(StatusBarWidget, onlyTheSendTimePanelReactsToClicks)
     QSignalSpy clicked(&bar, &StatusBarWidget::sendTimePanelClicked);
 
     const int y = bar.height() / 2;
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(10, y));   // panel 0
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(219, y));  // last pixel of panel 0
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(500, y));  // panel 2
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(10, y));  // panel 0
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(219, y)); // last pixel of panel 0
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(500, y)); // panel 2
     EXPECT_EQ(clicked.count(), 0);
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(220, y));  // first pixel of panel 1
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(459, y));  // last pixel of panel 1
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(220, y)); // first pixel of panel 1
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(459, y)); // last pixel of panel 1
     EXPECT_EQ(clicked.count(), 2);
 }
 

@@ -1,4 +1,5 @@
 #include "settings/ApiKeyProtector.h"
+
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -22,14 +23,13 @@ protected:
 
     QTemporaryDir m_dir;
     QStringList m_log;
-    ApiKeyProtector m_protector{keyPath(), [this](const QString& line) { m_log.append(line); }};
+    ApiKeyProtector m_protector {keyPath(), [this](const QString& line) { m_log.append(line); }};
 };
 
 TEST_F(ApiKeyProtectorTest, protectThenUnprotect_roundTrips)
 {
-    const QStringList plains{QString(), QStringLiteral("abc"),
-                             QStringLiteral("Schlüssel-ÄÖÜ-\U0001F600"),
-                             QString(1000, QLatin1Char('k'))};
+    const QStringList plains {QString(), QStringLiteral("abc"), QStringLiteral("Schlüssel-ÄÖÜ-\U0001F600"),
+                              QString(1000, QLatin1Char('k'))};
     for (const QString& plain : plains) {
         const std::optional<QString> stored = m_protector.protect(plain);
         ASSERT_TRUE(stored.has_value());
@@ -60,13 +60,15 @@ TEST_F(ApiKeyProtectorTest, keyFile_isCreatedOnFirstProtect_privateAnd32Bytes)
     EXPECT_FALSE(QFileInfo::exists(keyPath())) << "nothing to protect, no key";
 
     ASSERT_TRUE(m_protector.protect(QStringLiteral("x")).has_value());
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(keyPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(info.st_size, 32);
     EXPECT_EQ(QDir(QFileInfo(keyPath()).absolutePath())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("secret.key")})
+              QStringList {QStringLiteral("secret.key")})
         << "no temporary file stays behind";
 }
 
@@ -79,8 +81,8 @@ TEST_F(ApiKeyProtectorTest, unprotectableValues_giveNothing)
     flipped[middle] = flipped[middle] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
 
     const QString prefix = ApiKeyProtector::kPrefix.toString();
-    const QStringList broken{flipped, stored.left(stored.size() - 4), prefix,
-                             prefix + QStringLiteral("not base64 !"), prefix + QStringLiteral("AAAA")};
+    const QStringList broken {flipped, stored.left(stored.size() - 4), prefix, prefix + QStringLiteral("not base64 !"),
+                              prefix + QStringLiteral("AAAA")};
     for (const QString& value : broken)
         EXPECT_FALSE(m_protector.unprotect(value).has_value()) << value.toStdString();
 
@@ -106,10 +108,9 @@ TEST_F(ApiKeyProtectorTest, unsafeOrBrokenKeyFile_isRefusedLoggedAndKept)
     };
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const Case cases[] = {
-        {"readable by group and others", QByteArray(32, 'k'),
-         owner | QFileDevice::ReadGroup | QFileDevice::ReadOther, "nicht nur für den Benutzer"},
-        {"writable by group", QByteArray(32, 'k'), owner | QFileDevice::WriteGroup,
+        {"readable by group and others", QByteArray(32, 'k'), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
          "nicht nur für den Benutzer"},
+        {"writable by group", QByteArray(32, 'k'), owner | QFileDevice::WriteGroup, "nicht nur für den Benutzer"},
         {"too short", QByteArray(31, 'k'), owner, "falsche Größe"},
         {"too long", QByteArray(33, 'k'), owner, "falsche Größe"},
         {"empty", QByteArray(), owner, "falsche Größe"},
@@ -123,9 +124,10 @@ TEST_F(ApiKeyProtectorTest, unsafeOrBrokenKeyFile_isRefusedLoggedAndKept)
         ASSERT_TRUE(QFile::setPermissions(keyPath(), c.permissions));
 
         EXPECT_FALSE(m_protector.protect(QStringLiteral("AK-geheim")).has_value());
-        EXPECT_FALSE(m_protector.unprotect(ApiKeyProtector::kPrefix.toString()
-                                           + QString::fromLatin1(QByteArray(40, 'A').toBase64()))
-                         .has_value());
+        EXPECT_FALSE(
+            m_protector
+                .unprotect(ApiKeyProtector::kPrefix.toString() + QString::fromLatin1(QByteArray(40, 'A').toBase64()))
+                .has_value());
         ASSERT_FALSE(m_log.isEmpty());
         EXPECT_TRUE(m_log.at(0).contains(QString::fromUtf8(c.logged))) << m_log.at(0).toStdString();
         EXPECT_TRUE(m_log.at(0).contains(keyPath()));

@@ -24,7 +24,7 @@ QString codes(std::initializer_list<char16_t> list)
 
 TEST(CryptTest, scrambleThenUnscramble_givesEveryTextOfByteCodesBack)
 {
-    const QStringList texts{
+    const QStringList texts {
         QString(),
         QStringLiteral("a"),
         QStringLiteral("Passwort123"),
@@ -79,8 +79,8 @@ TEST(CryptTest, unscramble_readsAtMost255Characters)
 
 TEST(CryptTest, scramble_refusesCodesFrom256Up)
 {
-    for (const QString& text : {QStringLiteral("€"), QStringLiteral("abc\u0100"),
-                                QStringLiteral("emoji \U0001F600"), QString(QChar(0xFFFF))})
+    for (const QString& text :
+         {QStringLiteral("€"), QStringLiteral("abc\u0100"), QStringLiteral("emoji \U0001F600"), QString(QChar(0xFFFF))})
         EXPECT_FALSE(Crypt::Scramble(text, 47011).has_value()) << text.toStdString();
 }
 

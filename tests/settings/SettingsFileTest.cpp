@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+
 #include "base/Clock.h"
 #include "common/FixedClock.h"
 #include "common/TestFiles.h"
@@ -27,18 +28,21 @@ protected:
 
     QTemporaryDir m_dir;
     QStringList m_log;
-    FixedClock m_clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
-    SettingsFile m_file{path(), [this](const QString& line) { m_log.append(line); }, &m_clock};
+    FixedClock m_clock {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+    SettingsFile m_file {path(), [this](const QString& line) { m_log.append(line); }, &m_clock};
 };
 
 const QString kRoot = QStringLiteral("\\SOFTWARE\\Tavrin\\SMS");
 
 TEST_F(SettingsFileTest, textAndNumberValues_roundTripThroughTheFile)
 {
-    const QStringList texts{QString(), QStringLiteral("12345"), QStringLiteral("Grüße aus Köln"),
-                            QStringLiteral("\x01\x1f\"\\ \t"), QString(QChar(0xB7)),
-                            QString(300, QLatin1Char('x'))};
-    const QList<quint32> numbers{0, 1, 918, static_cast<quint32>(-5), 0x7FFFFFFF, 0xFFFFFFFF};
+    const QStringList texts {QString(),
+                             QStringLiteral("12345"),
+                             QStringLiteral("Grüße aus Köln"),
+                             QStringLiteral("\x01\x1f\"\\ \t"),
+                             QString(QChar(0xB7)),
+                             QString(300, QLatin1Char('x'))};
+    const QList<quint32> numbers {0, 1, 918, static_cast<quint32>(-5), 0x7FFFFFFF, 0xFFFFFFFF};
 
     for (int i = 0; i < texts.size(); ++i)
         ASSERT_TRUE(m_file.writeText(kRoot, QStringLiteral("text%1").arg(i), texts.at(i)));
@@ -50,15 +54,13 @@ TEST_F(SettingsFileTest, textAndNumberValues_roundTripThroughTheFile)
         const TextResult result = reopened.readText(kRoot, QStringLiteral("text%1").arg(i));
         EXPECT_EQ(result.status, ValueStatus::Found) << i;
         EXPECT_EQ(result.value, texts.at(i)) << i;
-        EXPECT_EQ(reopened.readNumber(kRoot, QStringLiteral("text%1").arg(i)).status,
-                  ValueStatus::WrongType);
+        EXPECT_EQ(reopened.readNumber(kRoot, QStringLiteral("text%1").arg(i)).status, ValueStatus::WrongType);
     }
     for (int i = 0; i < numbers.size(); ++i) {
         const NumberResult result = reopened.readNumber(kRoot, QStringLiteral("number%1").arg(i));
         EXPECT_EQ(result.status, ValueStatus::Found) << i;
         EXPECT_EQ(result.value, numbers.at(i)) << i;
-        EXPECT_EQ(reopened.readText(kRoot, QStringLiteral("number%1").arg(i)).status,
-                  ValueStatus::WrongType);
+        EXPECT_EQ(reopened.readText(kRoot, QStringLiteral("number%1").arg(i)).status, ValueStatus::WrongType);
     }
     EXPECT_EQ(static_cast<qint32>(reopened.readNumber(kRoot, u"number3").value), -5);
     EXPECT_TRUE(m_log.isEmpty());
@@ -72,49 +74,44 @@ TEST_F(SettingsFileTest, missingFileKeyOrValue_readsAsMissing)
 
     ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("12345")));
     EXPECT_EQ(m_file.readText(kRoot, u"Password").status, ValueStatus::Missing);
-    EXPECT_EQ(m_file.readNumber(kRoot + QStringLiteral("\\ISDN"), u"OK").status,
-              ValueStatus::Missing);
+    EXPECT_EQ(m_file.readNumber(kRoot + QStringLiteral("\\ISDN"), u"OK").status, ValueStatus::Missing);
     EXPECT_FALSE(m_file.readText(kRoot, u"Password").found());
 }
 
 TEST_F(SettingsFileTest, keyAndValueNames_ignoreCase_andKeepFirstSpelling)
 {
     ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("12345")));
-    ASSERT_TRUE(m_file.writeText(u"\\Software\\tavrin\\SMS\\History", u"CustomerName001",
-                                 QStringLiteral("Anna")));
+    ASSERT_TRUE(m_file.writeText(u"\\Software\\tavrin\\SMS\\History", u"CustomerName001", QStringLiteral("Anna")));
     ASSERT_TRUE(m_file.writeText(u"\\software\\TAVRIN\\sms", u"USER", QStringLiteral("67890")));
 
     EXPECT_EQ(m_file.readText(u"\\sOfTwArE\\Tavrin\\sms", u"user").value, QStringLiteral("67890"));
-    EXPECT_EQ(m_file.readText(kRoot + QStringLiteral("\\HISTORY"), u"customername001").value,
-              QStringLiteral("Anna"));
-    EXPECT_EQ(m_file.valueNames(kRoot), QStringList{QStringLiteral("User")});
-    EXPECT_EQ(m_file.subKeyNames(u"software\\tavrin\\sms"), QStringList{QStringLiteral("History")});
+    EXPECT_EQ(m_file.readText(kRoot + QStringLiteral("\\HISTORY"), u"customername001").value, QStringLiteral("Anna"));
+    EXPECT_EQ(m_file.valueNames(kRoot), QStringList {QStringLiteral("User")});
+    EXPECT_EQ(m_file.subKeyNames(u"software\\tavrin\\sms"), QStringList {QStringLiteral("History")});
 
     const QJsonObject saved = QJsonDocument::fromJson(readFile(path())).object();
-    EXPECT_EQ(saved.keys(), (QStringList{QStringLiteral("SOFTWARE\\Tavrin\\SMS"),
-                                         QStringLiteral("SOFTWARE\\Tavrin\\SMS\\History")}));
+    EXPECT_EQ(saved.keys(), (QStringList {QStringLiteral("SOFTWARE\\Tavrin\\SMS"),
+                                          QStringLiteral("SOFTWARE\\Tavrin\\SMS\\History")}));
     EXPECT_EQ(saved.value(QStringLiteral("SOFTWARE\\Tavrin\\SMS")).toObject().keys(),
-              QStringList{QStringLiteral("User")});
+              QStringList {QStringLiteral("User")});
 }
 
 TEST_F(SettingsFileTest, keyPaths_ignoreSurplusBackslashes)
 {
-    ASSERT_TRUE(m_file.writeNumber(
-        QStringLiteral("\\SOFTWARE\\Tavrin\\SMS\\supported data\\") + QStringLiteral("MDB"),
-        u"useDataOK", 1));
-    const QStringList spellings{
+    ASSERT_TRUE(m_file.writeNumber(QStringLiteral("\\SOFTWARE\\Tavrin\\SMS\\supported data\\") + QStringLiteral("MDB"),
+                                   u"useDataOK", 1));
+    const QStringList spellings {
         QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB"),
         QStringLiteral("\\\\SOFTWARE\\\\Tavrin\\SMS\\supported data\\MDB\\"),
         QStringLiteral("SOFTWARE\\Tavrin\\\\\\SMS\\supported data\\\\MDB\\\\"),
     };
     for (const QString& key : spellings) {
-        EXPECT_EQ(SettingsFile::normalizedKeyPath(key),
-                  QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB"));
+        EXPECT_EQ(SettingsFile::normalizedKeyPath(key), QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB"));
         EXPECT_TRUE(m_file.keyExists(key)) << qPrintable(key);
         EXPECT_EQ(m_file.readNumber(key, u"useDataOK").value, 1u) << qPrintable(key);
     }
     EXPECT_EQ(QJsonDocument::fromJson(readFile(path())).object().keys(),
-              QStringList{QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB")});
+              QStringList {QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB")});
 }
 
 TEST_F(SettingsFileTest, createKey_makesTheKeysAboveExistToo)
@@ -125,8 +122,7 @@ TEST_F(SettingsFileTest, createKey_makesTheKeysAboveExistToo)
         EXPECT_TRUE(m_file.keyExists(QStringView(key))) << QString::fromUtf16(key).toStdString();
     EXPECT_FALSE(m_file.keyExists(u"SOFTWARE\\Tavrin\\SMS\\History"));
     EXPECT_FALSE(m_file.keyExists(u"SOFTWARE\\Tav")) << "a prefix of a name is no key";
-    EXPECT_TRUE(m_file.valueNames(u"SOFTWARE\\Tavrin\\SMS\\supported data\\Outlook\\Foldernames")
-                    .isEmpty());
+    EXPECT_TRUE(m_file.valueNames(u"SOFTWARE\\Tavrin\\SMS\\supported data\\Outlook\\Foldernames").isEmpty());
 }
 
 TEST_F(SettingsFileTest, mustExistWrite_failsOnlyWhileTheKeyIsMissing)
@@ -142,18 +138,15 @@ TEST_F(SettingsFileTest, mustExistWrite_failsOnlyWhileTheKeyIsMissing)
 
 TEST_F(SettingsFileTest, deleteKey_removesKeyWithEverythingBelowButKeepsParentAndSiblings)
 {
-    ASSERT_TRUE(m_file.writeText(kRoot + QStringLiteral("\\History"), u"CustomerName001",
-                                 QStringLiteral("Anna")));
-    ASSERT_TRUE(m_file.writeText(kRoot + QStringLiteral("\\History\\Deeper"), u"x",
-                                 QStringLiteral("y")));
+    ASSERT_TRUE(m_file.writeText(kRoot + QStringLiteral("\\History"), u"CustomerName001", QStringLiteral("Anna")));
+    ASSERT_TRUE(m_file.writeText(kRoot + QStringLiteral("\\History\\Deeper"), u"x", QStringLiteral("y")));
     ASSERT_TRUE(m_file.writeText(kRoot + QStringLiteral("\\HistoryOld"), u"x", QStringLiteral("y")));
     ASSERT_TRUE(m_file.writeNumber(kRoot + QStringLiteral("\\ISDN"), u"OK", 1));
 
     EXPECT_TRUE(m_file.deleteKey(u"software\\tavrin\\sms\\history"));
     EXPECT_FALSE(m_file.keyExists(kRoot + QStringLiteral("\\History")));
     EXPECT_FALSE(m_file.keyExists(kRoot + QStringLiteral("\\History\\Deeper")));
-    EXPECT_EQ(m_file.subKeyNames(kRoot),
-              (QStringList{QStringLiteral("HistoryOld"), QStringLiteral("ISDN")}));
+    EXPECT_EQ(m_file.subKeyNames(kRoot), (QStringList {QStringLiteral("HistoryOld"), QStringLiteral("ISDN")}));
     EXPECT_FALSE(m_file.deleteKey(kRoot + QStringLiteral("\\History"))) << "nothing left to delete";
 
     // The root existed only through keys below it; it stays after they go.
@@ -171,7 +164,7 @@ TEST_F(SettingsFileTest, deleteValue_removesOnlyThatValue)
     EXPECT_TRUE(m_file.deleteValue(kRoot, u"PASSWORD"));
     EXPECT_FALSE(m_file.deleteValue(kRoot, u"Password"));
     EXPECT_FALSE(m_file.deleteValue(kRoot + QStringLiteral("\\Nowhere"), u"User"));
-    EXPECT_EQ(m_file.valueNames(kRoot), QStringList{QStringLiteral("User")});
+    EXPECT_EQ(m_file.valueNames(kRoot), QStringList {QStringLiteral("User")});
     EXPECT_TRUE(m_file.keyExists(kRoot));
 }
 
@@ -181,18 +174,17 @@ TEST_F(SettingsFileTest, names_listDirectChildrenOnce_sortedWithoutRegardToCase)
     for (const char16_t* name : {u"003", u"001", u"002"})
         ASSERT_TRUE(m_file.writeText(folders, QStringView(name), QStringLiteral("Kontakte")));
     ASSERT_TRUE(m_file.writeNumber(kRoot + QStringLiteral("\\supported data\\MDB"), u"useDataOK", 1));
-    ASSERT_TRUE(m_file.writeNumber(kRoot + QStringLiteral("\\supported data\\Outlook"), u"useDataOK",
-                                   1));
+    ASSERT_TRUE(m_file.writeNumber(kRoot + QStringLiteral("\\supported data\\Outlook"), u"useDataOK", 1));
     ASSERT_TRUE(m_file.writeText(kRoot, u"b", QString()));
     ASSERT_TRUE(m_file.writeText(kRoot, u"A", QString()));
 
-    EXPECT_EQ(m_file.valueNames(folders), (QStringList{QStringLiteral("001"), QStringLiteral("002"),
-                                                       QStringLiteral("003")}));
+    EXPECT_EQ(m_file.valueNames(folders),
+              (QStringList {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
     EXPECT_EQ(m_file.subKeyNames(kRoot + QStringLiteral("\\supported data")),
-              (QStringList{QStringLiteral("MDB"), QStringLiteral("Outlook")}));
-    EXPECT_EQ(m_file.subKeyNames(u"SOFTWARE\\Tavrin"), QStringList{QStringLiteral("SMS")});
-    EXPECT_EQ(m_file.subKeyNames(QString()), QStringList{QStringLiteral("SOFTWARE")});
-    EXPECT_EQ(m_file.valueNames(kRoot), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+              (QStringList {QStringLiteral("MDB"), QStringLiteral("Outlook")}));
+    EXPECT_EQ(m_file.subKeyNames(u"SOFTWARE\\Tavrin"), QStringList {QStringLiteral("SMS")});
+    EXPECT_EQ(m_file.subKeyNames(QString()), QStringList {QStringLiteral("SOFTWARE")});
+    EXPECT_EQ(m_file.valueNames(kRoot), (QStringList {QStringLiteral("A"), QStringLiteral("b")}));
 }
 
 TEST_F(SettingsFileTest, save_isAtomicPrivateAndHumanReadable)
@@ -202,20 +194,20 @@ TEST_F(SettingsFileTest, save_isAtomicPrivateAndHumanReadable)
     ASSERT_TRUE(m_file.writeNumber(kRoot + QStringLiteral("\\supported data\\MDB"), u"useDataOK", 1));
 
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("settings.json")})
+              QStringList {QStringLiteral("settings.json")})
         << "no temporary or lock file may stay behind";
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 
     const QByteArray content = readFile(path());
     EXPECT_TRUE(content.contains("\n")) << "indented for people to read";
-    const QJsonObject expected{
+    const QJsonObject expected {
         {QStringLiteral("SOFTWARE\\Tavrin\\SMS"),
-         QJsonObject{{QStringLiteral("User"), QStringLiteral("12345")},
-                     {QStringLiteral("SMSlength"), 918}}},
-        {QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB"),
-         QJsonObject{{QStringLiteral("useDataOK"), 1}}},
+         QJsonObject {{QStringLiteral("User"), QStringLiteral("12345")}, {QStringLiteral("SMSlength"), 918}}},
+        {QStringLiteral("SOFTWARE\\Tavrin\\SMS\\supported data\\MDB"), QJsonObject {{QStringLiteral("useDataOK"), 1}}},
     };
     EXPECT_EQ(QJsonDocument::fromJson(content).object(), expected);
 }
@@ -284,7 +276,8 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
             ASSERT_TRUE(writeFile(file, c.content));
         }
         QStringList log;
-        SettingsFile store(file, [&log](const QString& line) { log.append(line); }, &m_clock);
+        SettingsFile store(
+            file, [&log](const QString& line) { log.append(line); }, &m_clock);
 
         EXPECT_FALSE(store.readText(kRoot, u"User").found());
         EXPECT_FALSE(store.readNumber(kRoot, u"SMSlength").found());
@@ -296,14 +289,13 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
         ASSERT_TRUE(store.writeText(kRoot, u"SenderNr", QStringLiteral("Tavrin")));
 
         const QString aside = file + QStringLiteral(".damaged-20240305-140709");
-        EXPECT_EQ(log, QStringList{QStringLiteral("Einstellungsdatei beschädigt, Kopie gesichert: ")
-                                   + aside});
+        EXPECT_EQ(log, QStringList {QStringLiteral("Einstellungsdatei beschädigt, Kopie gesichert: ") + aside});
         if (c.folder) {
             EXPECT_TRUE(QFileInfo::exists(aside + QStringLiteral("/inner")));
         } else {
             EXPECT_EQ(readFile(aside), c.content);
         }
-        EXPECT_EQ(store.valueNames(kRoot), QStringList{QStringLiteral("SenderNr")});
+        EXPECT_EQ(store.valueNames(kRoot), QStringList {QStringLiteral("SenderNr")});
         EXPECT_EQ(SettingsFile(file).readText(kRoot, u"SenderNr").value, QStringLiteral("Tavrin"));
 
         ASSERT_TRUE(store.writeText(kRoot, u"User", QStringLiteral("1")));

@@ -1,8 +1,9 @@
-#include "contacts/ContactSourceSetting.h"
+#include "settings/Settings.h"
+
 #include "common/TestFiles.h"
+#include "contacts/ContactSourceSetting.h"
 #include "settings/ApiKeyProtector.h"
 #include "settings/Crypt.h"
-#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -23,7 +24,8 @@ using namespace SettingsKeys;
 const QString kRoot = QStringLiteral("\\SOFTWARE\\Tavrin\\SMS");
 
 // The contact-source switches sit at the sources' numbers.
-static_assert(kContactSourceSwitches.size() == static_cast<size_t>(ContactSource::Unknown), "a switch for every source but the unknown one");
+static_assert(kContactSourceSwitches.size() == static_cast<size_t>(ContactSource::Unknown),
+              "a switch for every source but the unknown one");
 
 class SettingsTest : public ::testing::Test
 {
@@ -42,10 +44,10 @@ protected:
     QTemporaryDir m_dir;
     QStringList m_log;
     LogSink m_sink = [this](const QString& line) { m_log.append(line); };
-    SettingsFile m_user{userPath()};
-    SettingsFile m_machine{machinePath()};
-    ApiKeyProtector m_protector{m_dir.filePath(QStringLiteral("user/secret.key")), m_sink};
-    Settings m_settings{m_user, m_machine, m_protector, m_sink};
+    SettingsFile m_user {userPath()};
+    SettingsFile m_machine {machinePath()};
+    ApiKeyProtector m_protector {m_dir.filePath(QStringLiteral("user/secret.key")), m_sink};
+    Settings m_settings {m_user, m_machine, m_protector, m_sink};
 };
 
 // The entries of the key table of one type that `wanted` selects; the test
@@ -79,9 +81,18 @@ bool isSourceSwitch(const SwitchSetting* entry)
 }
 
 // A value of the entry's type other than its default.
-QString sampleValue(const TextSetting&) { return QStringLiteral("Grüße 0171"); }
-qint32 sampleValue(const NumberSetting&) { return 30; }
-bool sampleValue(const SwitchSetting&) { return true; }
+QString sampleValue(const TextSetting&)
+{
+    return QStringLiteral("Grüße 0171");
+}
+qint32 sampleValue(const NumberSetting&)
+{
+    return 30;
+}
+bool sampleValue(const SwitchSetting&)
+{
+    return true;
+}
 
 TEST_F(SettingsTest, switches_storeOneOrZero_underTheirKeyAndValueName)
 {
@@ -124,8 +135,7 @@ TEST_F(SettingsTest, storedNumbers_switchOnlyForOne_sourceSwitchForAnyNonZero)
         bool switchOn;
         bool sourceOn;
     };
-    const Case cases[] = {{0, false, false}, {1, true, true}, {2, false, true},
-                          {0xFFFFFFFF, false, true}};
+    const Case cases[] = {{0, false, false}, {1, true, true}, {2, false, true}, {0xFFFFFFFF, false, true}};
     const QList<const SwitchSetting*> switches = entries<SwitchSetting>();
     for (const Case& c : cases) {
         for (const SwitchSetting* entry : switches) {
@@ -165,8 +175,7 @@ TEST_F(SettingsTest, lengths_fallBackToTheirDefaultForZeroAndBelow_otherNumbersD
         qint32 plainNumber;
     };
     const Case cases[] = {
-        {std::nullopt, 918, 20, 30}, {0, 918, 20, 0}, {-1, 918, 20, -1},
-        {160, 160, 160, 160},        {35, 35, 35, 35},
+        {std::nullopt, 918, 20, 30}, {0, 918, 20, 0}, {-1, 918, 20, -1}, {160, 160, 160, 160}, {35, 35, 35, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(4711));
@@ -211,11 +220,10 @@ TEST_F(SettingsTest, keyMustExistWriters_doNothingWithoutTheirKey_thenWork)
     const auto writeAll = [&] {
         int written = 0;
         for (const AnySetting& setting : mustExist) {
-            EXPECT_TRUE(descriptorOf(setting).valueName.startsWith(u"MailToSMS"))
-                << nameOf(descriptorOf(setting));
-            written += std::visit(
-                [this](const auto* entry) { return m_settings.setValue(*entry, sampleValue(*entry)); },
-                setting);
+            EXPECT_TRUE(descriptorOf(setting).valueName.startsWith(u"MailToSMS")) << nameOf(descriptorOf(setting));
+            written +=
+                std::visit([this](const auto* entry) { return m_settings.setValue(*entry, sampleValue(*entry)); },
+                           setting);
         }
         return written;
     };
@@ -234,8 +242,7 @@ TEST_F(SettingsTest, contactSourceSwitches_oneKeyPerSource_inTheSourcesOrder)
 {
     ASSERT_TRUE(m_settings.setValue(contactSourceSwitch(ContactSource::Outlook), true));
     ASSERT_TRUE(m_settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), false));
-    EXPECT_EQ(m_user.readNumber(u"SOFTWARE\\Tavrin\\SMS\\supported data\\Outlook", u"useDataOK").value,
-              1u);
+    EXPECT_EQ(m_user.readNumber(u"SOFTWARE\\Tavrin\\SMS\\supported data\\Outlook", u"useDataOK").value, 1u);
     EXPECT_TRUE(m_settings.value(contactSourceSwitch(ContactSource::Outlook)));
     EXPECT_FALSE(m_settings.value(contactSourceSwitch(ContactSource::OwnContacts)));
     ASSERT_TRUE(m_settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
@@ -246,8 +253,10 @@ TEST_F(SettingsTest, contactSourceSwitches_oneKeyPerSource_inTheSourcesOrder)
         ContactSource source;
         const char16_t* keyName;
     };
-    const Source sources[] = {{ContactSource::Wab, u"WAB"}, {ContactSource::WindowsMail, u"WindowsMail"},
-                              {ContactSource::CombitCrm, u"CombitCRM"}, {ContactSource::CaoFaktura, u"CAOFaktura"},
+    const Source sources[] = {{ContactSource::Wab, u"WAB"},
+                              {ContactSource::WindowsMail, u"WindowsMail"},
+                              {ContactSource::CombitCrm, u"CombitCRM"},
+                              {ContactSource::CaoFaktura, u"CAOFaktura"},
                               {ContactSource::MySql, u"MySQL"}};
     for (const Source& s : sources) {
         const SwitchSetting& entry = contactSourceSwitch(s.source);
@@ -255,9 +264,9 @@ TEST_F(SettingsTest, contactSourceSwitches_oneKeyPerSource_inTheSourcesOrder)
         EXPECT_EQ(entry.name, QStringLiteral("useDataOK:") + QString::fromUtf16(s.keyName));
         EXPECT_FALSE(m_settings.value(entry));
         ASSERT_TRUE(m_settings.setValue(entry, true));
-        EXPECT_EQ(m_user.readNumber(kRoot + QStringLiteral("\\supported data\\")
-                                        + QString::fromUtf16(s.keyName),
-                                    u"useDataOK")
+        EXPECT_EQ(m_user
+                      .readNumber(kRoot + QStringLiteral("\\supported data\\") + QString::fromUtf16(s.keyName),
+                                  u"useDataOK")
                       .value,
                   1u);
         EXPECT_TRUE(m_settings.value(entry));
@@ -306,8 +315,7 @@ TEST_F(SettingsTest, scramblerStartKey_comesFromTheMachineSettings)
     ASSERT_TRUE(m_machine.writeNumber(u"\\Software\\Tavrin\\SMS", u"ScrambleKey", 12345));
     EXPECT_EQ(m_settings.value(kScrambleKey), 12345);
     ASSERT_TRUE(m_settings.setValue(kPassword, QStringLiteral("geheim")));
-    EXPECT_EQ(m_user.readText(kRoot, u"Password").value,
-              *Crypt::Scramble(QStringLiteral("geheim"), 12345));
+    EXPECT_EQ(m_user.readText(kRoot, u"Password").value, *Crypt::Scramble(QStringLiteral("geheim"), 12345));
 
     // Another installation's key cannot read it back.
     ASSERT_TRUE(m_machine.writeNumber(u"\\Software\\Tavrin\\SMS", u"ScrambleKey", 54321));
@@ -324,8 +332,7 @@ TEST_F(SettingsTest, passwordThatCannotBeStoredFaithfully_isRefusedAndNothingWri
         QString password;
         QString logLine;
     };
-    const QString unstorable =
-        QStringLiteral("Passwort enthält ein Zeichen, das nicht gespeichert werden kann");
+    const QString unstorable = QStringLiteral("Passwort enthält ein Zeichen, das nicht gespeichert werden kann");
     const Case refused[] = {
         {QStringLiteral("neu€geheim"), unstorable},
         {QStringLiteral("neu\u0100"), unstorable},
@@ -336,7 +343,7 @@ TEST_F(SettingsTest, passwordThatCannotBeStoredFaithfully_isRefusedAndNothingWri
         m_log.clear();
         EXPECT_FALSE(m_settings.setValue(kPassword, c.password));
         EXPECT_EQ(m_settings.stored(kPassword), QStringLiteral("alt"));
-        EXPECT_EQ(m_log, QStringList{c.logLine});
+        EXPECT_EQ(m_log, QStringList {c.logLine});
         EXPECT_FALSE(logText().contains(QStringLiteral("neu"))) << "the password is never logged";
     }
     ASSERT_TRUE(m_settings.setValue(kPassword, QString(255, QLatin1Char('x'))));
@@ -384,10 +391,9 @@ TEST_F(SettingsTest, valueOfTheWrongType_readsAsMissingAndLogsItsNameOnly)
     ASSERT_TRUE(m_user.writeText(kRoot, u"SMSlength", QStringLiteral("geheim-918")));
     ASSERT_TRUE(m_user.writeText(kRoot, u"HistoryOK", QStringLiteral("geheim-1")));
     ASSERT_TRUE(m_user.writeNumber(kRoot, u"User", 918918));
-    ASSERT_TRUE(m_user.writeText(kRoot + QStringLiteral("\\supported data\\MDB"), u"useDataOK",
-                                 QStringLiteral("geheim-1")));
-    ASSERT_TRUE(m_machine.writeText(u"\\Software\\Tavrin\\SMS", u"ScrambleKey",
-                                    QStringLiteral("geheim-key")));
+    ASSERT_TRUE(
+        m_user.writeText(kRoot + QStringLiteral("\\supported data\\MDB"), u"useDataOK", QStringLiteral("geheim-1")));
+    ASSERT_TRUE(m_machine.writeText(u"\\Software\\Tavrin\\SMS", u"ScrambleKey", QStringLiteral("geheim-key")));
 
     EXPECT_FALSE(m_settings.stored(kSMSlength).has_value());
     EXPECT_EQ(m_settings.value(kSMSlength), 918);
@@ -396,7 +402,7 @@ TEST_F(SettingsTest, valueOfTheWrongType_readsAsMissingAndLogsItsNameOnly)
     EXPECT_FALSE(m_settings.value(contactSourceSwitch(ContactSource::OwnContacts)));
     EXPECT_EQ(m_settings.value(kScrambleKey), 47011);
 
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("Einstellung SMSlength hat einen falschen Typ"),
         QStringLiteral("Einstellung SMSlength hat einen falschen Typ"),
         QStringLiteral("Einstellung HistoryOK hat einen falschen Typ"),

@@ -1,13 +1,11 @@
-#include "common/QtPrinters.h"
-#include "shell/AddressBookController.h"
 #include "common/ChildLookup.h"
-#include "shell/MainWindowFixture.h"
-
+#include "common/ContactFixtures.h"
+#include "common/QtPrinters.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
+#include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
-
-#include "common/ContactFixtures.h"
+#include "shell/MainWindowFixture.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -21,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,7 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 // The address book part of a main window, without the rest of it.
 //
@@ -109,7 +107,7 @@ struct AddressBookFixture
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QMainWindow window;
-    MainCommands commands{&window};
+    MainCommands commands {&window};
     AddressBookWidgets widgets;
     std::unique_ptr<AddressBookController> controller;
     ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt, *berg, *own, *freunde, *zander;
@@ -154,20 +152,23 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
 
     f.selectInList({0});
     f.click(f.widgets.removeButton);
-    EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s}));
+    EXPECT_EQ(f.names(), (QStringList {u"Schulz, Bernd"_s, u"Alt, Carla"_s}));
     EXPECT_EQ(f.at(f.meier).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 
     f.selectInTree(f.outlook);
     f.click(f.widgets.addAllButton);
-    EXPECT_EQ(f.names(), (QStringList{u"Schulz, Bernd"_s, u"Alt, Carla"_s, u"Meier, Anna"_s}));
+    EXPECT_EQ(f.names(), (QStringList {u"Schulz, Bernd"_s, u"Alt, Carla"_s, u"Meier, Anna"_s}));
 
     f.click(f.widgets.removeAllButton);
     EXPECT_TRUE(f.recipients().isEmpty());
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
         EXPECT_FALSE(n->entry->isRecipient);
     EXPECT_EQ(f.widgets.recipientsGroup->title(), u" Verteilerliste "_s);
-    for (QAction* a : {f.commands.action(MainCommands::Command::ClearRecipients), f.commands.action(MainCommands::Command::EmptyRecipientList),
-                       f.commands.action(MainCommands::Command::RemoveRecipient), f.commands.action(MainCommands::Command::SaveList), f.commands.action(MainCommands::Command::SendMessage)})
+    for (QAction* a :
+         {f.commands.action(MainCommands::Command::ClearRecipients),
+          f.commands.action(MainCommands::Command::EmptyRecipientList),
+          f.commands.action(MainCommands::Command::RemoveRecipient), f.commands.action(MainCommands::Command::SaveList),
+          f.commands.action(MainCommands::Command::SendMessage)})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(f.widgets.removeAllButton->isEnabled());
 }
@@ -176,14 +177,14 @@ TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
 {
     AddressBookFixture f;
     doubleClick(f.tree().viewport(), f.centre(f.zander));
-    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s});
+    EXPECT_EQ(f.names(), QStringList {u"Zander, Ute"_s});
     doubleClick(f.tree().viewport(), f.centre(f.zander));
-    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s}) << "a taken contact is not taken again";
+    EXPECT_EQ(f.names(), QStringList {u"Zander, Ute"_s}) << "a taken contact is not taken again";
 
     f.tree().collapse(f.at(f.archiv));
     doubleClick(f.tree().viewport(), f.centre(f.archiv));
     EXPECT_TRUE(f.tree().isExpanded(f.at(f.archiv)));
-    EXPECT_EQ(f.names(), QStringList{u"Zander, Ute"_s}) << "a folder is only opened";
+    EXPECT_EQ(f.names(), QStringList {u"Zander, Ute"_s}) << "a folder is only opened";
 
     // A double click in the list removes every selected recipient.
     f.selectInTree(f.kunden);
@@ -191,9 +192,8 @@ TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
     ASSERT_EQ(f.recipients().count(), 4);
     f.selectInList({0, 2});
     // Ctrl adds the double-clicked row to the selection.
-    doubleClick(f.list().viewport(), f.list().visualRect(f.list().model()->index(3, 0)).center(),
-                Qt::ControlModifier);
-    EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
+    doubleClick(f.list().viewport(), f.list().visualRect(f.list().model()->index(3, 0)).center(), Qt::ControlModifier);
+    EXPECT_EQ(f.names(), QStringList {u"Meier, Anna"_s});
     EXPECT_FALSE(f.zander->entry->isRecipient);
 }
 
@@ -220,7 +220,8 @@ TEST(AddressBook, contextMenuEntriesFollowTheSelectedNode)
     };
     for (const auto& k : cases) {
         f.selectInTree(k.node);
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), f.tree().viewport()->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                f.tree().viewport()->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(f.tree().viewport(), &event);
         EXPECT_TRUE(c.menu(MainCommands::Menu::ContactTree)->isVisible()) << k.what;
         c.menu(MainCommands::Menu::ContactTree)->close();
@@ -251,9 +252,9 @@ TEST(AddressBook, sortEntriesOrderTheChildrenOfTheSelectedFolder)
         return texts;
     };
     f.commands.action(MainCommands::Command::SortDescending)->trigger();
-    EXPECT_EQ(childTexts(), (QStringList{u"Schulz, Bernd"_s, u"Meier, Anna"_s, u"Archiv (1 Einträge)"_s}));
+    EXPECT_EQ(childTexts(), (QStringList {u"Schulz, Bernd"_s, u"Meier, Anna"_s, u"Archiv (1 Einträge)"_s}));
     f.commands.action(MainCommands::Command::SortAscending)->trigger();
-    EXPECT_EQ(childTexts(), (QStringList{u"Archiv (1 Einträge)"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
+    EXPECT_EQ(childTexts(), (QStringList {u"Archiv (1 Einträge)"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
 }
 
 TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
@@ -278,14 +279,14 @@ TEST(AddressBook, headerClicksSortByTheClickedColumnInBothDirections)
             return values;
         };
         clickHeader(RecipientListModel::NumberColumn);
-        EXPECT_EQ(column(1), (QStringList{u"01"_s, u"02"_s, u"03"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
+        EXPECT_EQ(column(1), (QStringList {u"01"_s, u"02"_s, u"03"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
         EXPECT_EQ(header->sortIndicatorSection(), RecipientListModel::NumberColumn);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
         clickHeader(RecipientListModel::NumberColumn);
-        EXPECT_EQ(column(1), (QStringList{u"03"_s, u"02"_s, u"01"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
+        EXPECT_EQ(column(1), (QStringList {u"03"_s, u"02"_s, u"01"_s})) << (mode == ComposeMode::Fax ? "fax" : "sms");
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
         clickHeader(RecipientListModel::NameColumn);
-        EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"C"_s})) << "case is ignored";
+        EXPECT_EQ(column(0), (QStringList {u"a"_s, u"b"_s, u"C"_s})) << "case is ignored";
         EXPECT_EQ(header->sortIndicatorSection(), RecipientListModel::NameColumn);
         EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     }
@@ -301,21 +302,21 @@ TEST(AddressBook, faxModeShowsOnlyContactsWithAFaxNumber)
             texts << f.tree().model()->index(row, 0, parent).data().toString();
         return texts;
     };
-    EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Archiv (1 Einträge)"_s}));
+    EXPECT_EQ(shown(f.kunden), (QStringList {u"Meier, Anna"_s, u"Schulz, Bernd"_s, u"Archiv (1 Einträge)"_s}));
 
     f.controller->setComposeMode(ComposeMode::Fax);
-    EXPECT_EQ(shown(f.kunden), (QStringList{u"Meier, Anna"_s, u"Archiv (2 Einträge)"_s}));
-    EXPECT_EQ(shown(f.freunde), QStringList{});
+    EXPECT_EQ(shown(f.kunden), (QStringList {u"Meier, Anna"_s, u"Archiv (2 Einträge)"_s}));
+    EXPECT_EQ(shown(f.freunde), QStringList {});
     EXPECT_EQ(f.at(f.freunde).data().toString(), u"Freunde"_s) << "no visible contact, no count";
     f.selectInTree(f.kunden);
     f.click(f.widgets.addButton);
-    EXPECT_EQ(f.names(), (QStringList{u"Meier, Anna"_s, u"Alt, Carla"_s, u"Berg, Dora"_s}));
+    EXPECT_EQ(f.names(), (QStringList {u"Meier, Anna"_s, u"Alt, Carla"_s, u"Berg, Dora"_s}));
     EXPECT_EQ(f.list().model()->index(2, 1).data().toString(), u"0613"_s) << "the fax number is shown";
 
     f.controller->setComposeMode(ComposeMode::Sms);
     EXPECT_TRUE(f.recipients().isEmpty()) << "recipients of the other mode leave the list";
-    EXPECT_EQ(shown(f.freunde), QStringList{u"Zander, Ute"_s});
-    EXPECT_EQ(shown(f.archiv), QStringList{u"Alt, Carla"_s});
+    EXPECT_EQ(shown(f.freunde), QStringList {u"Zander, Ute"_s});
+    EXPECT_EQ(shown(f.archiv), QStringList {u"Alt, Carla"_s});
 }
 
 TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
@@ -325,12 +326,12 @@ TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
     std::unique_ptr<QMimeData> fromTree(f.model().mimeData(f.tree().selectionModel()->selectedRows()));
     ASSERT_TRUE(fromTree);
     EXPECT_TRUE(dropOn(f.list(), fromTree.get(), QPoint(10, 10)));
-    EXPECT_EQ(f.names(), QStringList{u"Alt, Carla"_s});
+    EXPECT_EQ(f.names(), QStringList {u"Alt, Carla"_s});
 
     f.selectInTree(f.kunden);
     std::unique_ptr<QMimeData> folderDrag(f.model().mimeData(f.tree().selectionModel()->selectedRows()));
     EXPECT_TRUE(dropOn(f.list(), folderDrag.get(), QPoint(10, 10)));
-    EXPECT_EQ(f.names(), (QStringList{u"Alt, Carla"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
+    EXPECT_EQ(f.names(), (QStringList {u"Alt, Carla"_s, u"Meier, Anna"_s, u"Schulz, Bernd"_s}));
 
     // A recipient drag dropped on the list itself does nothing.
     f.selectInList({0});
@@ -342,7 +343,7 @@ TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
     f.selectInList({0, 2});
     fromList.reset(f.list().selectionMimeData());
     EXPECT_TRUE(dropOn(f.tree(), fromList.get(), f.centre(f.meier)));
-    EXPECT_EQ(f.names(), QStringList{u"Meier, Anna"_s});
+    EXPECT_EQ(f.names(), QStringList {u"Meier, Anna"_s});
     EXPECT_FALSE(f.alt->entry->isRecipient);
     EXPECT_FALSE(f.schulz->entry->isRecipient);
 
@@ -377,7 +378,7 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     });
 
     f.commands.action(MainCommands::Command::EnterNumber)->trigger();
-    EXPECT_EQ(f.names(), QStringList{u"Kunde"_s});
+    EXPECT_EQ(f.names(), QStringList {u"Kunde"_s});
     EXPECT_EQ(shownLabel, u"Telefonnummer eingeben"_s);
     EXPECT_TRUE(f.commands.action(MainCommands::Command::ClearRecipients)->isEnabled());
     EXPECT_TRUE(f.widgets.removeAllButton->isEnabled());
@@ -394,7 +395,9 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     f.commands.action(MainCommands::Command::EnterNumber)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "cancel adds nothing";
 
-    EXPECT_TRUE(f.commands.menu(MainCommands::Menu::RecipientList)->actions().contains(f.commands.action(MainCommands::Command::EnterNumber)));
+    EXPECT_TRUE(f.commands.menu(MainCommands::Menu::RecipientList)
+                    ->actions()
+                    .contains(f.commands.action(MainCommands::Command::EnterNumber)));
     accept = true;
     f.commands.action(MainCommands::Command::EmptyRecipientList)->trigger();
     EXPECT_TRUE(f.recipients().isEmpty());
@@ -428,7 +431,7 @@ TEST(AddressBook, commandStatesFollowTheListAndBothSelections)
 
     f.selectInList({1});
     c.action(MainCommands::Command::RemoveRecipient)->trigger();
-    EXPECT_EQ(f.names(), QStringList{u"a"_s});
+    EXPECT_EQ(f.names(), QStringList {u"a"_s});
 
     f.selectInTree(f.freunde);
     EXPECT_TRUE(c.action(MainCommands::Command::NewOwnContactButton)->isEnabled());

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "common/FixedClock.h"
-#include "common/TestFiles.h"
-#include "common/RecordingPrompts.h"
-#include "settings/SettingsStore.h"
 #include "base/AppPaths.h"
 #include "base/LogWriter.h"
+#include "common/FixedClock.h"
+#include "common/RecordingPrompts.h"
+#include "common/TestFiles.h"
 #include "settings/MakerLinks.h"
+#include "settings/SettingsStore.h"
 #include "shell/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,8 +35,7 @@ struct MainWindowFixture
 
     QString logText() const
     {
-        QFile file(paths.logDir() + QLatin1Char('/') + clock.today().toString(u"yyyy-MM-dd")
-                   + QStringLiteral(".log"));
+        QFile file(paths.logDir() + QLatin1Char('/') + clock.today().toString(u"yyyy-MM-dd") + QStringLiteral(".log"));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll());
@@ -51,7 +51,7 @@ struct MainWindowFixture
     MainWindow& start(QStringList arguments = {})
     {
         StartupEnvironment environment;
-        environment.arguments = QStringList{QStringLiteral("TavrinSMS")} + arguments;
+        environment.arguments = QStringList {QStringLiteral("TavrinSMS")} + arguments;
         environment.programFile = programFile;
         environment.wait = [this](int ms) { waited += ms; };
         environment.shiftHeld = [this] { return shiftHeld; };
@@ -62,12 +62,12 @@ struct MainWindowFixture
     QTemporaryDir dir;
     AppPaths paths = pathsIn(dir);
     FixedClock clock;
-    LogWriter log{paths.logDir(), clock};
-    SettingsStore store{paths, log.sink()};
+    LogWriter log {paths.logDir(), clock};
+    SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings;
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
-    MainWindowContext context{paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
+    MainWindowContext context {paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
 
     QString programFile;
     int waited = 0;

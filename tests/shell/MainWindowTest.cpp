@@ -1,26 +1,25 @@
-#include "shell/MainWindowFixture.h"
-#include "common/TestFiles.h"
 #include "common/QtPrinters.h"
-
 #include "common/TestEnvironment.h"
-#include "notify/widgets/StatusBarWidget.h"
+#include "common/TestFiles.h"
 #include "contacts/ContactSource.h"
-#include "gateway/GatewayClient.h"
+#include "contacts/ContactSourceSetting.h"
 #include "contacts/ContactTreeModel.h"
-#include "contacts/widgets/ContactTreeView.h"
 #include "contacts/OwnContactCommands.h"
+#include "contacts/widgets/ContactTreeView.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
-#include "contacts/ContactSourceSetting.h"
+#include "gateway/GatewayClient.h"
+#include "notify/widgets/StatusBarWidget.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
-#include "shell/OwnContactsController.h"
 #include "shell/MainCommands.h"
+#include "shell/MainWindowFixture.h"
+#include "shell/OwnContactsController.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,12 +85,27 @@ TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
     } menus[] = {
         {"Datei", lines({"Telefonnummer eingeben", "+Textbaustein erfassen", "+Verteilerliste speichern", "—",
                          "Historie anzeigen", "—", "Datenbank", "—", "Beenden"})},
-        {"Bearbeiten", lines({"!Telefonnummer löschen", "!Komplette Verteilerliste löschen", "—",
-                              "!Nachricht löschen", "—", "!Verteilerliste speichern", "!Verteilerliste löschen",
-                              "—", "Textbaustein erfassen", "Textbaustein löschen", "—",
-                              "Eigene Kontakte erfassen", "—", "Kontakt suchen", "Marketing selektion",
-                              "Geburtstag/Jahrestag", "—", "Versandzeitpunkt festlegen", "—",
-                              "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"})},
+        {"Bearbeiten", lines({"!Telefonnummer löschen",
+                              "!Komplette Verteilerliste löschen",
+                              "—",
+                              "!Nachricht löschen",
+                              "—",
+                              "!Verteilerliste speichern",
+                              "!Verteilerliste löschen",
+                              "—",
+                              "Textbaustein erfassen",
+                              "Textbaustein löschen",
+                              "—",
+                              "Eigene Kontakte erfassen",
+                              "—",
+                              "Kontakt suchen",
+                              "Marketing selektion",
+                              "Geburtstag/Jahrestag",
+                              "—",
+                              "Versandzeitpunkt festlegen",
+                              "—",
+                              "!Nachricht versenden",
+                              "!Nachricht versenden [Flash-SMS]"})},
         {"Aktionen", lines({"Kundencenter", "+Proxy-Server"})},
         {"Extras", lines({"Optionen"})},
         {"Hilfe", lines({"Tavrin GmbH Homepage", "—", "Kontakt per E-Mail", "Jetzt nach Updates suchen", "—",
@@ -131,14 +146,12 @@ TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
               lines({"Telefonnummer eingeben", "!Telefonnummer löschen", "!Verteilerliste löschen", "—",
                      "!Verteilerliste speichern", "Verteilerliste laden", "—", "Historie anzeigen"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::Message)->actions()),
-              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen",
-                     "—", "!Nachricht löschen", "—", "!Nachricht versenden",
-                     "!Nachricht versenden [Flash-SMS]"}));
+              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen", "—",
+                     "!Nachricht löschen", "—", "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::ContactTree)->actions()),
               lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
                      "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",
-                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen",
-                     "Ordner löschen"}));
+                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen", "Ordner löschen"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::FaxAttachments)->actions()), lines({"Anlage entfernen"}));
 }
 
@@ -190,7 +203,8 @@ TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
     EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Version: ") + QStringLiteral(TAVRIN_PROJECT_VERSION)));
     EXPECT_EQ(form.appVersion(), QStringLiteral(TAVRIN_PROJECT_VERSION));
-    EXPECT_TRUE(form.commands()->action(MainCommands::Command::ProxyPassword)->isVisible()) << "the proxy needs a password";
+    EXPECT_TRUE(form.commands()->action(MainCommands::Command::ProxyPassword)->isVisible())
+        << "the proxy needs a password";
 
     ASSERT_NE(form.gatewayClient(), nullptr) << "the gateway client exists after start-up";
     const GatewayOptions& gateway = form.gatewayClient()->options();
@@ -332,8 +346,7 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     EXPECT_TRUE(QFileInfo::exists(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora/tavrinsms.mdb")));
     form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
     ASSERT_EQ(ok.urls.opened.size(), 1);
-    EXPECT_EQ(ok.urls.opened[0],
-              QUrl::fromLocalFile(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora")));
+    EXPECT_EQ(ok.urls.opened[0], QUrl::fromLocalFile(ok.paths.userDataDir + QStringLiteral("/Tavrincom GmbH/Sendora")));
 
     MainWindowFixture foreign;
     const QString path = foreign.dir.filePath(QStringLiteral("access.mdb"));
@@ -370,7 +383,7 @@ TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
         },
         [&form](const FolderDialogRequest&) {
             return form.database()->open()
-                && FolderStore(form.database()->connection()).insert(QStringLiteral("Kunden"));
+                   && FolderStore(form.database()->connection()).insert(QStringLiteral("Kunden"));
         },
     });
     ContactTreeView* view = form.addressBook()->contactTreeView();

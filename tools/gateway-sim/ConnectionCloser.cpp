@@ -1,10 +1,10 @@
 #include "ConnectionCloser.h"
 
-#include <charconv>
-#include <filesystem>
-
 #include <netdb.h>
 #include <sys/socket.h>
+
+#include <charconv>
+#include <filesystem>
 
 namespace ConnectionCloser {
 
@@ -15,8 +15,8 @@ bool numericAddress(const sockaddr_storage& address, socklen_t length, std::stri
 {
     char hostText[NI_MAXHOST];
     char portText[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, hostText, sizeof hostText,
-                    portText, sizeof portText, NI_NUMERICHOST | NI_NUMERICSERV)
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, hostText, sizeof hostText, portText,
+                    sizeof portText, NI_NUMERICHOST | NI_NUMERICSERV)
         != 0)
         return false;
     host = hostText;
@@ -35,9 +35,9 @@ bool shutDown(const std::string& remoteAddress, int remotePort, int localPort)
         if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc())
             continue;
 
-        sockaddr_storage peer{};
+        sockaddr_storage peer {};
         socklen_t peerLength = sizeof peer;
-        sockaddr_storage local{};
+        sockaddr_storage local {};
         socklen_t localLength = sizeof local;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0
             || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0)

@@ -19,5 +19,5 @@ public:
     auto operator<=>(const FourPartVersion&) const = default;
 
 private:
-    std::array<std::uint32_t, 4> m_parts{};
+    std::array<std::uint32_t, 4> m_parts {};
 };

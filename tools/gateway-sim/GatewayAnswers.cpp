@@ -8,8 +8,7 @@ namespace GatewayAnswers {
 
 namespace {
 
-std::string offersArray(const std::vector<const OfferCatalog::Offer*>& offers,
-                        const std::string& downloadUrl)
+std::string offersArray(const std::vector<const OfferCatalog::Offer*>& offers, const std::string& downloadUrl)
 {
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
     for (const OfferCatalog::Offer* offer : offers) {
@@ -26,14 +25,13 @@ std::string offersArray(const std::vector<const OfferCatalog::Offer*>& offers,
 
 std::string invalidData()
 {
-    return std::string(R"({"error":true,"success":false,"errortext":)")
-           + nlohmann::json(UnknownText).dump() + '}';
+    return std::string(R"({"error":true,"success":false,"errortext":)") + nlohmann::json(UnknownText).dump() + '}';
 }
 
 std::string refusal(std::string_view errorText, qint64 balanceCents)
 {
-    return std::string(R"({"success":false,"errortext":)") + nlohmann::json(errorText).dump()
-           + R"(,"balance":)" + formatCents(balanceCents) + '}';
+    return std::string(R"({"success":false,"errortext":)") + nlohmann::json(errorText).dump() + R"(,"balance":)"
+           + formatCents(balanceCents) + '}';
 }
 
 std::string sent(qint64 balanceCents, const std::vector<const OfferCatalog::Offer*>& offers,
@@ -45,8 +43,7 @@ std::string sent(qint64 balanceCents, const std::vector<const OfferCatalog::Offe
     return answer + '}';
 }
 
-std::string update(const std::vector<const OfferCatalog::Offer*>& offers,
-                   const std::string& downloadUrl)
+std::string update(const std::vector<const OfferCatalog::Offer*>& offers, const std::string& downloadUrl)
 {
     return R"({"success":true,"files":)" + offersArray(offers, downloadUrl) + '}';
 }

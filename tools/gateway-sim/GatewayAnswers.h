@@ -29,7 +29,6 @@ std::string refusal(std::string_view errorText, qint64 balanceCents);
 std::string sent(qint64 balanceCents, const std::vector<const OfferCatalog::Offer*>& offers,
                  const std::string& downloadUrl);
 
-std::string update(const std::vector<const OfferCatalog::Offer*>& offers,
-                   const std::string& downloadUrl);
+std::string update(const std::vector<const OfferCatalog::Offer*>& offers, const std::string& downloadUrl);
 
 } // namespace GatewayAnswers

@@ -26,10 +26,7 @@ public:
     bool end_object() override { return --m_depth, true; }
     bool start_array(std::size_t) override { return ++m_depth <= MaxDepth; }
     bool end_array() override { return --m_depth, true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     std::size_t m_depth = 0;
@@ -79,8 +76,8 @@ std::optional<GatewayRequest> GatewayRequest::parse(const std::string& body)
         // An odd version is the client's business; it just gets every offer.
         const auto versionMember = entry.find("version");
         if (versionMember != entry.end() && versionMember->is_string())
-            file.version = FourPartVersion::parse(versionMember->get_ref<const std::string&>())
-                               .value_or(FourPartVersion());
+            file.version =
+                FourPartVersion::parse(versionMember->get_ref<const std::string&>()).value_or(FourPartVersion());
         if (!file.filename.empty())
             request.m_files.push_back(std::move(file));
     }

@@ -10,11 +10,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
-
-#include <sys/socket.h>
 
 namespace {
 
@@ -51,8 +51,7 @@ int bindServer(httplib::Server& server, int port)
 
 } // namespace
 
-GatewaySimulator::GatewaySimulator(SimConfig config, const OfferCatalog& offers,
-                                   RequestRecorder& recorder)
+GatewaySimulator::GatewaySimulator(SimConfig config, const OfferCatalog& offers, RequestRecorder& recorder)
     : m_config(std::move(config))
     , m_offers(offers)
     , m_recorder(recorder)
@@ -81,8 +80,7 @@ bool GatewaySimulator::bind(QString& error)
     const QByteArray key = QFile::encodeName(m_config.keyFile);
     m_https = std::make_unique<httplib::SSLServer>(cert.constData(), key.constData());
     if (!m_https->is_valid()) {
-        error = QStringLiteral("cannot use certificate %1 with key %2")
-                    .arg(m_config.certFile, m_config.keyFile);
+        error = QStringLiteral("cannot use certificate %1 with key %2").arg(m_config.certFile, m_config.keyFile);
         return false;
     }
     configure(*m_https);
@@ -103,23 +101,23 @@ void GatewaySimulator::configure(httplib::Server& server)
     const std::string scheme = &server == m_https.get() ? "https" : "http";
     server.set_logger([scheme](const httplib::Request& request, const httplib::Response& response) {
         if (response.has_header(ClosedMark))
-            std::fprintf(stderr, "gateway-sim: %s %s %s -> closed\n", scheme.c_str(),
-                         request.method.c_str(), request.path.c_str());
+            std::fprintf(stderr, "gateway-sim: %s %s %s -> closed\n", scheme.c_str(), request.method.c_str(),
+                         request.path.c_str());
         else
-            std::fprintf(stderr, "gateway-sim: %s %s %s -> %d\n", scheme.c_str(),
-                         request.method.c_str(), request.path.c_str(), response.status);
+            std::fprintf(stderr, "gateway-sim: %s %s %s -> %d\n", scheme.c_str(), request.method.c_str(),
+                         request.path.c_str(), response.status);
     });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                                    std::exception_ptr exception) {
-        try {
-            std::rethrow_exception(exception);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "gateway-sim: request failed: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "gateway-sim: request failed\n");
-        }
-        answerJson(response, 500, GatewayAnswers::invalidData());
-    });
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr exception) {
+            try {
+                std::rethrow_exception(exception);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "gateway-sim: request failed: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "gateway-sim: request failed\n");
+            }
+            answerJson(response, 500, GatewayAnswers::invalidData());
+        });
 
     server.Post("/api/message/", [this](const httplib::Request& request, httplib::Response& response) {
         handleMessage(request, response);
@@ -184,8 +182,7 @@ std::string GatewaySimulator::downloadUrl() const
     return "http://" + std::string(Host) + ':' + std::to_string(m_httpPort) + "/download/";
 }
 
-bool GatewaySimulator::applyFaults(const std::string& dnr, const httplib::Request& request,
-                                   httplib::Response& response)
+bool GatewaySimulator::applyFaults(const std::string& dnr, const httplib::Request& request, httplib::Response& response)
 {
     if (const auto slow = m_config.slowNumbers.find(dnr); slow != m_config.slowNumbers.end())
         waitUnlessStopping(slow->second);
@@ -210,8 +207,7 @@ bool GatewaySimulator::applyFaults(const std::string& dnr, const httplib::Reques
     return false;
 }
 
-std::optional<GatewayRequest> GatewaySimulator::admit(const httplib::Request& request,
-                                                      httplib::Response& response)
+std::optional<GatewayRequest> GatewaySimulator::admit(const httplib::Request& request, httplib::Response& response)
 {
     m_recorder.record(request.body);
     std::optional<GatewayRequest> parsed = GatewayRequest::parse(request.body);
@@ -253,8 +249,7 @@ void GatewaySimulator::handleMessage(const httplib::Request& request, httplib::R
     if (const std::optional<qint64> balance = m_account.charge(m_config.priceCents))
         answerJson(response, 200, GatewayAnswers::sent(*balance, offers, downloadUrl()));
     else
-        answerJson(response, 200,
-                   GatewayAnswers::refusal(GatewayAnswers::NoCreditText, m_account.balanceCents()));
+        answerJson(response, 200, GatewayAnswers::refusal(GatewayAnswers::NoCreditText, m_account.balanceCents()));
 }
 
 void GatewaySimulator::handleUpdate(const httplib::Request& request, httplib::Response& response)
@@ -276,6 +271,5 @@ void GatewaySimulator::handleDownload(const httplib::Request& request, httplib::
     }
     const QByteArray content = file.readAll();
     response.status = 200;
-    response.set_content(content.constData(), static_cast<std::size_t>(content.size()),
-                         "application/octet-stream");
+    response.set_content(content.constData(), static_cast<std::size_t>(content.size()), "application/octet-stream");
 }

@@ -63,8 +63,7 @@ private:
     // Records the body and answers what never reaches the account: an
     // unreadable request or a fault chosen for its number. Nullopt then.
     std::optional<GatewayRequest> admit(const httplib::Request& request, httplib::Response& response);
-    bool applyFaults(const std::string& dnr, const httplib::Request& request,
-                     httplib::Response& response);
+    bool applyFaults(const std::string& dnr, const httplib::Request& request, httplib::Response& response);
     void waitUnlessStopping(int milliseconds);
     std::string downloadUrl() const;
 

@@ -22,10 +22,9 @@ std::optional<qint64> parseCents(QStringView text)
 std::string formatCents(qint64 cents)
 {
     const bool negative = cents < 0;
-    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(cents)
-                                                  : static_cast<unsigned long long>(cents);
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
     char text[32];
-    std::snprintf(text, sizeof text, "%s%llu.%02llu", negative ? "-" : "", magnitude / 100,
-                  magnitude % 100);
+    std::snprintf(text, sizeof text, "%s%llu.%02llu", negative ? "-" : "", magnitude / 100, magnitude % 100);
     return text;
 }

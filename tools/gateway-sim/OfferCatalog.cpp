@@ -107,8 +107,7 @@ bool OfferCatalog::load(const QString& folder, QString& error)
     return true;
 }
 
-std::vector<const OfferCatalog::Offer*>
-OfferCatalog::offersFor(const std::vector<GatewayRequest::File>& files) const
+std::vector<const OfferCatalog::Offer*> OfferCatalog::offersFor(const std::vector<GatewayRequest::File>& files) const
 {
     std::vector<const Offer*> result;
     for (const Offer& offer : m_offers) {

@@ -16,7 +16,8 @@ bool RequestRecorder::open(const QString& filePath, QString& error)
 void RequestRecorder::record(const std::string& body)
 {
     std::string line = body;
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     line += '\n';
 
     const std::lock_guard lock(m_mutex);

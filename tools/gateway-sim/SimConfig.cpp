@@ -61,14 +61,14 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const QString& name : {DataOption, PortOption, HttpsPortOption, CertOption, KeyOption,
-                                BalanceOption, PriceOption, InvalidKeyOption, NoCreditKeyOption,
-                                InvalidNumberOption, UnknownNumberOption, SlowOption,
-                                GarbageOption, StatusOption, CloseOption, OffersOption})
+    for (const QString& name :
+         {DataOption, PortOption, HttpsPortOption, CertOption, KeyOption, BalanceOption, PriceOption, InvalidKeyOption,
+          NoCreditKeyOption, InvalidNumberOption, UnknownNumberOption, SlowOption, GarbageOption, StatusOption,
+          CloseOption, OffersOption})
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
 
     // QCommandLineParser expects the program name first.
-    if (!parser.parse(QStringList{QStringLiteral("gateway-sim")} + arguments)) {
+    if (!parser.parse(QStringList {QStringLiteral("gateway-sim")} + arguments)) {
         error = parser.errorText();
         return std::nullopt;
     }
@@ -76,8 +76,8 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
         error = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().constFirst();
         return std::nullopt;
     }
-    for (const QString& name : {DataOption, PortOption, HttpsPortOption, CertOption, KeyOption,
-                                BalanceOption, PriceOption, OffersOption}) {
+    for (const QString& name :
+         {DataOption, PortOption, HttpsPortOption, CertOption, KeyOption, BalanceOption, PriceOption, OffersOption}) {
         if (parser.values(name).size() > 1) {
             error = QStringLiteral("--%1 may be given only once").arg(name);
             return std::nullopt;
@@ -102,8 +102,8 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
         return std::nullopt;
     }
 
-    for (const auto& [name, target] : {std::pair{PortOption, &config.httpPort},
-                                       std::pair{HttpsPortOption, &config.httpsPort}}) {
+    for (const auto& [name, target] :
+         {std::pair {PortOption, &config.httpPort}, std::pair {HttpsPortOption, &config.httpsPort}}) {
         if (!parser.isSet(name))
             continue;
         const std::optional<int> port = parseInt(parser.value(name), 0, 65535);
@@ -113,8 +113,8 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
         }
         *target = *port;
     }
-    for (const auto& [name, target] : {std::pair{BalanceOption, &config.balanceCents},
-                                       std::pair{PriceOption, &config.priceCents}}) {
+    for (const auto& [name, target] :
+         {std::pair {BalanceOption, &config.balanceCents}, std::pair {PriceOption, &config.priceCents}}) {
         if (!parser.isSet(name))
             continue;
         const std::optional<qint64> cents = parseCents(parser.value(name));

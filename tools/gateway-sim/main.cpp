@@ -43,12 +43,12 @@
 #include <QDir>
 #include <QStringList>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-
-#include <pthread.h>
-#include <unistd.h>
 
 namespace {
 

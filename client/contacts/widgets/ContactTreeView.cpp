@@ -101,8 +101,7 @@ ContactTreeView::ContactTreeView(ContactTreeModel& model, QWidget* parent)
 
     m_model.setImages(drawImages());
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { m_model.setExpanded(index, true); });
-    connect(this, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { m_model.setExpanded(index, false); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model.setExpanded(index, false); });
 }
 
 QList<QIcon> ContactTreeView::drawImages()
@@ -143,8 +142,7 @@ DragOrigin ContactTreeView::dragOrigin(const QMimeData* data, QObject* source) c
     return DragOrigin::Other;
 }
 
-ContactTreeDrop ContactTreeView::dropDecision(const QMimeData* data, QObject* source,
-                                              const QPoint& viewportPos) const
+ContactTreeDrop ContactTreeView::dropDecision(const QMimeData* data, QObject* source, const QPoint& viewportPos) const
 {
     const DragOrigin origin = dragOrigin(data, source);
     return contactTreeDropAction(origin, m_model.nodeInfo(m_model.node(indexAt(viewportPos))));
@@ -175,8 +173,7 @@ void ContactTreeView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         const QModelIndex index = indexAt(event->position().toPoint());
         if (index.isValid() && !selectionModel()->isSelected(index)) {
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                         | QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
         event->accept();
         return;

@@ -1,7 +1,7 @@
 #include "contacts/widgets/ManualEntryDialog.h"
 
-#include "contacts/RecipientListModel.h"
 #include "base/NumberRules.h"
+#include "contacts/RecipientListModel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "contacts/widgets/RecipientListView.h"
 
 #include "contacts/ContactTreeModel.h"
-#include "contacts/widgets/DragSupport.h"
 #include "contacts/RecipientListModel.h"
+#include "contacts/widgets/DragSupport.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>

@@ -17,11 +17,10 @@ TrayController::TrayController(const QIcon& icon, QObject* parent)
     m_icon->setContextMenu(m_menu);
 
     connect(m_quit, &QAction::triggered, this, &TrayController::quitRequested);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                    emit activated();
-            });
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            emit activated();
+    });
     m_icon->show();
 }
 

@@ -1,7 +1,8 @@
-#include "contacts/ContactTreeModel.h"
-#include "common/ChildLookup.h"
-#include "contacts/OwnContacts.h"
 #include "contacts/widgets/ContactDialog.h"
+
+#include "common/ChildLookup.h"
+#include "contacts/ContactTreeModel.h"
+#include "contacts/OwnContacts.h"
 #include "database/DatabaseTestKit.h"
 #include "database/OwnContactStore.h"
 
@@ -49,9 +50,9 @@ TEST(ContactDialogRules, checkInput_needsANumberAndTwoCharacters)
         {u"0171"_s, {}, {}, u"Mu"_s, true},
         {{}, u"030"_s, {}, u"Muster"_s, true},
         {{}, {}, u"040"_s, u"Muster"_s, true},
-        {{}, {}, {}, u"Muster, Max"_s, false},  // name without any number
+        {{}, {}, {}, u"Muster, Max"_s, false}, // name without any number
         {u"  "_s, u"\t"_s, u" "_s, u"Muster"_s, false},
-        {u"0171"_s, {}, {}, u"M"_s, false},     // one character
+        {u"0171"_s, {}, {}, u"M"_s, false}, // one character
         {u"0171"_s, {}, {}, u" M  "_s, false},
     };
     for (const Case& c : cases)
@@ -72,7 +73,7 @@ protected:
 
     std::unique_ptr<ContactDialog> form(qint32 kontaktId, ContactSource source, qint32 group)
     {
-        const ContactDialogRequest request{kontaktId, source, group, {}};
+        const ContactDialogRequest request {kontaktId, source, group, {}};
         auto f = std::make_unique<ContactDialog>(request, *m_database, *m_store, m_prompts);
         f->show();
         return f;
@@ -137,7 +138,7 @@ TEST_F(ContactDialogTest, save_underRootGivesNullGroupAndInFolderGivesThatFolder
         EXPECT_EQ(f->result(), QDialog::Accepted);
     }
     EXPECT_EQ(rows(u"SELECT lastname, [group] FROM kontakte ORDER BY ID"_s),
-              (QStringList{u"G0|"_s, u"G1|"_s, u"G%1|%1"_s.arg(folder)}));
+              (QStringList {u"G0|"_s, u"G1|"_s, u"G%1|%1"_s.arg(folder)}));
 
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     const ContactNode* root = m_tree.topLevelRoot(ContactSource::OwnContacts);
@@ -153,7 +154,7 @@ TEST_F(ContactDialogTest, save_otherSourceSavesNothing)
     fill(*f, u"Max"_s, u"Muster"_s, u"0171"_s);
     child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList{u"0"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"0"_s});
 }
 
 TEST_F(ContactDialogTest, birthdayPicker_defaultMeansNoneAndNextDayIsKept)
@@ -203,7 +204,7 @@ TEST_F(ContactDialogTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
     child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(rows(u"SELECT fileas, companyname, [group] FROM kontakte"_s),
-              QStringList{u"Chef; \"Boss\"|ACME|%1"_s.arg(folder)});
+              QStringList {u"Chef; \"Boss\"|ACME|%1"_s.arg(folder)});
 }
 
 TEST_F(ContactDialogTest, databaseError_isShownAndDialogKeepsTheTypedData)

@@ -1,8 +1,8 @@
-#include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContactTreeView.h"
-#include "contacts/widgets/RecipientListView.h"
 
 #include "common/ContactFixtures.h"
+#include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/RecipientListView.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +34,8 @@ struct TreeViewFixture
         meier = model.addContact(kunden, contactEntry(1, u"Meier, Anna"_s, u"0171"_s, {}, ContactSource::Outlook));
         own = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
         freunde = model.addFolder(own, ownFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
-        zander = model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, ContactSource::OwnContacts));
+        zander =
+            model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, ContactSource::OwnContacts));
         view.resize(300, 400);
         view.show();
         view.expandAll();
@@ -47,7 +49,7 @@ struct TreeViewFixture
     }
 
     ContactTreeModel model;
-    ContactTreeView view{model};
+    ContactTreeView view {model};
     ContactNode* outlook = nullptr;
     ContactNode* kunden = nullptr;
     ContactNode* meier = nullptr;
@@ -128,7 +130,8 @@ TEST(ContactTreeView, rightClickSelectsTheNodeUnderTheMouseForTheMenu)
     EXPECT_EQ(f.view.selectionModel()->selectedRows().size(), 2);
     EXPECT_EQ(f.view.firstSelectedNode(), f.freunde) << "the first in tree order, not the one clicked";
 
-    QContextMenuEvent event(QContextMenuEvent::Mouse, f.centre(f.zander), f.view.viewport()->mapToGlobal(f.centre(f.zander)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, f.centre(f.zander),
+                            f.view.viewport()->mapToGlobal(f.centre(f.zander)));
     QCoreApplication::sendEvent(f.view.viewport(), &event);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].kind, ContactNodeKind::Folder);

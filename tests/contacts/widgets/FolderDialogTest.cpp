@@ -1,4 +1,5 @@
 #include "contacts/widgets/FolderDialog.h"
+
 #include "common/ChildLookup.h"
 #include "database/DatabaseTestKit.h"
 #include "database/FolderStore.h"
@@ -23,7 +24,7 @@ protected:
     std::unique_ptr<FolderDialog> form(qint32 group, ContactSource source = ContactSource::OwnContacts)
     {
         m_store = std::make_unique<FolderStore>(m_database->connection());
-        auto f = std::make_unique<FolderDialog>(FolderDialogRequest{source, group}, *m_database, *m_store, m_prompts);
+        auto f = std::make_unique<FolderDialog>(FolderDialogRequest {source, group}, *m_database, *m_store, m_prompts);
         f->show();
         return f;
     }
@@ -44,7 +45,7 @@ TEST_F(FolderDialogTest, newFolder_okNeedsANameAndInsertsItAsTyped)
     EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
     child<QPushButton>(*f, u"okButton"_s)->click();
     EXPECT_EQ(f->result(), QDialog::Accepted);
-    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList{u" Kunden \"Süd\"; 😀 "_s});
+    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList {u" Kunden \"Süd\"; 😀 "_s});
 }
 
 TEST_F(FolderDialogTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
@@ -62,7 +63,7 @@ TEST_F(FolderDialogTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
     auto other = form(0, ContactSource::Outlook);
     child<QLineEdit>(*other, u"folderNameEdit"_s)->setText(u"Outlook"_s);
     child<QPushButton>(*other, u"okButton"_s)->click();
-    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s), (QStringList{u"Kontakte"_s, u"Neu"_s}));
+    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s), (QStringList {u"Kontakte"_s, u"Neu"_s}));
 }
 
 TEST_F(FolderDialogTest, databaseError_isShownAndDialogKeepsTheName)

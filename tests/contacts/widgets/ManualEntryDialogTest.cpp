@@ -1,6 +1,7 @@
-#include "contacts/RecipientListModel.h"
-#include "common/ChildLookup.h"
 #include "contacts/widgets/ManualEntryDialog.h"
+
+#include "common/ChildLookup.h"
+#include "contacts/RecipientListModel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -73,18 +75,12 @@ TEST(ManualEntryDialog, numberFieldDropsEverythingButDigitsPlusAndEditingKeys)
         bool accepted;
     };
     const Case keys[] = {
-        {Qt::Key_5, Qt::NoModifier, u"5"_s, true},
-        {Qt::Key_Plus, Qt::ShiftModifier, u"+"_s, true},
-        {Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, true},
-        {Qt::Key_V, Qt::ControlModifier, u"\x16"_s, true},
-        {Qt::Key_C, Qt::ControlModifier, u"\x03"_s, true},
-        {Qt::Key_X, Qt::ControlModifier, u"\x18"_s, true},
-        {Qt::Key_Left, Qt::NoModifier, {}, true},
-        {Qt::Key_A, Qt::NoModifier, u"a"_s, false},
-        {Qt::Key_Space, Qt::NoModifier, u" "_s, false},
-        {Qt::Key_Minus, Qt::NoModifier, u"-"_s, false},
-        {Qt::Key_Asterisk, Qt::NoModifier, u"*"_s, false},
-        {Qt::Key_Adiaeresis, Qt::NoModifier, u"ä"_s, false},
+        {Qt::Key_5, Qt::NoModifier, u"5"_s, true},          {Qt::Key_Plus, Qt::ShiftModifier, u"+"_s, true},
+        {Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, true}, {Qt::Key_V, Qt::ControlModifier, u"\x16"_s, true},
+        {Qt::Key_C, Qt::ControlModifier, u"\x03"_s, true},  {Qt::Key_X, Qt::ControlModifier, u"\x18"_s, true},
+        {Qt::Key_Left, Qt::NoModifier, {}, true},           {Qt::Key_A, Qt::NoModifier, u"a"_s, false},
+        {Qt::Key_Space, Qt::NoModifier, u" "_s, false},     {Qt::Key_Minus, Qt::NoModifier, u"-"_s, false},
+        {Qt::Key_Asterisk, Qt::NoModifier, u"*"_s, false},  {Qt::Key_Adiaeresis, Qt::NoModifier, u"ä"_s, false},
         {Qt::Key_unknown, Qt::NoModifier, u"٣"_s, false}, // a digit, but not 0 to 9
     };
     for (const Case& c : keys) {
@@ -132,7 +128,6 @@ TEST(ManualEntryDialog, enteringCancelMakesItTheDefaultButton)
 
 namespace {
 
-
 // Plays the user: types into the shown dialog and clicks a button.
 ManualEntryRunner typeAndClick(const QString& name, const QString& number, bool ok, const QString& paste = {})
 {
@@ -144,7 +139,9 @@ ManualEntryRunner typeAndClick(const QString& name, const QString& number, bool 
             QGuiApplication::clipboard()->setText(paste);
             QTest::keyClick(child<QLineEdit>(dialog, u"numberEdit"_s), Qt::Key_V, Qt::ControlModifier);
         }
-        QTest::mouseClick(ok ? child<QPushButton>(dialog, u"okButton"_s) : child<QPushButton>(dialog, u"cancelButton"_s), Qt::LeftButton);
+        QTest::mouseClick(ok ? child<QPushButton>(dialog, u"okButton"_s)
+                             : child<QPushButton>(dialog, u"cancelButton"_s),
+                          Qt::LeftButton);
         return dialog.result();
     };
 }
