@@ -214,9 +214,7 @@ TEST_F(KonfigIniTest, read_neverWritesTheFile)
     const QByteArray content = "[debug]\nlevel=1\n";
     const QString path = writeFile(content);
     KonfigIni::read(path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), content);
+    EXPECT_EQ(readFile(path), content);
 }
 
 } // namespace

@@ -20,11 +20,7 @@ class LogWriterTest : public ::testing::Test
 protected:
     QString logDir() const { return m_dir.filePath(u"log"_s); }
 
-    QByteArray readDay(const QString& day) const
-    {
-        QFile file(logDir() + u'/' + day + u".log"_s);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readDay(const QString& day) const { return readFile(logDir() + u'/' + day + u".log"_s); }
 
     void setNow(int y, int mo, int d, int h, int mi, int s, int ms)
     {

@@ -15,11 +15,8 @@ namespace {
 
 QString todaysLog(const QString& programDir)
 {
-    QFile file(programDir + QStringLiteral("/log/") + QDate::currentDate().toString(u"yyyy-MM-dd")
-               + QStringLiteral(".log"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(readFile(programDir + QStringLiteral("/log/")
+                                      + QDate::currentDate().toString(u"yyyy-MM-dd") + QStringLiteral(".log")));
 }
 
 // Starts the real program on the test's own folders.

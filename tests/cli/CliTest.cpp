@@ -67,9 +67,7 @@ protected:
         QString text;
         const QDir logDir(programDir() + QStringLiteral("/log"));
         for (const QString& name : logDir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-            QFile file(logDir.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
+            text += QString::fromUtf8(readFile(logDir.filePath(name)));
         }
         return text;
     }
@@ -128,9 +126,8 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,
               QStringLiteral("gesetzt\n"));
-    QFile store(configDir() + QStringLiteral("/settings.json"));
-    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-    const QByteArray stored = store.readAll();
+    const QByteArray stored = readFile(configDir() + QStringLiteral("/settings.json"));
+    ASSERT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains("ABCD-1234-SECRET")) << "the key is stored protected";
     EXPECT_FALSE(stored.contains("geheim")) << "the password is stored scrambled";
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/KonfigIni.h"
+#include "common/TestFiles.h"
 #include "gateway/SimProcess.h"
 #include "gateway/TestCertificates.h"
 #include "gateway/TinyproxyRunner.h"
@@ -18,12 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A gateway client against a gateway-sim of its own, with its log lines
 // collected.
@@ -89,14 +84,10 @@ protected:
     QString writeOffers(const QByteArray& package)
     {
         const QString offers = m_dir.filePath(QStringLiteral("offers"));
-        QDir().mkpath(offers);
-        QFile file(offers + QStringLiteral("/TavrinSMS.zip"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(package);
-        QFile manifest(offers + QStringLiteral("/offers.json"));
-        EXPECT_TRUE(manifest.open(QIODevice::WriteOnly));
-        manifest.write(R"([{"filename":"tavrinsms","version":"1.0.0.2","file":"TavrinSMS.zip"},)"
-                       R"({"filename":"other.so","version":"1.0.0.0","file":"TavrinSMS.zip"}])");
+        EXPECT_TRUE(writeFile(offers + QStringLiteral("/TavrinSMS.zip"), package));
+        EXPECT_TRUE(writeFile(offers + QStringLiteral("/offers.json"),
+                              R"([{"filename":"tavrinsms","version":"1.0.0.2","file":"TavrinSMS.zip"},)"
+                              R"({"filename":"other.so","version":"1.0.0.0","file":"TavrinSMS.zip"}])"));
         return offers;
     }
 
@@ -346,13 +337,10 @@ TEST_F(GatewayClientTest, updateQueryListsOffersAndDownloadsThem)
     const QString temp = client().options().downloadDir;
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_TRUE(client().download(offered.updatePath, offered.updateName, QString()));
-    EXPECT_EQ(readAll(temp + QStringLiteral("/TavrinSMS.zip")), package);
-    QFile stale(temp + QStringLiteral("/TavrinSMS.zip"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("old");
-    stale.close();
+    EXPECT_EQ(readFile(temp + QStringLiteral("/TavrinSMS.zip")), package);
+    ASSERT_TRUE(writeFile(temp + QStringLiteral("/TavrinSMS.zip"), "old"));
     EXPECT_TRUE(client().download(offered.updatePath, offered.updateName, QString()));
-    EXPECT_EQ(readAll(temp + QStringLiteral("/TavrinSMS.zip")), package);
+    EXPECT_EQ(readFile(temp + QStringLiteral("/TavrinSMS.zip")), package);
 
     // A broken transfer leaves no file under the name.
     m_log.clear();

@@ -1,5 +1,6 @@
 #include "gateway/HttpTransport.h"
 
+#include "common/TestFiles.h"
 #include "gateway/TestCertificates.h"
 #include "gateway/TinyproxyRunner.h"
 #include "gateway/TransportTestServer.h"
@@ -30,19 +31,6 @@ namespace {
 std::string text(const QString& s)
 {
     return s.toStdString();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 // What the server saw of the last request.
@@ -446,7 +434,7 @@ TEST_F(HttpTransportTest, get_storesTheAnswerOnlyWhenTheTransferCompleted)
     const QString target = path(QStringLiteral("update.zip"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(target, "old content");
+        ASSERT_TRUE(writeFile(target, "old content"));
 
         const TransferResult result = m_transport.get(c.url, target);
 

@@ -1,5 +1,7 @@
 #include "gateway/SimProcess.h"
 
+#include "common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -71,17 +73,13 @@ int SimProcess::stop(int signal)
 
 QByteArray SimProcess::standardError()
 {
-    QFile file(m_errorFile.fileName());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFile(m_errorFile.fileName());
 }
 
 std::vector<std::string> SimProcess::recordedLines() const
 {
-    QFile file(QDir(m_dataDir).filePath(QStringLiteral("requests.jsonl")));
+    const QByteArray content = readFile(QDir(m_dataDir).filePath(QStringLiteral("requests.jsonl")));
     std::vector<std::string> lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray content = file.readAll();
     qsizetype start = 0;
     while (start < content.size()) {
         qsizetype end = content.indexOf('\n', start);

@@ -1,5 +1,7 @@
 #include "gateway/TestCertificates.h"
 
+#include "common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -49,16 +51,13 @@ TestCertificates TestCertificates::generate(const QString& folder)
     const QString request = dir.filePath(QStringLiteral("server.csr"));
     const QString extensions = dir.filePath(QStringLiteral("server.ext"));
 
-    QFile extensionFile(extensions);
-    if (!extensionFile.open(QIODevice::WriteOnly)) {
-        certificates.error = extensionFile.errorString();
+    if (!writeFile(extensions, "basicConstraints = critical, CA:FALSE\n"
+                               "keyUsage = critical, digitalSignature\n"
+                               "extendedKeyUsage = serverAuth\n"
+                               "subjectAltName = IP:127.0.0.1, DNS:localhost\n")) {
+        certificates.error = QStringLiteral("cannot write %1").arg(extensions);
         return certificates;
     }
-    extensionFile.write("basicConstraints = critical, CA:FALSE\n"
-                        "keyUsage = critical, digitalSignature\n"
-                        "extendedKeyUsage = serverAuth\n"
-                        "subjectAltName = IP:127.0.0.1, DNS:localhost\n");
-    extensionFile.close();
 
     const QList<QStringList> steps = {
         newEcKey(caKey),

@@ -1,5 +1,6 @@
 #include "gateway/TinyproxyRunner.h"
 
+#include "common/TestFiles.h"
 #include "gateway/TransportTestServer.h"
 
 #include <QDeadlineTimer>
@@ -45,12 +46,10 @@ bool TinyproxyRunner::start(const Options& options)
     for (const int port : options.connectPorts)
         config += QStringLiteral("ConnectPort %1\n").arg(port);
 
-    QFile configFile(configPath);
-    if (!configFile.open(QIODevice::WriteOnly) || configFile.write(config.toUtf8()) < 0) {
-        m_error = configFile.errorString();
+    if (!writeFile(configPath, config.toUtf8())) {
+        m_error = QStringLiteral("cannot write %1").arg(configPath);
         return false;
     }
-    configFile.close();
 
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(program(), {QStringLiteral("-d"), QStringLiteral("-c"), configPath});
@@ -84,8 +83,7 @@ void TinyproxyRunner::stop()
 
 QString TinyproxyRunner::log() const
 {
-    QFile file(QDir(m_folder).filePath(QStringLiteral("tinyproxy.log")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    return QString::fromLocal8Bit(readFile(QDir(m_folder).filePath(QStringLiteral("tinyproxy.log"))));
 }
 
 bool TinyproxyRunner::accepting() const

@@ -133,9 +133,7 @@ TEST_F(ApiKeyProtectorTest, unsafeOrBrokenKeyFile_isRefusedLoggedAndKept)
         EXPECT_TRUE(m_log.at(0).contains(keyPath()));
         EXPECT_FALSE(m_log.join(QLatin1Char(' ')).contains(QStringLiteral("AK-geheim")));
 
-        QFile file(keyPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), c.content) << "the key file is never replaced";
+        EXPECT_EQ(readFile(keyPath()), c.content) << "the key file is never replaced";
     }
 }
 

@@ -35,11 +35,7 @@ protected:
     QString userPath() const { return m_dir.filePath(QStringLiteral("user/settings.json")); }
     QString machinePath() const { return m_dir.filePath(QStringLiteral("machine/machine.json")); }
     QString logText() const { return m_log.join(QLatin1Char('\n')); }
-    QByteArray userFileContent() const
-    {
-        QFile file(userPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray userFileContent() const { return readFile(userPath()); }
 
     QTemporaryDir m_dir;
     QStringList m_log;

@@ -35,10 +35,8 @@ struct MainWindowFixture
 
     QString logText() const
     {
-        QFile file(paths.logDir() + QLatin1Char('/') + clock.today().toString(u"yyyy-MM-dd") + QStringLiteral(".log"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll());
+        return QString::fromUtf8(readFile(paths.logDir() + QLatin1Char('/') + clock.today().toString(u"yyyy-MM-dd")
+                                          + QStringLiteral(".log")));
     }
 
     MainWindow& form()

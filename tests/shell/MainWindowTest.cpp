@@ -357,9 +357,7 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     ASSERT_EQ(foreign.prompts.errors.size(), 1) << "the user learns why the database is missing";
     EXPECT_TRUE(foreign.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
     EXPECT_FALSE(other.database()->open());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), jet) << "a foreign file is never changed";
+    EXPECT_EQ(readFile(path), jet) << "a foreign file is never changed";
 }
 
 TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
