@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-l10n-tools libgl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  tinyproxy-bin openssl clang libclang-rt-14-dev
+  tinyproxy-bin openssl clang clang-format libclang-rt-14-dev
   fonts-dejavu-core xdg-utils
 )
 

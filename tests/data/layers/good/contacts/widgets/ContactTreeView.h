@@ -1,0 +1,3 @@
+#pragma once
+#include "contacts/ContactTreeModel.h"
+#include <QTreeView>

@@ -1,0 +1,1 @@
+// Lies beside the layers instead of in one.
