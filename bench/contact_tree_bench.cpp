@@ -98,7 +98,7 @@ BENCHMARK(BM_buildTree)->Unit(benchmark::kMillisecond);
 
 // One iteration: to FAX (half the contacts hidden, folders recounted) and
 // back to SMS. setComposeMode recounts the folders itself.
-void BM_changeShowType_model(benchmark::State& state)
+void BM_changeComposeMode_model(benchmark::State& state)
 {
     ContactTreeModel model;
     fillTree(model);
@@ -110,9 +110,9 @@ void BM_changeShowType_model(benchmark::State& state)
     benchmark::DoNotOptimize(held.size());
     state.counters["first_folder_rows"] = model.rowCount(model.index(0, 0, model.index(0, 0)));
 }
-BENCHMARK(BM_changeShowType_model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_changeComposeMode_model)->Unit(benchmark::kMillisecond);
 
-void BM_changeShowType_expandedView(benchmark::State& state)
+void BM_changeComposeMode_expandedView(benchmark::State& state)
 {
     ContactTreeModel model;
     fillTree(model);
@@ -131,7 +131,7 @@ void BM_changeShowType_expandedView(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_changeShowType_expandedView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_changeComposeMode_expandedView)->Unit(benchmark::kMillisecond);
 
 void reportMemory()
 {

@@ -23,7 +23,7 @@ struct CliContext
     SystemClock clock;
     LogWriter log {paths.logDir(), clock};
     SettingsStore store {paths, log.sink()};
-    Settings& settings = store.settings;
+    Settings& settings = store.settings();
 };
 
 // Exit codes of the command-line program.

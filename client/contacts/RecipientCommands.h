@@ -63,7 +63,7 @@ struct SelectionCommandStates
     bool deleteNumberPopup = false;     // "Telefonnummer löschen", list context menu
     std::optional<bool> takeButton;     // ">" (sbtncon)
     std::optional<bool> takeAllButton;  // ">>" (sbtncon_all)
-    bool ownContactButton = false;      // tool button "Kontakt" (tbtAdressen)
+    bool ownContactButton = false;      // tool button "Kontakt"
     bool ownContactMenuVisible = false; // "Eigene Kontakte erfassen", main menu "Bearbeiten"
     bool clearListEditMenu = false;     // "Komplette Verteilerliste löschen"
     bool clearListPopup = false;        // "Verteilerliste löschen", list context menu

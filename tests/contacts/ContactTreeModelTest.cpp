@@ -167,7 +167,7 @@ TEST_F(ContactTreeModelTest, setComposeMode_hidesContactsWithoutNumberAndKeepsFo
     EXPECT_EQ(adlerIndex.row(), 2);
 }
 
-TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentShowType)
+TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentComposeMode)
 {
     // A rebuild that only recounts (own contacts after an edit) must not
     // bring back contacts without a number for the mode.

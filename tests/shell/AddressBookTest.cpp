@@ -483,7 +483,7 @@ TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
     EXPECT_EQ(own.count(), 1);
 }
 
-TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheShowTypeAtStartUp)
+TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheComposeModeAtStartUp)
 {
     MainWindowFixture f;
     MainWindow& form = f.form();

@@ -62,7 +62,7 @@ struct MainWindowFixture
     FixedClock clock;
     LogWriter log {paths.logDir(), clock};
     SettingsStore store {paths, log.sink()};
-    Settings& settings = store.settings;
+    Settings& settings = store.settings();
     RecordingPrompts prompts;
     RecordingUrlOpener urls;
     MainWindowContext context {paths, clock, log, settings, prompts, urls, MakerLinks::defaults()};
