@@ -42,7 +42,8 @@ int main(int argc, char** argv)
     QtUserPrompts prompts;
     DesktopUrlOpener urls;
 
-    MainWindowContext context {paths, clock, log, store.settings(), prompts, urls, MakerLinks::read(store.machineFile())};
+    MainWindowContext
+        context {paths, clock, log, store.settings(), prompts, urls, MakerLinks::read(store.machineFile())};
     MainWindow window(context);
     prompts.setParentWindow(&window);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromSecondStart);
