@@ -166,7 +166,7 @@ public:
     {
         for (const Run& run : runs) {
             const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("read") != std::string::npos)
+            if (run.benchmark_name().find("ReadOwnContacts") != std::string::npos)
                 g_ownMs = ms;
             else if (run.benchmark_name().find("PlainQtSql") != std::string::npos)
                 g_plainMs = ms;
@@ -185,6 +185,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_plainMs > 0)
-        std::printf("read / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs, g_plainMs);
+        std::printf("ReadOwnContacts / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs, g_plainMs);
     return 0;
 }
