@@ -147,14 +147,14 @@ bool Database::createFile(const QString& path)
     const bool created =
         connection.open(path, DatabaseConnection::OpenMode::ReadWrite)
         && connection.execNative(QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId))
-        && connection.execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+        && connection.execNative(QStringLiteral("PRAGMA journal_mode = DELETE"));
     if (created)
         return true;
 
     // The file is our own empty one: take it away again.
     m_lastError = connection.lastError();
     connection.close();
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : {"", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
     return false;
 }
@@ -189,9 +189,16 @@ std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString
                 QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId)))
             return refuse(connection->lastError());
     }
-    // Readers and the one writer do not block each other in WAL mode; a
-    // file system without shared memory keeps the rollback journal.
-    connection->execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A rollback journal, never a write-ahead log: after every commit the
+    // one file is the whole database, so a plain copy of it misses nothing,
+    // and no log of changes waits beside it to be applied to whatever file
+    // stands at the path later. A file of an earlier build in WAL mode is
+    // switched back here; while another program still has it open the
+    // switch waits for the next start.
+    QVariant journalMode;
+    if (!connection->execNative(QStringLiteral("PRAGMA journal_mode = DELETE"), &journalMode)
+        || journalMode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+        qCWarning(lc) << "journal mode of" << path << "stays" << journalMode.toString() << connection->lastError();
     return connection;
 }
 

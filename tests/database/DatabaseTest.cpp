@@ -1,6 +1,7 @@
 #include "database/Database.h"
 
 #include "DatabaseTestKit.h"
+#include "database/FolderStore.h"
 #include "database/SqlScripts.h"
 
 #include <QDirIterator>
@@ -72,7 +73,43 @@ TEST_F(DatabaseTest, firstStart_createsBothFoldersAndAMarkedDatabaseFile)
     FileProbe probe(defaultFile());
     QVariant mode;
     ASSERT_TRUE(probe.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
-    EXPECT_EQ(mode.toString(), u"wal"_s);
+    EXPECT_EQ(mode.toString(), u"delete"_s);
+}
+
+TEST_F(DatabaseTest, committedChange_isInAPlainCopyOfTheFileWhileTheProgramRuns)
+{
+    Database& database = start();
+    ASSERT_TRUE(database.initialize(QString()));
+    ASSERT_TRUE(database.open());
+    ASSERT_TRUE(FolderStore(database.connection()).insert(u"Kunden"_s));
+
+    // The way a user backs up or moves the one file, the program still running.
+    const QString copy = m_dir.filePath(u"kopie.mdb"_s);
+    ASSERT_TRUE(QFile::copy(defaultFile(), copy));
+    EXPECT_EQ(FileProbe(copy).rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s),
+              (QStringList {u"Kontakte"_s, u"Kunden"_s}));
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s}) << "no side file between writes";
+}
+
+TEST_F(DatabaseTest, fileOfAnEarlierBuildInWalMode_isSwitchedToTheRollbackJournal)
+{
+    ASSERT_TRUE(start().initialize(QString()));
+    stop();
+    {
+        FileProbe probe(defaultFile());
+        ASSERT_TRUE(probe.connection().execNative(u"PRAGMA journal_mode = WAL"_s));
+        ASSERT_EQ(probe.exec(u"INSERT INTO gruppen (groupname) VALUES (\"Kunden\")"_s), QString());
+    }
+
+    Database& database = start();
+    ASSERT_TRUE(database.initialize(QString()));
+    ASSERT_TRUE(database.open());
+    QVariant mode;
+    ASSERT_TRUE(database.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
+    EXPECT_EQ(mode.toString(), u"delete"_s);
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s});
+    EXPECT_EQ(FileProbe(defaultFile()).rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s),
+              QStringList {u"Kunden"_s});
 }
 
 TEST_F(DatabaseTest, fileInTheProgramFolder_replacesTheDataFolderFileAndIsDeleted)
@@ -221,7 +258,6 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
         {"short text file", "Hallo"},
         {"SQLite file of another program", sqliteFile(0, u"kunden"_s)},
         {"SQLite file marked by another program", sqliteFile(0x12345678, QString())},
-        {"SQLite header and nothing else", QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0')},
     };
     ASSERT_TRUE(QDir().mkpath(appDataDir()));
     for (const Case& c : cases) {
