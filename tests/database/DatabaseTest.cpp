@@ -41,7 +41,7 @@ protected:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    static QByteArray sqliteFile(quint32 applicationId, const QString& table)
+    static QByteArray sqliteFile(quint32 applicationId, const QStringList& statements)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"foreign.db"_s);
@@ -49,9 +49,8 @@ protected:
             DatabaseConnection connection(u"foreign"_s);
             EXPECT_TRUE(connection.open(path, DatabaseConnection::OpenMode::Create));
             EXPECT_TRUE(connection.execNative(u"PRAGMA application_id = %1"_s.arg(applicationId)));
-            if (!table.isEmpty()) {
-                EXPECT_TRUE(connection.execNative(u"CREATE TABLE %1 (id integer)"_s.arg(table)));
-            }
+            for (const QString& statement : statements)
+                EXPECT_TRUE(connection.execNative(statement)) << connection.lastError().toStdString();
         }
         return readFile(path);
     }
@@ -256,8 +255,18 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
         {"file starting with the Jet text", QByteArray("Standard Jet DB") + QByteArray(500, '\1')},
         {"garbage", garbage},
         {"short text file", "Hallo"},
-        {"SQLite file of another program", sqliteFile(0, u"kunden"_s)},
-        {"SQLite file marked by another program", sqliteFile(0x12345678, QString())},
+        {"SQLite file of another program", sqliteFile(0, {u"CREATE TABLE kunden (id integer)"_s})},
+        {"SQLite file marked by another program", sqliteFile(0x12345678, {})},
+        {"another program's kontakte table",
+         sqliteFile(0, {u"CREATE TABLE kontakte (id integer, name text, telefon text)"_s,
+                        u"CREATE TABLE rechnungen (nr integer)"_s})},
+        {"our tables and one with our name but other columns",
+         sqliteFile(0, {u"CREATE TABLE textbaustein (ID integer, bezeichnung text, nachricht text)"_s,
+                        u"CREATE TABLE gruppen (ID integer, groupname text, farbe text)"_s})},
+        {"a version table naming other tables",
+         sqliteFile(0, {u"CREATE TABLE tabellenversion (TABLENAME text, VERSION integer)"_s,
+                        u"INSERT INTO tabellenversion VALUES ('kontakte', 2), ('rechnungen', 1)"_s})},
+        {"SQLite header and nothing else", QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0')},
     };
     ASSERT_TRUE(QDir().mkpath(appDataDir()));
     for (const Case& c : cases) {
