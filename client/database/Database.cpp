@@ -43,6 +43,7 @@ bool Database::fail(const QString& logLine)
 bool Database::initialize(const QString& overridePath)
 {
     m_lastError.clear();
+    m_lastErrorKind = DatabaseError::Kind::None;
     const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
     m_dataDir = company + QStringLiteral("/Sendora");
 
@@ -68,6 +69,14 @@ bool Database::initialize(const QString& overridePath)
     }
 
     m_scriptConnection = openScriptConnection(m_filePath);
+    if (!m_scriptConnection && m_lastErrorKind == DatabaseError::Kind::Locked) {
+        // The wait for the lock has already run once; a program that was
+        // just saving may be done after one more.
+        if (m_log)
+            m_log(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": ") + m_lastError
+                  + QStringLiteral(", neuer Versuch"));
+        m_scriptConnection = openScriptConnection(m_filePath);
+    }
     if (!m_scriptConnection)
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht geöffnet werden: ")
                     + m_lastError);
@@ -121,8 +130,10 @@ bool Database::open()
         return fail(QStringLiteral("Datei ") + m_filePath + QStringLiteral(" nicht vorhanden!"));
     if (!refuseIfNotOurs(m_filePath))
         return false;
+    m_connection.setBusyTimeout(m_busyTimeoutMs);
     if (!m_connection.open(m_filePath, DatabaseConnection::OpenMode::ReadWrite)) {
         m_lastError = m_connection.lastError();
+        m_lastErrorKind = m_connection.lastErrorKind();
         return false;
     }
     return true;
@@ -144,6 +155,7 @@ bool Database::createFile(const QString& path)
     file.close();
 
     DatabaseConnection connection(QStringLiteral("CreateDatabase"));
+    connection.setBusyTimeout(m_busyTimeoutMs);
     const bool created =
         connection.open(path, DatabaseConnection::OpenMode::ReadWrite)
         && connection.execNative(QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId))
@@ -162,20 +174,24 @@ bool Database::createFile(const QString& path)
 std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString& path)
 {
     auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
-    const auto refuse = [this, &connection](const QString& error) {
+    const auto refuse = [this, &connection](const QString& error,
+                                            DatabaseError::Kind kind = DatabaseError::Kind::Other) {
         m_lastError = error;
+        m_lastErrorKind = kind;
         connection.reset();
         return nullptr;
     };
-    if (!connection->open(path, DatabaseConnection::OpenMode::ReadWrite))
-        return refuse(connection->lastError());
+    connection->setBusyTimeout(m_busyTimeoutMs);
+    if (!connection->open(path, DatabaseConnection::OpenMode::ReadWrite) || !connection->tables())
+        return refuse(connection->lastError(), connection->lastErrorKind());
 
     // Find out now, not halfway through the schema scripts, whether the
-    // file (or its folder, for SQLite's journal files) may be written.
+    // file (or its folder, for SQLite's journal file) may be written, and
+    // say why not: another program's lock, a damaged file, no permission.
     if (connection->isReadOnly())
-        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt"));
+        return refuse(DatabaseError::sentence(DatabaseError::Kind::ReadOnly), DatabaseError::Kind::ReadOnly);
     if (!connection->canTakeWriteLock())
-        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt: ") + connection->lastError());
+        return refuse(connection->lastError(), connection->lastErrorKind());
 
     QVariant applicationId;
     if (!connection->execNative(QStringLiteral("PRAGMA application_id"), &applicationId))

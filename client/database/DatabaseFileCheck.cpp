@@ -134,8 +134,12 @@ DatabaseFileCheck::Verdict DatabaseFileCheck::inspect(const QString& path)
     // file whose tables cannot be read cannot show that.
     DatabaseConnection connection(QStringLiteral("DatabaseFileCheck"));
     std::optional<QStringList> listed;
-    if (!connection.open(path, DatabaseConnection::OpenMode::ReadOnly) || !(listed = connection.tables()))
-        return verdict(Kind::Foreign, connection.lastError());
+    if (!connection.open(path, DatabaseConnection::OpenMode::ReadOnly) || !(listed = connection.tables())) {
+        // Locked by another program: not known to be foreign, and just as
+        // untouchable. An unmarked file that does not read is not ours.
+        const bool locked = connection.lastErrorKind() == DatabaseError::Kind::Locked;
+        return verdict(locked ? Kind::Unreadable : Kind::Foreign, connection.lastError());
+    }
     QStringList tables = *listed;
     tables.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("sqlite_")); });
     const QString foreign = whyNotOurs(connection, tables);

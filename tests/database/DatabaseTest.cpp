@@ -5,6 +5,7 @@
 #include "database/SqlScripts.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,7 @@ TEST_F(DatabaseTest, fileOfAnEarlierBuildInWalMode_isSwitchedToTheRollbackJourna
     ASSERT_TRUE(database.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
     EXPECT_EQ(mode.toString(), u"delete"_s);
     EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s});
-    EXPECT_EQ(FileProbe(defaultFile()).rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s),
-              QStringList {u"Kunden"_s});
+    EXPECT_EQ(FileProbe(defaultFile()).rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList {u"Kunden"_s});
 }
 
 TEST_F(DatabaseTest, fileInTheProgramFolder_replacesTheDataFolderFileAndIsDeleted)
@@ -362,9 +362,68 @@ TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
         EXPECT_FALSE(writeError.isEmpty()) << c.name;
         EXPECT_EQ(readFile(defaultFile()), before) << c.name;
         ASSERT_FALSE(logLines().isEmpty()) << c.name;
-        EXPECT_TRUE(
-            logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
+        EXPECT_TRUE(logLines().first().startsWith(
+            u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: Die Datenbank ist schreibgeschützt"_s))
             << c.name << ": " << logLines().first().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, lockedOrDamagedFile_isReportedByItsCauseAndLeftAsItIs)
+{
+    constexpr int kWaitMs = 200;
+    struct Case
+    {
+        const char* name;
+        bool locked;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"locked by another program", true, u"Die Datenbank ist von einem anderen Programm gesperrt"_s},
+        {"damaged", false, u"Die Datenbank ist beschädigt"_s},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(defaultFile());
+        ASSERT_TRUE(start().initialize(QString()));
+        stop();
+        if (!c.locked) {
+            // Our mark stays, everything behind the header is lost.
+            QByteArray bytes = readFile(defaultFile());
+            bytes.replace(100, bytes.size() - 100, QByteArray(bytes.size() - 100, '\x5a'));
+            ASSERT_TRUE(writeFile(defaultFile(), bytes));
+        }
+        QFile::remove(m_dir.filePath(u"log/2024-03-07.log"_s));
+        FileProbe other(defaultFile());
+        if (c.locked) {
+            ASSERT_TRUE(other.connection().execNative(u"BEGIN EXCLUSIVE"_s))
+                << other.connection().lastError().toStdString();
+        }
+        const QByteArray before = readFile(defaultFile());
+
+        Database& database = start();
+        database.setBusyTimeout(kWaitMs);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(database.initialize(QString())) << c.name;
+        const qint64 waited = clock.elapsed();
+        EXPECT_TRUE(database.lastError().startsWith(c.cause)) << c.name << ": " << database.lastError().toStdString();
+        stop();
+
+        EXPECT_EQ(readFile(defaultFile()), before) << c.name;
+        const QString failed = u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s + c.cause;
+        const QStringList lines = logLines();
+        ASSERT_FALSE(lines.isEmpty()) << c.name;
+        EXPECT_TRUE(lines.last().startsWith(failed)) << c.name << ": " << lines.last().toStdString();
+        if (c.locked) {
+            // Waited for the lock, then once more.
+            EXPECT_GE(waited, 2 * kWaitMs);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines.first().endsWith(u", neuer Versuch"_s)) << lines.first().toStdString();
+            ASSERT_TRUE(other.connection().execNative(u"ROLLBACK"_s));
+            EXPECT_TRUE(start().initialize(QString())) << "usable again once the other program lets go";
+            stop();
+        } else {
+            EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        }
     }
 }
 
