@@ -87,7 +87,19 @@ bool Database::initialize(const QString& overridePath)
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": Prüfung der Tabellen abgebrochen: ")
                     + m_lastError);
     }
+    addReadIndexes();
     return true;
+}
+
+void Database::addReadIndexes()
+{
+    // The own contacts are read folder by folder, by last name; without
+    // this each folder's read scans the whole table. It is no part of any
+    // table version: the versions stay, so older builds and tools find the
+    // tables they expect, and a kontakte without [group] yet gets none.
+    if (!m_scriptConnection->execNative(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_KO_GROUP ON kontakte ([group], lastname)")))
+        qCWarning(lc) << "no folder index on" << m_filePath << ":" << m_scriptConnection->lastError();
 }
 
 void Database::migrateFromProgramDir()

@@ -67,6 +67,7 @@ private:
     bool fail(const QString& logLine);
     bool refuseIfNotOurs(const QString& path);
     void migrateFromProgramDir();
+    void addReadIndexes();
     std::unique_ptr<DatabaseConnection> openScriptConnection(const QString& path);
 
     AppPaths m_paths;
