@@ -1,8 +1,8 @@
 // Reading the own contacts at the size of a large address book: 50,000
-// contacts in 200 folders. Times read (statements through the
-// Jet translation, entries, tree) against the floor: the same statements
-// run with plain Qt SQL on the same file, every value read and dropped.
-// Prints the ratio of the two.
+// contacts in 200 folders. Times read (statements through the Jet
+// translation, entries, tree) against the floor: one plain query through Qt
+// SQL that reads the same rows, every value read and dropped. Prints the
+// ratio of the two; the read should stay within 2 of the floor.
 
 #include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
@@ -140,21 +140,8 @@ void BM_PlainQtSqlRead(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(u"SELECT * FROM kontakte WHERE (\"group\" IS NULL) OR (\"group\"=1) ORDER BY lastname"_s);
-        int values = readAll(q);
-        QSqlQuery groups(db);
-        groups.setForwardOnly(true);
-        groups.exec(u"SELECT * FROM gruppen WHERE ID>1 ORDER BY groupname"_s);
-        QList<int> ids;
-        while (groups.next())
-            ids << groups.value(u"ID"_s).toInt();
-        for (int id : ids) {
-            q.prepare(u"SELECT * FROM kontakte WHERE \"group\"=? ORDER BY lastname"_s);
-            q.addBindValue(id);
-            q.exec();
-            values += readAll(q);
-        }
-        benchmark::DoNotOptimize(values);
+        q.exec(u"SELECT * FROM kontakte"_s);
+        benchmark::DoNotOptimize(readAll(q));
     }
 }
 BENCHMARK(BM_PlainQtSqlRead)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -185,7 +172,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_plainMs > 0)
-        std::printf("ReadOwnContacts / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs,
-                    g_plainMs);
+        std::printf("ReadOwnContacts / one plain query of the same rows: %.2f (%.0f ms / %.0f ms); target <= 2\n",
+                    g_ownMs / g_plainMs, g_ownMs, g_plainMs);
     return 0;
 }

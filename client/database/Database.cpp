@@ -43,6 +43,7 @@ bool Database::fail(const QString& logLine)
 bool Database::initialize(const QString& overridePath)
 {
     m_lastError.clear();
+    m_lastErrorKind = DatabaseError::Kind::None;
     const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
     m_dataDir = company + QStringLiteral("/Sendora");
 
@@ -68,6 +69,14 @@ bool Database::initialize(const QString& overridePath)
     }
 
     m_scriptConnection = openScriptConnection(m_filePath);
+    if (!m_scriptConnection && m_lastErrorKind == DatabaseError::Kind::Locked) {
+        // The wait for the lock has already run once; a program that was
+        // just saving may be done after one more.
+        if (m_log)
+            m_log(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": ") + m_lastError
+                  + QStringLiteral(", neuer Versuch"));
+        m_scriptConnection = openScriptConnection(m_filePath);
+    }
     if (!m_scriptConnection)
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht geöffnet werden: ")
                     + m_lastError);
@@ -78,7 +87,19 @@ bool Database::initialize(const QString& overridePath)
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": Prüfung der Tabellen abgebrochen: ")
                     + m_lastError);
     }
+    addReadIndexes();
     return true;
+}
+
+void Database::addReadIndexes()
+{
+    // The own contacts are read folder by folder, by last name; without
+    // this each folder's read scans the whole table. It is no part of any
+    // table version: the versions stay, so older builds and tools find the
+    // tables they expect, and a kontakte without [group] yet gets none.
+    if (!m_scriptConnection->execNative(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_KO_GROUP ON kontakte ([group], lastname)")))
+        qCWarning(lc) << "no folder index on" << m_filePath << ":" << m_scriptConnection->lastError();
 }
 
 void Database::migrateFromProgramDir()
@@ -121,8 +142,10 @@ bool Database::open()
         return fail(QStringLiteral("Datei ") + m_filePath + QStringLiteral(" nicht vorhanden!"));
     if (!refuseIfNotOurs(m_filePath))
         return false;
+    m_connection.setBusyTimeout(m_busyTimeoutMs);
     if (!m_connection.open(m_filePath, DatabaseConnection::OpenMode::ReadWrite)) {
         m_lastError = m_connection.lastError();
+        m_lastErrorKind = m_connection.lastErrorKind();
         return false;
     }
     return true;
@@ -144,17 +167,18 @@ bool Database::createFile(const QString& path)
     file.close();
 
     DatabaseConnection connection(QStringLiteral("CreateDatabase"));
+    connection.setBusyTimeout(m_busyTimeoutMs);
     const bool created =
         connection.open(path, DatabaseConnection::OpenMode::ReadWrite)
         && connection.execNative(QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId))
-        && connection.execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+        && connection.execNative(QStringLiteral("PRAGMA journal_mode = DELETE"));
     if (created)
         return true;
 
     // The file is our own empty one: take it away again.
     m_lastError = connection.lastError();
     connection.close();
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : {"", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
     return false;
 }
@@ -162,20 +186,24 @@ bool Database::createFile(const QString& path)
 std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString& path)
 {
     auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
-    const auto refuse = [this, &connection](const QString& error) {
+    const auto refuse = [this, &connection](const QString& error,
+                                            DatabaseError::Kind kind = DatabaseError::Kind::Other) {
         m_lastError = error;
+        m_lastErrorKind = kind;
         connection.reset();
         return nullptr;
     };
-    if (!connection->open(path, DatabaseConnection::OpenMode::ReadWrite))
-        return refuse(connection->lastError());
+    connection->setBusyTimeout(m_busyTimeoutMs);
+    if (!connection->open(path, DatabaseConnection::OpenMode::ReadWrite) || !connection->tables())
+        return refuse(connection->lastError(), connection->lastErrorKind());
 
     // Find out now, not halfway through the schema scripts, whether the
-    // file (or its folder, for SQLite's journal files) may be written.
+    // file (or its folder, for SQLite's journal file) may be written, and
+    // say why not: another program's lock, a damaged file, no permission.
     if (connection->isReadOnly())
-        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt"));
+        return refuse(DatabaseError::sentence(DatabaseError::Kind::ReadOnly), DatabaseError::Kind::ReadOnly);
     if (!connection->canTakeWriteLock())
-        return refuse(QStringLiteral("Die Datenbank ist schreibgeschützt: ") + connection->lastError());
+        return refuse(connection->lastError(), connection->lastErrorKind());
 
     QVariant applicationId;
     if (!connection->execNative(QStringLiteral("PRAGMA application_id"), &applicationId))
@@ -189,9 +217,16 @@ std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString
                 QStringLiteral("PRAGMA application_id = %1").arg(DatabaseFileCheck::kApplicationId)))
             return refuse(connection->lastError());
     }
-    // Readers and the one writer do not block each other in WAL mode; a
-    // file system without shared memory keeps the rollback journal.
-    connection->execNative(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A rollback journal, never a write-ahead log: after every commit the
+    // one file is the whole database, so a plain copy of it misses nothing,
+    // and no log of changes waits beside it to be applied to whatever file
+    // stands at the path later. A file of an earlier build in WAL mode is
+    // switched back here; while another program still has it open the
+    // switch waits for the next start.
+    QVariant journalMode;
+    if (!connection->execNative(QStringLiteral("PRAGMA journal_mode = DELETE"), &journalMode)
+        || journalMode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+        qCWarning(lc) << "journal mode of" << path << "stays" << journalMode.toString() << connection->lastError();
     return connection;
 }
 

@@ -31,7 +31,8 @@ public:
     // the data folder after moving one out of the program folder), creates a
     // missing file, opens the script connection and brings the tables to
     // their current versions. False (with lastError() and a log line) when
-    // the file could not be created, opened or checked, or is not ours.
+    // the file could not be created, opened or checked, or is not ours; a
+    // file another program keeps locked is waited for twice before that.
     bool initialize(const QString& overridePath);
 
     // (Re)opens the main connection on the file: true when it is open. A
@@ -53,6 +54,11 @@ public:
     const QString& filePath() const { return m_filePath; }
     const QString& dataDir() const { return m_dataDir; }
     const QString& lastError() const { return m_lastError; }
+    DatabaseError::Kind lastErrorKind() const { return m_lastErrorKind; }
+
+    // How long each connection waits for another program's lock; taken by
+    // the connections opened after the call.
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
 
     // The schema check of the last initialize(); null before it ran.
     const SchemaUpdater* schema() const { return m_schema.get(); }
@@ -61,6 +67,7 @@ private:
     bool fail(const QString& logLine);
     bool refuseIfNotOurs(const QString& path);
     void migrateFromProgramDir();
+    void addReadIndexes();
     std::unique_ptr<DatabaseConnection> openScriptConnection(const QString& path);
 
     AppPaths m_paths;
@@ -71,6 +78,8 @@ private:
     QString m_filePath;
     QString m_dataDir;
     QString m_lastError;
+    DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;
+    int m_busyTimeoutMs = DatabaseConnection::kBusyTimeoutMs;
 
     std::unique_ptr<DatabaseConnection> m_scriptConnection;
     std::unique_ptr<SchemaUpdater> m_schema;

@@ -40,12 +40,6 @@ QString sqliteUri(const QString& path, DatabaseConnection::OpenMode mode)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QString errorText(const QSqlError& error)
-{
-    const QString database = error.databaseText();
-    return database.isEmpty() ? error.text() : database;
-}
-
 } // namespace
 
 DatabaseConnection::DatabaseConnection(const QString& purpose)
@@ -70,19 +64,21 @@ bool DatabaseConnection::open(const QString& path, OpenMode mode)
     close();
     m_path = path;
     m_lastError.clear();
+    m_lastErrorKind = DatabaseError::Kind::None;
 
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isDriverAvailable(QStringLiteral("QSQLITE"))) {
         m_lastError = QStringLiteral("Der SQLite-Treiber ist nicht verfügbar");
+        m_lastErrorKind = DatabaseError::Kind::Other;
         return false;
     }
     db.setDatabaseName(sqliteUri(path, mode));
-    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
     if (mode == OpenMode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open()) {
-        m_lastError = errorText(db.lastError());
+        setError(db.lastError());
         qCWarning(lc) << "cannot open" << path << ":" << m_lastError;
         return false;
     }
@@ -120,6 +116,7 @@ std::optional<QStringList> DatabaseConnection::tables()
     const QSqlDatabase db = database();
     if (!db.isOpen()) {
         m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
+        m_lastErrorKind = DatabaseError::Kind::Other;
         return std::nullopt;
     }
     // The driver's list hides read errors; a damaged file must not pass
@@ -134,11 +131,12 @@ bool DatabaseConnection::execNative(const QString& statement, QVariant* firstVal
     const QSqlDatabase db = database();
     if (!db.isOpen()) {
         m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
+        m_lastErrorKind = DatabaseError::Kind::Other;
         return false;
     }
     QSqlQuery query(db);
     if (!query.exec(statement)) {
-        m_lastError = errorText(query.lastError());
+        setError(query.lastError());
         return false;
     }
     if (firstValue)
@@ -170,8 +168,31 @@ bool DatabaseConnection::canTakeWriteLock()
 {
     if (!beginWrite())
         return false;
+    // The lock alone writes nothing: only the first changed page opens the
+    // rollback journal beside the file, which a read-only folder refuses.
+    QVariant version;
+    const bool written = execNative(QStringLiteral("PRAGMA user_version"), &version)
+                         && execNative(QStringLiteral("PRAGMA user_version = %1").arg(version.toLongLong()));
+    QString error = m_lastError;
+    DatabaseError::Kind kind = m_lastErrorKind;
     rollback();
-    return true;
+    if (written)
+        return true;
+    if (kind == DatabaseError::Kind::Other) {
+        // The engine could not create the journal: the folder may not be
+        // written.
+        kind = DatabaseError::Kind::ReadOnly;
+        error = DatabaseError::describe(kind, error);
+    }
+    m_lastErrorKind = kind;
+    m_lastError = error;
+    return false;
+}
+
+void DatabaseConnection::setError(const QSqlError& error)
+{
+    m_lastErrorKind = DatabaseError::kindOf(error);
+    m_lastError = DatabaseError::describe(error);
 }
 
 bool DatabaseConnection::beginWrite()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/DatabaseError.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,8 @@
 // the functions the program's dialect needs, how a write transaction starts)
 // stays inside this class; statements and stores above it speak plain
 // Qt SQL.
+class QSqlError;
+
 class DatabaseConnection
 {
 public:
@@ -25,7 +29,8 @@ public:
         Create,    // the file is created when missing
     };
 
-    // How long a statement waits for another connection's lock.
+    // How long a statement waits for another connection's lock, unless
+    // setBusyTimeout() says otherwise before open().
     static constexpr int kBusyTimeoutMs = 5000;
 
     explicit DatabaseConnection(const QString& purpose);
@@ -40,6 +45,11 @@ public:
     bool isReadOnly() const;
     const QString& path() const { return m_path; }
     const QString& lastError() const { return m_lastError; }
+    // What kind of failure lastError() describes.
+    DatabaseError::Kind lastErrorKind() const { return m_lastErrorKind; }
+
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // The names of the tables as the driver lists them; nullopt when the
     // connection is not open or the file's table list cannot be read.
@@ -55,8 +65,9 @@ public:
     // `error` gets the reason when the result is false.
     bool transaction(const std::function<bool()>& work, QString* error = nullptr);
     bool inTransaction() const { return m_inTransaction; }
-    // Takes the write lock and lets go of it again, changing nothing: false
-    // (with lastError) when the file may not be written after all.
+    // Takes the write lock, writes a header value over itself and undoes
+    // it, changing nothing: false (with lastError) when the file may not be
+    // written after all, also when its folder refuses the journal.
     bool canTakeWriteLock();
 
     // The connection for running statements on; invalid while closed.
@@ -66,9 +77,12 @@ private:
     bool beginWrite();
     bool commit();
     bool rollback();
+    void setError(const QSqlError& error);
 
     QString m_name;
     QString m_path;
     QString m_lastError;
+    DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;
+    int m_busyTimeoutMs = kBusyTimeoutMs;
     bool m_inTransaction = false;
 };

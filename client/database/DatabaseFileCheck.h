@@ -4,10 +4,13 @@
 
 // Tells whether a file at the database path is one of ours before anything
 // writes to it. Ours: a SQLite file marked with our application id; or an
-// unmarked one (application id 0) that is empty or holds at least one of
-// the program's tables, as files of earlier builds were. Everything else
-// (an Access file, a SQLite file of another program, garbage) is foreign
-// and must not be changed, replaced or deleted. Reads the file only.
+// unmarked one (application id 0), as files of earlier builds were, that is
+// empty or holds at least one of the program's tables, where every table
+// with one of our names has exactly the columns our builds gave it and the
+// version table names only our tables. Everything else (an Access file, a
+// SQLite file of another program, even one with a table called kontakte,
+// garbage) is foreign and must not be changed, replaced or deleted. Reads
+// the file only.
 class DatabaseFileCheck
 {
 public:

@@ -1,5 +1,7 @@
 #include "database/JetSql.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -166,6 +168,71 @@ QString translateCreateTable(const QRegularExpressionMatch& create)
     return create.captured(1) + u'(' + translated.join(QStringLiteral(", ")) + u')';
 }
 
+// Where the ORDER BY of the statement itself begins (outside literals,
+// brackets and parentheses), or -1.
+qsizetype orderByStart(const QString& statement)
+{
+    static const QRegularExpression orderBy(QStringLiteral(R"(\bORDER\s+BY\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qsizetype found = -1;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'[') {
+            quote = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (c == u'O' || c == u'o')) {
+            const QRegularExpressionMatch match = orderBy.match(statement, i, QRegularExpression::NormalMatch,
+                                                                QRegularExpression::AnchorAtOffsetMatchOption);
+            if (match.hasMatch())
+                found = i;
+        }
+    }
+    return found;
+}
+
+// Jet sorts text without regard to case and in the order of the language;
+// every term of the ORDER BY gets the collation that does the same.
+QString collateOrder(const QString& statement)
+{
+    const qsizetype start = orderByStart(statement);
+    if (start < 0)
+        return statement;
+    static const QRegularExpression head(QStringLiteral(R"(^ORDER\s+BY\s*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(QStringLiteral(R"(^(.*?)(\s+(?:ASC|DESC))?$)"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression collate(QStringLiteral(R"(\bCOLLATE\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString clause = statement.mid(start);
+    const QRegularExpressionMatch keyword = head.match(clause);
+    clause.remove(0, keyword.capturedLength());
+    qsizetype kept = clause.size();
+    while (kept > 0 && (clause.at(kept - 1).isSpace() || clause.at(kept - 1) == u';'))
+        --kept;
+    const QString end = clause.mid(kept);
+    clause.truncate(kept);
+
+    QStringList terms;
+    for (const QString& part : splitDefinitions(clause)) {
+        const QRegularExpressionMatch match = term.match(part);
+        if (collate.match(part).hasMatch() || !match.hasMatch())
+            terms << part;
+        else
+            terms << match.captured(1) + QStringLiteral(" COLLATE ") + QLatin1StringView(JetSql::kTextCollation)
+                         + match.captured(2);
+    }
+    return statement.left(start) + keyword.captured(0) + terms.join(QStringLiteral(", ")) + end;
+}
+
 } // namespace
 
 QString JetSql::toSqlite(const QString& jetStatement)
@@ -175,7 +242,7 @@ QString JetSql::toSqlite(const QString& jetStatement)
         return translateCreateTable(create);
     if (const QRegularExpressionMatch add = kAddColumn.match(statement); add.hasMatch())
         return add.captured(1) + limitLength(add.captured(2).trimmed());
-    return statement;
+    return collateOrder(statement);
 }
 
 namespace {
@@ -192,6 +259,21 @@ void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_text(context, converted.constData(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
 }
 
+// German order without regard to case; two names that differ only in
+// case still come in one fixed order.
+int compareText(void* collator, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    const QStringView a(static_cast<const char16_t*>(left), leftBytes / 2);
+    const QStringView b(static_cast<const char16_t*>(right), rightBytes / 2);
+    const int order = static_cast<const QCollator*>(collator)->compare(a, b);
+    return order != 0 ? order : a.compare(b);
+}
+
+void deleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
 } // namespace
 
 bool JetSql::registerFunctions(const QSqlDatabase& connection)
@@ -205,6 +287,13 @@ bool JetSql::registerFunctions(const QSqlDatabase& connection)
     if (!db)
         return false;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    auto* collator = new QCollator(QLocale(QLocale::German, QLocale::Germany));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF16_ALIGNED, collator, &compareText, &deleteCollator)
+        != SQLITE_OK) {
+        delete collator; // unlike its other interfaces, SQLite leaves this to the caller
+        return false;
+    }
     return sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, &convertCase<&QString::toLower>, nullptr, nullptr,
                                       nullptr)
                == SQLITE_OK

@@ -11,14 +11,20 @@ class QSqlDatabase;
 //     never reused, as with Jet), keeping the name of its key constraint;
 //   - a VARCHAR (n) column gets a CHECK on its length, so an over-long value
 //     fails as Jet's insert would;
+//   - every term of an ORDER BY sorts text as Jet does, German and without
+//     regard to case, through the collation registerFunctions() adds;
 //   - [bracketed] names, ':name' parameters, text, integer and DATE columns
 //     and Count(...) ... having are understood by SQLite as they are.
 namespace JetSql {
 
 QString toSqlite(const QString& jetStatement);
 
+// The collation that sorts text as Jet does: German, case-insensitive.
+inline constexpr char kTextCollation[] = "jet_german_ci";
+
 // Registers Jet's text functions that SQLite lacks or knows only for ASCII
-// (Lcase, Ucase) on an open SQLite connection. False when the connection is
+// (Lcase, Ucase) and the collation of its text order on an open SQLite
+// connection. False when the connection is
 // not an open SQLite one.
 bool registerFunctions(const QSqlDatabase& connection);
 

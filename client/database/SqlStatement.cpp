@@ -1,6 +1,7 @@
 #include "database/SqlStatement.h"
 
 #include "database/DatabaseConnection.h"
+#include "database/DatabaseError.h"
 #include "database/JetSql.h"
 
 #include <QDateTime>
@@ -77,10 +78,11 @@ QVariant storable(const QVariant& value)
     }
 }
 
+// A lock, damage or missing permission is named in German; the engine's
+// text stays behind it.
 QString errorText(const QSqlError& error)
 {
-    const QString database = error.databaseText();
-    return database.isEmpty() ? error.text() : database;
+    return DatabaseError::describe(error);
 }
 
 } // namespace

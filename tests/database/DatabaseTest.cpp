@@ -1,9 +1,11 @@
 #include "database/Database.h"
 
 #include "DatabaseTestKit.h"
+#include "database/FolderStore.h"
 #include "database/SqlScripts.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ protected:
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    static QByteArray sqliteFile(quint32 applicationId, const QString& table)
+    static QByteArray sqliteFile(quint32 applicationId, const QStringList& statements)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"foreign.db"_s);
@@ -48,9 +50,8 @@ protected:
             DatabaseConnection connection(u"foreign"_s);
             EXPECT_TRUE(connection.open(path, DatabaseConnection::OpenMode::Create));
             EXPECT_TRUE(connection.execNative(u"PRAGMA application_id = %1"_s.arg(applicationId)));
-            if (!table.isEmpty()) {
-                EXPECT_TRUE(connection.execNative(u"CREATE TABLE %1 (id integer)"_s.arg(table)));
-            }
+            for (const QString& statement : statements)
+                EXPECT_TRUE(connection.execNative(statement)) << connection.lastError().toStdString();
         }
         return readFile(path);
     }
@@ -72,7 +73,42 @@ TEST_F(DatabaseTest, firstStart_createsBothFoldersAndAMarkedDatabaseFile)
     FileProbe probe(defaultFile());
     QVariant mode;
     ASSERT_TRUE(probe.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
-    EXPECT_EQ(mode.toString(), u"wal"_s);
+    EXPECT_EQ(mode.toString(), u"delete"_s);
+}
+
+TEST_F(DatabaseTest, committedChange_isInAPlainCopyOfTheFileWhileTheProgramRuns)
+{
+    Database& database = start();
+    ASSERT_TRUE(database.initialize(QString()));
+    ASSERT_TRUE(database.open());
+    ASSERT_TRUE(FolderStore(database.connection()).insert(u"Kunden"_s));
+
+    // The way a user backs up or moves the one file, the program still running.
+    const QString copy = m_dir.filePath(u"kopie.mdb"_s);
+    ASSERT_TRUE(QFile::copy(defaultFile(), copy));
+    EXPECT_EQ(FileProbe(copy).rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s),
+              (QStringList {u"Kontakte"_s, u"Kunden"_s}));
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s}) << "no side file between writes";
+}
+
+TEST_F(DatabaseTest, fileOfAnEarlierBuildInWalMode_isSwitchedToTheRollbackJournal)
+{
+    ASSERT_TRUE(start().initialize(QString()));
+    stop();
+    {
+        FileProbe probe(defaultFile());
+        ASSERT_TRUE(probe.connection().execNative(u"PRAGMA journal_mode = WAL"_s));
+        ASSERT_EQ(probe.exec(u"INSERT INTO gruppen (groupname) VALUES (\"Kunden\")"_s), QString());
+    }
+
+    Database& database = start();
+    ASSERT_TRUE(database.initialize(QString()));
+    ASSERT_TRUE(database.open());
+    QVariant mode;
+    ASSERT_TRUE(database.connection().execNative(u"PRAGMA journal_mode"_s, &mode));
+    EXPECT_EQ(mode.toString(), u"delete"_s);
+    EXPECT_EQ(filesIn(appDataDir()), QStringList {u"tavrinsms.mdb"_s});
+    EXPECT_EQ(FileProbe(defaultFile()).rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList {u"Kunden"_s});
 }
 
 TEST_F(DatabaseTest, fileInTheProgramFolder_replacesTheDataFolderFileAndIsDeleted)
@@ -219,8 +255,17 @@ TEST_F(DatabaseTest, foreignFile_isLeftByteForByteAndNothingOpensIt)
         {"file starting with the Jet text", QByteArray("Standard Jet DB") + QByteArray(500, '\1')},
         {"garbage", garbage},
         {"short text file", "Hallo"},
-        {"SQLite file of another program", sqliteFile(0, u"kunden"_s)},
-        {"SQLite file marked by another program", sqliteFile(0x12345678, QString())},
+        {"SQLite file of another program", sqliteFile(0, {u"CREATE TABLE kunden (id integer)"_s})},
+        {"SQLite file marked by another program", sqliteFile(0x12345678, {})},
+        {"another program's kontakte table",
+         sqliteFile(0, {u"CREATE TABLE kontakte (id integer, name text, telefon text)"_s,
+                        u"CREATE TABLE rechnungen (nr integer)"_s})},
+        {"our tables and one with our name but other columns",
+         sqliteFile(0, {u"CREATE TABLE textbaustein (ID integer, bezeichnung text, nachricht text)"_s,
+                        u"CREATE TABLE gruppen (ID integer, groupname text, farbe text)"_s})},
+        {"a version table naming other tables",
+         sqliteFile(0, {u"CREATE TABLE tabellenversion (TABLENAME text, VERSION integer)"_s,
+                        u"INSERT INTO tabellenversion VALUES ('kontakte', 2), ('rechnungen', 1)"_s})},
         {"SQLite header and nothing else", QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0')},
     };
     ASSERT_TRUE(QDir().mkpath(appDataDir()));
@@ -317,9 +362,68 @@ TEST_F(DatabaseTest, readOnlyFileOrFolder_failsWithALogLineAndChangesNothing)
         EXPECT_FALSE(writeError.isEmpty()) << c.name;
         EXPECT_EQ(readFile(defaultFile()), before) << c.name;
         ASSERT_FALSE(logLines().isEmpty()) << c.name;
-        EXPECT_TRUE(
-            logLines().first().startsWith(u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s))
+        EXPECT_TRUE(logLines().first().startsWith(
+            u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: Die Datenbank ist schreibgeschützt"_s))
             << c.name << ": " << logLines().first().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, lockedOrDamagedFile_isReportedByItsCauseAndLeftAsItIs)
+{
+    constexpr int kWaitMs = 200;
+    struct Case
+    {
+        const char* name;
+        bool locked;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"locked by another program", true, u"Die Datenbank ist von einem anderen Programm gesperrt"_s},
+        {"damaged", false, u"Die Datenbank ist beschädigt"_s},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(defaultFile());
+        ASSERT_TRUE(start().initialize(QString()));
+        stop();
+        if (!c.locked) {
+            // Our mark stays, everything behind the header is lost.
+            QByteArray bytes = readFile(defaultFile());
+            bytes.replace(100, bytes.size() - 100, QByteArray(bytes.size() - 100, '\x5a'));
+            ASSERT_TRUE(writeFile(defaultFile(), bytes));
+        }
+        QFile::remove(m_dir.filePath(u"log/2024-03-07.log"_s));
+        FileProbe other(defaultFile());
+        if (c.locked) {
+            ASSERT_TRUE(other.connection().execNative(u"BEGIN EXCLUSIVE"_s))
+                << other.connection().lastError().toStdString();
+        }
+        const QByteArray before = readFile(defaultFile());
+
+        Database& database = start();
+        database.setBusyTimeout(kWaitMs);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(database.initialize(QString())) << c.name;
+        const qint64 waited = clock.elapsed();
+        EXPECT_TRUE(database.lastError().startsWith(c.cause)) << c.name << ": " << database.lastError().toStdString();
+        stop();
+
+        EXPECT_EQ(readFile(defaultFile()), before) << c.name;
+        const QString failed = u"Datenbank "_s + defaultFile() + u" konnte nicht geöffnet werden: "_s + c.cause;
+        const QStringList lines = logLines();
+        ASSERT_FALSE(lines.isEmpty()) << c.name;
+        EXPECT_TRUE(lines.last().startsWith(failed)) << c.name << ": " << lines.last().toStdString();
+        if (c.locked) {
+            // Waited for the lock, then once more.
+            EXPECT_GE(waited, 2 * kWaitMs);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines.first().endsWith(u", neuer Versuch"_s)) << lines.first().toStdString();
+            ASSERT_TRUE(other.connection().execNative(u"ROLLBACK"_s));
+            EXPECT_TRUE(start().initialize(QString())) << "usable again once the other program lets go";
+            stop();
+        } else {
+            EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        }
     }
 }
 

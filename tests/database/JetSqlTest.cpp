@@ -104,6 +104,11 @@ TEST(JetSql, translatesLiteralsCountersAndLengths)
         {"ALTER TABLE kontakte ADD COLUMN [group] INTEGER;", "ALTER TABLE kontakte ADD COLUMN [group] INTEGER"},
         {"SELECT ID FROM verteilerliste WHERE Lcase(bezeichnung) = Lcase(:param1);",
          "SELECT ID FROM verteilerliste WHERE Lcase(bezeichnung) = Lcase(:param1);"},
+        {"SELECT * FROM kontakte\nWHERE [group]=:GROUPID\nORDER BY lastname",
+         "SELECT * FROM kontakte\nWHERE [group]=:GROUPID\nORDER BY lastname COLLATE jet_german_ci"},
+        {"SELECT * FROM t WHERE a = \"order by x\" ORDER BY [b c] DESC, Lcase(d, e) asc;",
+         "SELECT * FROM t WHERE a = 'order by x' ORDER BY [b c] COLLATE jet_german_ci DESC, Lcase(d, e) COLLATE "
+         "jet_german_ci asc;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JetSql::toSqlite(QString::fromUtf8(c.jet)).toStdString(), c.sqlite) << c.jet;

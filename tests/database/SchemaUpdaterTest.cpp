@@ -1,7 +1,10 @@
 #include "database/SchemaUpdater.h"
 
 #include "DatabaseTestKit.h"
+#include "database/JetSql.h"
 #include "database/SqlScripts.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,30 @@ TEST_F(SchemaUpdaterTest, fileOfAnOlderRelease_keepsItsDataGainsVersionsColumnsA
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
     // From now on the file carries our mark.
     EXPECT_EQ(readFile(defaultFile()).mid(68, 4), QByteArray("TSMS"));
+}
+
+TEST_F(SchemaUpdaterTest, newAndOlderFiles_getTheFolderIndexAndKeepTheirVersions)
+{
+    const QString kIndexes = u"SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='kontakte'"_s;
+    for (const bool older : {false, true}) {
+        QFile::remove(defaultFile());
+        if (older)
+            writeOldReleaseFile(defaultFile());
+        ASSERT_TRUE(start().initialize(QString()));
+        stop();
+
+        FileProbe probe(defaultFile());
+        EXPECT_EQ(probe.rows(kIndexes), QStringList {u"IX_KO_GROUP"_s}) << "older: " << older;
+        EXPECT_EQ(probe.rows(kVersions), kCurrentVersions) << "older: " << older;
+        // The read of one folder finds its rows through the index.
+        QStringList steps;
+        QSqlQuery query(probe.connection().database());
+        ASSERT_TRUE(
+            query.exec(u"EXPLAIN QUERY PLAN "_s + JetSql::toSqlite(u"SELECT * FROM kontakte WHERE [group]=7"_s)));
+        while (query.next())
+            steps << query.value(u"detail"_s).toString();
+        EXPECT_TRUE(steps.join(u' ').contains(u"USING INDEX IX_KO_GROUP"_s)) << steps.join(u' ').toStdString();
+    }
 }
 
 TEST_F(SchemaUpdaterTest, currentFile_runsNoStatementAndReportsNothing)

@@ -98,6 +98,29 @@ TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolde
               (QStringList {u"1|Kontakte"_s, QString::number(*alt) + u"|Archiv"_s}));
 }
 
+TEST_F(StoresTest, foldersAndContacts_sortGermanWithoutRegardToCase)
+{
+    FolderStore folders(connection());
+    OwnContactStore contacts(connection());
+    for (const QString& name : {u"Zulieferer"_s, u"arbeit"_s, u"Leer"_s, u"Ämter"_s})
+        ASSERT_TRUE(folders.insert(name)) << folders.lastError().toStdString();
+    for (const QString& name : {u"Zorn"_s, u"Özdemir"_s, u"berg"_s, u"Berg"_s, u"Oz"_s}) {
+        OwnContactRecord contact;
+        contact.lastName = name;
+        ASSERT_TRUE(contacts.insertCopy(contact, 7)) << contacts.lastError().toStdString();
+    }
+
+    QStringList folderNames;
+    for (const FolderRecord& folder : folders.list().value_or(QList<FolderRecord>()))
+        folderNames << folder.name;
+    EXPECT_EQ(folderNames, (QStringList {u"Ämter"_s, u"arbeit"_s, u"Leer"_s, u"Zulieferer"_s}));
+
+    QStringList lastNames;
+    for (const OwnContactRecord& contact : contacts.listInFolder(7).value_or(QList<OwnContactRecord>()))
+        lastNames << contact.lastName;
+    EXPECT_EQ(lastNames, (QStringList {u"Berg"_s, u"berg"_s, u"Oz"_s, u"Özdemir"_s, u"Zorn"_s}));
+}
+
 TEST_F(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
 {
     TextBlockStore store(connection());

@@ -1,0 +1,226 @@
+// The whole start-up of the program up to the shown main window, headless:
+// a new process each time (application object, platform, main window,
+// progress window, database check, reading the own contacts into the tree,
+// sorting and counts), timed from its launch until it reports the window
+// shown. Once with 50,000 own contacts in 200 folders, once with an empty
+// database; prints what the contacts add to the empty start, as a ratio of
+// the empty start's own time.
+
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/LogWriter.h"
+#include "base/UrlOpener.h"
+#include "base/UserPrompts.h"
+#include "contacts/ContactSourceSetting.h"
+#include "database/Database.h"
+#include "settings/MakerLinks.h"
+#include "settings/SettingsStore.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kContactsPerFolder = 250;
+
+class SilentPrompts final : public UserPrompts
+{
+public:
+    void showError(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
+    void showInformation(const QString&) override { }
+    bool confirm(const QString&) override { return false; }
+};
+
+class NoUrls final : public UrlOpener
+{
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
+AppPaths pathsIn(const QString& folder)
+{
+    AppPaths paths;
+    paths.programDir = folder + u"/program"_s;
+    paths.userConfigDir = folder + u"/config"_s;
+    paths.machineConfigDir = folder + u"/machine"_s;
+    paths.userDataDir = folder + u"/data"_s;
+    return paths;
+}
+
+// A user account on temporary folders: settings with the own contacts
+// switched on, and a database file with `contacts` own contacts.
+struct Account
+{
+    QTemporaryDir dir;
+
+    explicit Account(int contacts)
+    {
+        const AppPaths paths = pathsIn(dir.path());
+        QDir().mkpath(paths.programDir);
+        SystemClock clock;
+        LogWriter log(paths.logDir(), clock);
+        SettingsStore store(paths, log.sink());
+        store.settings().setValue(contactSourceSwitch(ContactSource::OwnContacts), true);
+
+        SilentPrompts prompts;
+        Database database(paths, log.sink(), prompts);
+        if (!database.initialize(QString()))
+            std::fprintf(stderr, "database: %s\n", qPrintable(database.lastError()));
+        if (contacts > 0)
+            fill(database.filePath());
+    }
+
+    // One program start in a process of its own, up to the shown window.
+    void startOnce(benchmark::State& state) const
+    {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QCoreApplication::applicationFilePath(), {u"--start-in"_s, dir.path()});
+        while (program.state() != QProcess::NotRunning && !program.canReadLine())
+            program.waitForReadyRead(60000);
+        const qint64 ms = clock.elapsed();
+        if (program.readLine().trimmed() != "shown")
+            state.SkipWithError("the program did not show its window");
+        program.waitForFinished(60000);
+        state.SetIterationTime(static_cast<double>(ms) / 1000.0);
+    }
+
+    static void fill(const QString& file)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fill"_s);
+            db.setDatabaseName(file);
+            db.open();
+            db.transaction();
+            QSqlQuery folder(db);
+            QSqlQuery contact(db);
+            folder.prepare(u"INSERT INTO gruppen (groupname) VALUES (?)"_s);
+            contact.prepare(
+                u"INSERT INTO kontakte (\"group\",title,firstname,lastname,companyname,birthday,fileas,phone,telefon,telefax) VALUES (?,?,?,?,?,?,?,?,?,?)"_s);
+            int n = 0;
+            for (int f = 0; f < kFolders; ++f) {
+                folder.addBindValue(u"Ordner %1"_s.arg(f, 3, 10, QChar(u'0')));
+                folder.exec();
+                const QVariant group = f == 0 ? QVariant() : folder.lastInsertId();
+                for (int c = 0; c < kContactsPerFolder; ++c, ++n) {
+                    contact.addBindValue(group);
+                    contact.addBindValue(n % 2 ? u"Frau"_s : u"Herr"_s);
+                    contact.addBindValue(u"Vorname%1"_s.arg(n));
+                    contact.addBindValue(u"Nachname%1"_s.arg((n * 7919) % 50000));
+                    contact.addBindValue(u"Firma %1"_s.arg(n % 97));
+                    contact.addBindValue(QDate(1950 + n % 50, 1 + n % 12, 1 + n % 28).toString(Qt::ISODate)
+                                         + u"T00:00:00.000"_s);
+                    contact.addBindValue(u"Nachname%1, Vorname%1"_s.arg(n));
+                    contact.addBindValue(u"0171 %1"_s.arg(n));
+                    contact.addBindValue(u"030 %1"_s.arg(n));
+                    contact.addBindValue(n % 2 ? u"040 %1"_s.arg(n) : QString());
+                    contact.exec();
+                }
+            }
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase(u"fill"_s);
+    }
+};
+
+// The program side of one start: as main() builds the window, with the
+// folders of an account; says "shown" once the window is up and ends
+// without tearing anything down.
+int startIn(int argc, char** argv, const QString& folder)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const AppPaths paths = pathsIn(folder);
+    SystemClock clock;
+    LogWriter log(paths.logDir(), clock);
+    SettingsStore store(paths, log.sink());
+    SilentPrompts prompts;
+    NoUrls urls;
+    MainWindowContext context {paths, clock, log, store.settings(), prompts, urls, MakerLinks::defaults()};
+    MainWindow window(context);
+    StartupEnvironment environment;
+    environment.arguments = QStringList {u"TavrinSMS"_s};
+    environment.wait = [](int) {};
+    environment.shiftHeld = [] { return false; };
+    window.runStartup(environment);
+    QCoreApplication::processEvents();
+    std::printf("%s\n", window.isVisible() ? "shown" : "hidden");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+double g_fullMs = 0;
+double g_emptyMs = 0;
+
+void runStartups(benchmark::State& state, int contacts)
+{
+    const Account account(contacts);
+    for (auto _ : state)
+        account.startOnce(state);
+    state.counters["contacts"] = contacts;
+}
+
+void BM_StartupWith50000Contacts(benchmark::State& state)
+{
+    runStartups(state, kFolders * kContactsPerFolder);
+}
+BENCHMARK(BM_StartupWith50000Contacts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_StartupEmptyDatabase(benchmark::State& state)
+{
+    runStartups(state, 0);
+}
+BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const double ms = run.GetAdjustedRealTime();
+            if (run.benchmark_name().find("50000") != std::string::npos)
+                g_fullMs = ms;
+            else if (run.benchmark_name().find("Empty") != std::string::npos)
+                g_emptyMs = ms;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--start-in") == 0)
+        return startIn(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (g_emptyMs > 0)
+        std::printf("what 50,000 contacts add / empty start: %.2f (%.0f ms - %.0f ms) / %.0f ms; target <= 1\n",
+                    (g_fullMs - g_emptyMs) / g_emptyMs, g_fullMs, g_emptyMs, g_emptyMs);
+    return 0;
+}
