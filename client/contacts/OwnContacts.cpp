@@ -63,6 +63,17 @@ QDate OwnContacts::birthdayFromText(const QString& text, const QDate& date)
     return date;
 }
 
+QDate OwnContacts::birthdayFromRecord(const QDate& date)
+{
+    // The same rule as for the text form: only a ten-character date counts,
+    // and neither 01.01.1900 nor the zero date is a birthday.
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return {};
+    if (date == QDate(1900, 1, 1) || date == QDate(1899, 12, 30))
+        return {};
+    return date;
+}
+
 ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact, bool showsItemCount)
 {
     auto entry = std::make_shared<ContactEntry>();
@@ -77,8 +88,7 @@ ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact, bo
     entry->businessPhone = contact.businessPhone;
     entry->businessFax = contact.fax;
     entry->companyName = contact.companyName;
-    const QDate& date = contact.birthday;
-    entry->birthday = birthdayFromText(date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : QString(), date);
+    entry->birthday = birthdayFromRecord(contact.birthday);
     entry->source = ContactSource::OwnContacts;
     entry->showsItemCount = showsItemCount;
     return entry;

@@ -71,6 +71,7 @@ public:
     // form is ten characters long; "01.01.1900" (the address dialog's
     // untouched date) and the zero date 30.12.1899 are no birthday.
     static QDate birthdayFromText(const QString& text, const QDate& date);
+    static QDate birthdayFromRecord(const QDate& date);
 
     // The one mapping between a row of kontakte and a contact entry.
     static ContactEntryPtr entryFromRecord(const OwnContactRecord& contact, bool showsItemCount);

@@ -20,7 +20,7 @@ OwnContactRecord OwnContactStore::fromRow(const SqlRow& row)
     contact.lastName = row.text(u"lastname");
     contact.companyName = row.text(u"companyname");
     // An unreadable stored date reads as the zero date; it never stops a read.
-    contact.birthday = row.isNull(u"birthday") ? QDate() : row.dateTime(u"birthday").date();
+    contact.birthday = row.isNull(u"birthday") ? QDate() : row.date(u"birthday");
     contact.mobile = row.text(u"phone");
     contact.businessPhone = row.text(u"telefon");
     contact.fax = row.text(u"telefax");

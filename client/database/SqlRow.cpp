@@ -18,6 +18,11 @@ const QStringList& SqlRow::columns() const
 qsizetype SqlRow::indexOf(QStringView column) const
 {
     const QStringList& names = columns();
+    // Callers nearly always spell the column as the table does.
+    for (qsizetype i = 0; i < names.size() && i < m_values.size(); ++i) {
+        if (names.at(i) == column)
+            return i;
+    }
     for (qsizetype i = 0; i < names.size() && i < m_values.size(); ++i) {
         if (names.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
@@ -96,4 +101,20 @@ QDateTime SqlRow::dateTime(QStringView column) const
             result = QDateTime(date, QTime(0, 0));
     }
     return result.isValid() ? result : zeroDate();
+}
+
+QDate SqlRow::date(QStringView column) const
+{
+    const QVariant v = value(column);
+    if (v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        const QString stored = v.toString();
+        const QStringView text = QStringView(stored).trimmed();
+        if (text.size() == 10 || (text.size() == 23 && text[10] == u'T')) {
+            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+            const bool timeReadable = text.size() == 10 || QTime::fromString(text.mid(11), Qt::ISODateWithMs).isValid();
+            if (date.isValid() && timeReadable)
+                return date;
+        }
+    }
+    return dateTime(column).date();
 }

@@ -28,6 +28,9 @@ public:
     // read as the day count since 30.12.1899 of older files. NULL and
     // unreadable text give the zero date.
     QDateTime dateTime(QStringView column) const;
+    // The date part of dateTime(); the stored ISO forms are read without
+    // building a local date-time, which costs a time-zone lookup per row.
+    QDate date(QStringView column) const;
 
     const QStringList& columns() const;
     static QDateTime zeroDate();

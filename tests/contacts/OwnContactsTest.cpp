@@ -198,6 +198,15 @@ TEST_F(OwnContactsTest, read_birthdayRule)
     EXPECT_EQ(OwnContacts::birthdayFromText(u" 01.01.1900 "_s, QDate(1900, 1, 1)), QDate());
     EXPECT_EQ(OwnContacts::birthdayFromText(u"1.5.1980"_s, QDate(1980, 5, 1)), QDate());
     EXPECT_EQ(OwnContacts::birthdayFromText(QString(), QDate()), QDate());
+
+    // A stored date follows the same rule without the detour through text.
+    const QDate dates[] = {QDate(1980, 5, 17), QDate(1900, 1, 1),  QDate(1899, 12, 30), QDate(1900, 1, 2), QDate(),
+                           QDate(99, 1, 1),    QDate(10000, 1, 1), QDate(-5, 3, 1)};
+    for (const QDate& date : dates) {
+        const QString text = date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : QString();
+        EXPECT_EQ(OwnContacts::birthdayFromRecord(date), OwnContacts::birthdayFromText(text, date))
+            << text.toStdString();
+    }
 }
 
 TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndStatusClean)

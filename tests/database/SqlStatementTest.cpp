@@ -170,6 +170,29 @@ TEST_F(SqlStatementTest, dates_readBackAsWrittenAndJetDayCountsAreUnderstood)
         const std::optional<QList<SqlRow>> rows = read.select();
         ASSERT_TRUE(rows && rows->size() == 1);
         EXPECT_EQ(rows->at(0).dateTime(u"birthday"), c.read) << c.written.toString().toStdString();
+        EXPECT_EQ(rows->at(0).date(u"birthday"), c.read.date()) << c.written.toString().toStdString();
+    }
+
+    // Text stored by other tools: the date alone always agrees with the full read.
+    const char* const texts[] = {"2020-05-01",
+                                 " 2020-05-01T10:00:00.000 ",
+                                 "2020-05-01T25:00:00.000",
+                                 "2020-02-30T10:00:00.000",
+                                 "2020-05-01T10:00:00+02:00",
+                                 "01.05.2020",
+                                 "",
+                                 "nie"};
+    for (const char* text : texts) {
+        SqlStatement insert(connection(), QStringList {u"INSERT INTO kontakte (fileas, birthday)"_s,
+                                                       u"VALUES (:fileas, :birthday)"_s});
+        insert.bind(u"fileas"_s, u"Text"_s);
+        insert.bind(u"birthday"_s, QString::fromLatin1(text));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+        SqlStatement read(connection(), u"SELECT birthday FROM kontakte WHERE ID=:ID"_s);
+        read.bind(u"ID"_s, insert.lastInsertId());
+        const std::optional<QList<SqlRow>> rows = read.select();
+        ASSERT_TRUE(rows && rows->size() == 1);
+        EXPECT_EQ(rows->at(0).date(u"birthday"), rows->at(0).dateTime(u"birthday").date()) << text;
     }
 }
 
