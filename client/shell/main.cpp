@@ -3,22 +3,18 @@
 #include "base/LogWriter.h"
 #include "base/SingleInstance.h"
 #include "settings/SettingsStore.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/DesktopUrlOpener.h"
 #include "shell/MainWindow.h"
 #include "shell/QtUserPrompts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QThread>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sendora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sendora"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpApplication(app);
 
     const AppPaths paths = AppPaths::fromEnvironment(QCoreApplication::applicationDirPath());
 
@@ -27,14 +23,6 @@ int main(int argc, char** argv)
         instance.activateRunningInstance();
         return 0;
     }
-
-    // German dates and numbers whatever the system says, and Qt's own
-    // dialogs in German.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
 
     SystemClock clock;
     LogWriter log(paths.logDir(), clock);
