@@ -77,6 +77,8 @@ void MainWindow::buildLayout()
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
         button->setFixedWidth(32);
+        // Nothing to take or remove until the tree or the list says so.
+        button->setEnabled(false);
         transfer->addWidget(button);
         return button;
     };
@@ -200,6 +202,10 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
 
     announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
     startBackgroundServices();
+
+    // Every command once from what the tree and the list now hold, so that
+    // none keeps the state it was built with.
+    m_addressBook->refreshCommandStates();
 
     progress.close();
 

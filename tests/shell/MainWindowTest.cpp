@@ -13,10 +13,12 @@
 #include "notify/widgets/StatusBarWidget.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/OwnContactsController.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -30,6 +32,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -185,6 +190,30 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
     ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("   ")));
     form.checkSender();
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+}
+
+TEST(MainWindow, commandStatesAreSetAtTheEndOfStartUp)
+{
+    for (bool ownContacts : {false, true}) {
+        MainWindowFixture f;
+        ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), ownContacts));
+        MainWindow& form = f.start();
+        // An empty list and nothing selected in either view: nothing to
+        // take, remove, clear or save.
+        for (const char* name : {"addAllButton", "addButton", "removeButton", "removeAllButton"}) {
+            auto* button = form.findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->isEnabled()) << name << " own contacts " << ownContacts;
+        }
+        MainCommands& c = *form.commands();
+        for (MainCommands::Command command :
+             {MainCommands::Command::RemoveRecipient, MainCommands::Command::ClearRecipients,
+              MainCommands::Command::EmptyRecipientList, MainCommands::Command::SaveList,
+              MainCommands::Command::SaveListFromFileMenu, MainCommands::Command::NewOwnContactButton,
+              MainCommands::Command::SendMessage})
+            EXPECT_FALSE(c.action(command)->isEnabled()) << c.action(command)->objectName().toStdString();
+        EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContact)->isVisible()) << "no own-contacts folder selected";
+    }
 }
 
 TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
@@ -446,3 +475,6 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     form.addressBook()->addSelectedContacts();
     EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
 }
+
+
+
