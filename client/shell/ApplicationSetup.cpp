@@ -7,8 +7,10 @@
 
 void setUpApplication(QApplication& app)
 {
+    // No display name of our own: Qt would append it to the title of every
+    // window, and the titles are exactly the captions. Where a name for the
+    // program is shown (taskbar, tray), the application name serves.
     QApplication::setApplicationName(QStringLiteral("Sendora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sendora"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // German dates and numbers whatever the system says, and Qt's own

@@ -477,4 +477,17 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
 }
 
 
+TEST(MainWindow, windowTitleIsExactlyTheCaption)
+{
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    MainWindowFixture f;
+    EXPECT_EQ(f.form().windowTitle(), QStringLiteral(" Tavrin GmbH - Sendora - SMS und Fax für Ihr Geschäft"));
+    // The desktop shows a window's title followed by the application's
+    // display name whenever the program sets one of its own; without one
+    // the display name is merely the application name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Sendora"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"))
+        << "a display name of our own would be appended to every window title";
+}
 
