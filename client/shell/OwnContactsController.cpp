@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+using namespace Qt::StringLiterals;
+
 using Command = MainCommands::Command;
 using Menu = MainCommands::Menu;
 
@@ -94,8 +96,9 @@ void OwnContactsController::run(Handler handler)
     ContactTreeView* view = m_addressBook.contactTreeView();
     const ContactNode* selected = view ? view->firstSelectedNode() : nullptr;
     const OwnContactCommands::Outcome outcome = ((*m_commands).*handler)(selected);
-    if (outcome.rebuilt)
-        showOutcome(outcome.expand);
+    // Also when the rebuild failed: the recipients must match whatever the
+    // tree holds now.
+    showOutcome(outcome.rebuilt ? outcome.expand : QPersistentModelIndex());
 }
 
 void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
@@ -107,12 +110,16 @@ void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
     if (const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts))
         for (const ContactEntryPtr& entry : tree.contactsBelow(root))
             byRow.insert(entry->ownContactId, entry);
-    m_addressBook.recipientList().relinkOwnContacts(
+    const int gone = m_addressBook.recipientList().relinkOwnContacts(
         [&byRow](qint32 ownContactId) { return byRow.value(ownContactId); });
     tree.recountFolders();
     if (ContactTreeView* view = m_addressBook.contactTreeView(); view && expand.isValid())
         view->expand(expand);
     m_addressBook.updateCommands();
+    if (gone == 1)
+        m_statusPanels.setStatusText(u"1 Empfänger wurde aus der Verteilerliste entfernt"_s, 0);
+    else if (gone > 1)
+        m_statusPanels.setStatusText(u"%1 Empfänger wurden aus der Verteilerliste entfernt"_s.arg(gone), 0);
 }
 
 void OwnContactsController::synchronize()
@@ -122,7 +129,7 @@ void OwnContactsController::synchronize()
     QApplication::restoreOverrideCursor();
     if (!result.ok)
         m_prompts.showError(result.error);
-    m_addressBook.updateCommands();
+    showOutcome({});
 }
 
 void OwnContactsController::copyToFolder(qint32 folderId)

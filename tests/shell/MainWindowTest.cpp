@@ -476,6 +476,102 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
 }
 
+TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
+    MainWindow& form = f.start();
+    ASSERT_TRUE(form.database()->open());
+    OwnContactStore contacts(form.database()->connection());
+    const auto add = [&](const QString& fileAs, qint32 folder) {
+        OwnContactRecord contact;
+        contact.fileAs = fileAs;
+        contact.lastName = fileAs;
+        contact.mobile = QStringLiteral("0171");
+        contact.folderId = folder;
+        EXPECT_TRUE(contacts.insert(contact)) << contacts.lastError().toStdString();
+    };
+    const std::optional<qint32> kunden = FolderStore(form.database()->connection()).insert(QStringLiteral("Kunden"));
+    ASSERT_TRUE(kunden);
+    for (const char* name : {"Anton", "Berta", "Caesar"})
+        add(QString::fromUtf8(name), 0);
+    for (const char* name : {"Dora", "Emil"})
+        add(QString::fromUtf8(name), *kunden);
+    form.ownContacts()->synchronize();
+
+    ContactTreeModel& tree = form.contactTree();
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    const auto nodeOf = [&](const QString& fileAs) -> const ContactNode* {
+        for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
+            if (entry->fileAs == fileAs)
+                return tree.nodeOfEntry(entry.get());
+        return nullptr;
+    };
+    const auto folderNode = [&] { return tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get(); };
+    const auto select = [&](const ContactNode* node) {
+        ASSERT_NE(node, nullptr);
+        view->selectionModel()->select(tree.modelIndex(node),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    select(tree.topLevelRoot(ContactSource::OwnContacts));
+    form.addressBook()->addSelectedContacts();
+    form.recipientList().addTypedNumber(QStringLiteral("Hand"), QStringLiteral("0179"));
+    const auto names = [&] {
+        QStringList result;
+        for (const ContactEntryPtr& entry : form.recipientList().entries())
+            result << entry->fileAs;
+        return result;
+    };
+    ASSERT_EQ(names(), lines({"Dora", "Emil", "Anton", "Berta", "Caesar", "Hand"}));
+
+    // The address dialog clears the mobile number of the contact it edits.
+    form.ownContacts()->setDialogRunner({
+        [&](const ContactDialogRequest& request) {
+            std::optional<OwnContactRecord> contact = contacts.byId(request.contactId);
+            if (!contact)
+                return false;
+            contact->mobile.clear();
+            return contacts.update(*contact);
+        },
+        [](const FolderDialogRequest&) { return false; },
+    });
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        QStringList remaining;
+        const char* status;
+    } steps[] = {
+        {"mobile number cleared",
+         [&] {
+             select(nodeOf(QStringLiteral("Anton")));
+             form.commands()->action(MainCommands::Command::EditOwnContact)->trigger();
+         },
+         lines({"Dora", "Emil", "Berta", "Caesar", "Hand"}), "1 Empfänger wurde aus der Verteilerliste entfernt"},
+        {"contact deleted",
+         [&] {
+             select(nodeOf(QStringLiteral("Berta")));
+             form.commands()->action(MainCommands::Command::DeleteOwnContact)->trigger();
+         },
+         lines({"Dora", "Emil", "Caesar", "Hand"}), "1 Empfänger wurde aus der Verteilerliste entfernt"},
+        {"folder deleted",
+         [&] {
+             select(folderNode());
+             form.commands()->action(MainCommands::Command::DeleteFolder)->trigger();
+         },
+         lines({"Caesar", "Hand"}), "2 Empfänger wurden aus der Verteilerliste entfernt"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(names(), step.remaining) << step.what;
+        EXPECT_EQ(form.statusPanels().panel(0).text, QString::fromUtf8(step.status)) << step.what;
+        for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
+            EXPECT_EQ(entry->isRecipient, step.remaining.contains(entry->fileAs))
+                << step.what << " " << entry->fileAs.toStdString();
+    }
+    EXPECT_EQ(form.recipientList().entryAt(0), nodeOf(QStringLiteral("Caesar"))->entry)
+        << "the remaining contact follows its new entry";
+}
 
 TEST(MainWindow, windowTitleIsExactlyTheCaption)
 {
