@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/DatabaseErrorText.h"
 #include "contacts/OwnContacts.h"
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,7 @@ OwnContactCommands::Outcome OwnContactCommands::rebuild()
 {
     const OwnContactsReadResult read = m_contacts.rebuild();
     if (!read.ok)
-        m_prompts.showError(read.error);
+        m_prompts.showError(databaseErrorText(u"Die eigenen Kontakte konnten nicht gelesen werden."_s, read.error));
     return Outcome {read.ok, read.expand};
 }
 
@@ -83,7 +84,7 @@ OwnContactCommands::Outcome OwnContactCommands::deleteContact(const ContactNode*
     if (!m_prompts.confirm(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
         return {};
     if (!m_contacts.removeContact(selected->entry->ownContactId)) {
-        m_prompts.showError(m_contacts.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Kontakt konnte nicht gelöscht werden."_s, m_contacts.lastError()));
         return {};
     }
     return rebuild();
@@ -122,7 +123,7 @@ OwnContactCommands::Outcome OwnContactCommands::deleteFolder(const ContactNode* 
     if (!isOwnFolder(selected) || selected->entry->folderId <= 1)
         return {};
     if (!m_contacts.removeFolder(selected->entry->folderId)) {
-        m_prompts.showError(m_contacts.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gelöscht werden."_s, m_contacts.lastError()));
         return {};
     }
     return rebuild();

@@ -1,6 +1,7 @@
 #include "shell/OwnContactsController.h"
 
 #include "base/UserPrompts.h"
+#include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/ContactDialog.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/FolderDialog.h"
@@ -18,6 +19,12 @@
 using namespace Qt::StringLiterals;
 
 using Command = MainCommands::Command;
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("Die eigenen Kontakte konnten nicht gelesen werden.");
+
+} // namespace
 using Menu = MainCommands::Menu;
 
 OwnContactsController::OwnContactsController(Database& database, AddressBookController& addressBook,
@@ -88,7 +95,7 @@ void OwnContactsController::readAtStartup(StartupProgressDialog& progress)
     m_own.setProgress(backgroundProgress());
     progress.setProgress(progress.progress(), 100);
     if (!result.ok)
-        m_prompts.showError(result.error);
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
 }
 
 void OwnContactsController::run(Handler handler)
@@ -128,7 +135,7 @@ void OwnContactsController::synchronize()
     const OwnContactsReadResult result = m_own.read(OwnContactsReadMode::Background, false);
     QApplication::restoreOverrideCursor();
     if (!result.ok)
-        m_prompts.showError(result.error);
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
     showOutcome({});
 }
 
@@ -141,12 +148,13 @@ void OwnContactsController::copyToFolder(qint32 folderId)
     // Copied, not moved: the entries stay where they are.
     for (const ContactEntryPtr& entry : m_addressBook.contactTree().contactsBelow(dragged)) {
         if (!m_own.importContact(*entry, folderId)) {
-            m_prompts.showError(m_own.lastError());
+            m_prompts.showError(
+                databaseErrorText(u"Der Kontakt konnte nicht in den Ordner kopiert werden."_s, m_own.lastError()));
             break;
         }
     }
     const OwnContactsReadResult result = m_own.rebuild();
     if (!result.ok)
-        m_prompts.showError(result.error);
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
     showOutcome(result.expand);
 }

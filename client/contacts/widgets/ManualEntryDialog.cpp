@@ -2,6 +2,7 @@
 
 #include "base/NumberRules.h"
 #include "contacts/RecipientListModel.h"
+#include "database/ColumnLengths.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -29,6 +30,12 @@ ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
     m_numberEdit = new QLineEdit(m_group);
     m_numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    // A typed recipient can be saved with a distribution list later, so
+    // both fields take no more than its columns hold.
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("fileas")))
+        m_nameEdit->setMaxLength(length);
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("phone")))
+        m_numberEdit->setMaxLength(length);
     m_nameLabel->setBuddy(m_nameEdit);
     m_numberLabel->setBuddy(m_numberEdit);
 
