@@ -8,6 +8,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -386,9 +389,9 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "the same number is not added twice";
 
-    number = u"0170 999"_s;
+    number = u"Zentrale"_s;
     f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
-    EXPECT_EQ(f.recipients().count(), 1) << "an inner blank is refused";
+    EXPECT_EQ(f.recipients().count(), 1) << "letters never reach the number field: nothing to add";
 
     number = u"0170999"_s;
     accept = false;
@@ -515,3 +518,5 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheComposeModeAtStartUp)
     EXPECT_TRUE(form.recipientList().isEmpty());
     EXPECT_EQ(form.findChild<QGroupBox*>(u"recipientsGroup"_s)->title(), u" Verteilerliste "_s);
 }
+
+
