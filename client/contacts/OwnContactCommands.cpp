@@ -81,7 +81,7 @@ OwnContactCommands::Outcome OwnContactCommands::deleteContact(const ContactNode*
 {
     if (!selected || !selected->entry || selected->entry->isFolder)
         return {};
-    if (!m_prompts.confirm(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
+    if (!m_prompts.confirmWarning(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
         return {};
     if (!m_contacts.removeContact(selected->entry->ownContactId)) {
         m_prompts.showError(databaseErrorText(u"Der Kontakt konnte nicht gelöscht werden."_s, m_contacts.lastError()));
@@ -117,7 +117,7 @@ OwnContactCommands::Outcome OwnContactCommands::deleteFolder(const ContactNode* 
 {
     if (!selected || !selected->entry || !selected->entry->isFolder)
         return {};
-    if (!m_prompts.confirm(u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s))
+    if (!m_prompts.confirmWarning(u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s))
         return {};
     // The root and the default folder are never deleted.
     if (!isOwnFolder(selected) || selected->entry->folderId <= 1)
