@@ -37,7 +37,7 @@ void MainCommands::buildMainMenu(QMainWindow* window)
 {
     QMenuBar* bar = window->menuBar();
 
-    QMenu* datei = bar->addMenu(QStringLiteral("Datei"));
+    QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
     add(Command::EnterNumber, "enterNumber", QStringLiteral("Telefonnummer eingeben"));
     add(Command::NewTextBlockFromFileMenu, "newTextBlockFromFileMenu", QStringLiteral("Textbaustein erfassen"))
         ->setVisible(false);
@@ -58,7 +58,7 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     datei->addSeparator();
     datei->addAction(action(Command::Quit));
 
-    QMenu* bearbeiten = bar->addMenu(QStringLiteral("Bearbeiten"));
+    QMenu* bearbeiten = bar->addMenu(QStringLiteral("&Bearbeiten"));
     add(Command::RemoveRecipient, "removeRecipient", QStringLiteral("Telefonnummer löschen"));
     add(Command::ClearRecipients, "clearRecipients", QStringLiteral("Komplette Verteilerliste löschen"));
     add(Command::ClearMessage, "clearMessage", QStringLiteral("Nachricht löschen"));
@@ -103,16 +103,16 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     bearbeiten->addAction(action(Command::SendMessage));
     bearbeiten->addAction(action(Command::SendFlashMessage));
 
-    QMenu* aktionen = bar->addMenu(QStringLiteral("Aktionen"));
+    QMenu* aktionen = bar->addMenu(QStringLiteral("&Aktionen"));
     aktionen->addAction(add(Command::CustomerCentre, "customerCentre", QStringLiteral("Kundencenter")));
     QAction* proxy = add(Command::ProxyPassword, "proxyPassword", QStringLiteral("Proxy-Server"));
     proxy->setVisible(false);
     aktionen->addAction(proxy);
 
-    QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
+    QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
     extras->addAction(add(Command::Options, "options", QStringLiteral("Optionen")));
 
-    QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
+    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(add(Command::Homepage, "homepage", QStringLiteral("Tavrin GmbH Homepage")));
     hilfe->addSeparator();
     hilfe->addAction(add(Command::SupportMail, "supportMail", QStringLiteral("Kontakt per E-Mail")));

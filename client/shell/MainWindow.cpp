@@ -7,6 +7,8 @@
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
@@ -77,6 +79,8 @@ void MainWindow::buildLayout()
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
         button->setFixedWidth(32);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(caption);
         // Nothing to take or remove until the tree or the list says so.
         button->setEnabled(false);
         transfer->addWidget(button);
@@ -103,6 +107,8 @@ void MainWindow::buildLayout()
     m_messageEdit = new QPlainTextEdit(messageGroup);
     m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
     m_messageEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab moves on to the next control; a message has no use for tabs.
+    m_messageEdit->setTabChangesFocus(true);
     (new QVBoxLayout(messageGroup))->addWidget(m_messageEdit);
 
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
@@ -114,6 +120,16 @@ void MainWindow::buildLayout()
     grid->addWidget(recipientsGroup, 0, 2);
     grid->addWidget(messageGroup, 1, 0, 1, 2);
     grid->addWidget(sendButton, 1, 2, Qt::AlignBottom);
+    // Left to right and top to bottom as the window shows them.
+    QWidget* previous = m_addressBook->contactTreeView();
+    for (QWidget* next :
+         {static_cast<QWidget*>(addressBook.addAllButton), static_cast<QWidget*>(addressBook.addButton),
+          static_cast<QWidget*>(addressBook.removeButton), static_cast<QWidget*>(addressBook.removeAllButton),
+          static_cast<QWidget*>(m_addressBook->recipientListView()), static_cast<QWidget*>(m_messageEdit),
+          static_cast<QWidget*>(sendButton)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
 

@@ -58,7 +58,7 @@ QStringList entries(const QList<QAction*>& actions)
 QMenu* topMenu(MainWindow& form, const QString& title)
 {
     for (QAction* action : form.menuBar()->actions())
-        if (action->text() == title)
+        if (QString(action->text()).remove(QLatin1Char('&')) == title)
             return action->menu();
     return nullptr;
 }
@@ -81,7 +81,7 @@ TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
     QStringList titles;
     for (QAction* action : form.menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, lines({"Datei", "Bearbeiten", "Aktionen", "Extras", "Hilfe"}));
+    EXPECT_EQ(titles, lines({"&Datei", "&Bearbeiten", "&Aktionen", "E&xtras", "&Hilfe"})) << "with access keys";
 
     const struct
     {
