@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "base/LogWriter.h"
 #include "base/SingleInstance.h"
+#include "base/TerminationSignal.h"
 #include "settings/SettingsStore.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/DesktopUrlOpener.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv)
     prompts.setParentWindow(&window);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromSecondStart);
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
+    // Log-out and shutdown end the program the way "Beenden" does, so that
+    // what the window saves on closing is saved.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
 
     StartupEnvironment environment;
     environment.arguments = QCoreApplication::arguments();
@@ -43,6 +48,10 @@ int main(int argc, char** argv)
     environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     environment.shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
     window.runStartup(environment);
+    // Asked to end while starting: the window has closed already, and the
+    // event loop would not see the request any more.
+    if (termination.wasRequested())
+        return 0;
 
     return app.exec();
 }
