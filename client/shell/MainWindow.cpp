@@ -145,8 +145,10 @@ void MainWindow::buildLayout()
         m_commands->menu(Menu::Message)->popup(m_messageEdit->viewport()->mapToGlobal(pos));
     });
 
+    // The specified size, grown where larger text needs more room so that
+    // nothing is cut off (tool bar captions, group titles).
     const int chrome = menuBar()->sizeHint().height();
-    setFixedSize(kClientArea.width(), kClientArea.height() + chrome);
+    setFixedSize(QSize(kClientArea.width(), kClientArea.height() + chrome).expandedTo(sizeHint()));
 }
 
 void MainWindow::connectCommands()

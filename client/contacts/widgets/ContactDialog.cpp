@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "contacts/DatabaseErrorText.h"
+#include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
 #include "database/Database.h"
 #include "database/OwnContactStore.h"
@@ -27,11 +28,19 @@ Widget* named(Widget* widget, const QString& name)
     return widget;
 }
 
-// A field takes no more than its column of kontakte holds.
+// A field takes no more than its column of kontakte holds, and shows all of it.
 void limitToColumn(QLineEdit* edit, const QString& column)
 {
-    if (const int length = ColumnLengths::of(u"kontakte"_s, column); length > 0)
+    if (const int length = ColumnLengths::of(u"kontakte"_s, column); length > 0) {
         edit->setMaxLength(length);
+        showCharacters(edit, length);
+    }
+}
+
+void limitToColumn(QComboBox* combo, const QString& column)
+{
+    limitToColumn(combo->lineEdit(), column);
+    showCharacters(combo, ColumnLengths::of(u"kontakte"_s, column));
 }
 
 const QString kNoDatabase = QStringLiteral("Die Datenbank konnte nicht geöffnet werden.");
@@ -72,9 +81,9 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     m_birthdayEdit->setMinimumDate(QDate(1899, 12, 30));
     m_birthdayEdit->setDate(QDate(1900, 1, 1));
 
-    limitToColumn(m_fileAsCombo->lineEdit(), u"fileas"_s);
+    limitToColumn(m_fileAsCombo, u"fileas"_s);
     limitToColumn(m_companyEdit, u"companyname"_s);
-    limitToColumn(m_salutationCombo->lineEdit(), u"title"_s);
+    limitToColumn(m_salutationCombo, u"title"_s);
     limitToColumn(m_firstNameEdit, u"firstname"_s);
     limitToColumn(m_lastNameEdit, u"lastname"_s);
     limitToColumn(m_mobileEdit, u"phone"_s);
@@ -82,6 +91,9 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     limitToColumn(m_faxEdit, u"telefax"_s);
 
     auto* form = new QFormLayout(group);
+    // The text fields take the width their columns need; the date stays as
+    // wide as a date.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->addRow(u"Speichern unter"_s, m_fileAsCombo);
     form->addRow(u"Firma"_s, m_companyEdit);
     form->addRow(u"Anrede"_s, m_salutationCombo);

@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "contacts/DatabaseErrorText.h"
+#include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
@@ -25,8 +26,10 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, Database& databas
     setWindowTitle(u"Ordner anlegen"_s);
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(u"folderNameEdit"_s);
-    if (const int length = ColumnLengths::of(u"gruppen"_s, u"groupname"_s); length > 0)
+    if (const int length = ColumnLengths::of(u"gruppen"_s, u"groupname"_s); length > 0) {
         m_nameEdit->setMaxLength(length);
+        showCharacters(m_nameEdit, length);
+    }
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
     m_okButton->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include "base/NumberRules.h"
 #include "contacts/RecipientListModel.h"
+#include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
 
 #include <QFormLayout>
@@ -69,10 +70,14 @@ ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     m_numberEdit->setValidator(new NumberCharacters(m_numberEdit));
     // A typed recipient can be saved with a distribution list later, so
     // both fields take no more than its columns hold.
-    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("fileas")))
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("fileas"))) {
         m_nameEdit->setMaxLength(length);
-    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("phone")))
+        showCharacters(m_nameEdit, length);
+    }
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("phone"))) {
         m_numberEdit->setMaxLength(length);
+        showCharacters(m_numberEdit, length);
+    }
     m_nameLabel->setBuddy(m_nameEdit);
     m_numberLabel->setBuddy(m_numberEdit);
 

@@ -230,6 +230,8 @@ TEST_F(ContactDialogTest, fieldsTakeNoMoreThanTheirColumnAndLongNamesSave)
     edits << child<QComboBox>(*f, u"salutationCombo"_s)->lineEdit()
           << child<QComboBox>(*f, u"fileAsCombo"_s)->lineEdit();
     for (QLineEdit* edit : edits) {
+        EXPECT_GE(edit->width(), edit->fontMetrics().averageCharWidth() * 60)
+            << edit->objectName().toStdString() << ": the longest value is visible";
         QTest::keyClicks(edit, QString(75, u'7'));
         EXPECT_EQ(edit->text().size(), 60) << edit->objectName().toStdString();
     }

@@ -69,6 +69,8 @@ TEST_F(FolderDialogTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
 TEST_F(FolderDialogTest, nameTakesNoMoreThanTheColumnAndSaves)
 {
     auto f = form(0);
+    QLineEdit* name = child<QLineEdit>(*f, u"folderNameEdit"_s);
+    EXPECT_GE(name->width(), name->fontMetrics().averageCharWidth() * 60) << "the longest name is visible";
     QTest::keyClicks(child<QLineEdit>(*f, u"folderNameEdit"_s), QString(76, u'k'));
     EXPECT_EQ(child<QLineEdit>(*f, u"folderNameEdit"_s)->text(), QString(60, u'k'));
     child<QPushButton>(*f, u"okButton"_s)->click();
