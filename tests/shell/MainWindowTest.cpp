@@ -587,3 +587,20 @@ TEST(MainWindow, windowTitleIsExactlyTheCaption)
         << "a display name of our own would be appended to every window title";
 }
 
+TEST(MainWindow, toolBarAndMenuEntriesShowThemeIconsBesideTheirCaptions)
+{
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    MainWindowFixture f;
+    MainWindow& form = f.form();
+    MainCommands& c = *form.commands();
+    EXPECT_EQ(c.toolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "captions stay";
+    QList<QAction*> actions = c.toolBar()->actions();
+    for (QAction* top : form.menuBar()->actions())
+        actions << top->menu()->actions();
+    for (QAction* action : std::as_const(actions)) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        EXPECT_FALSE(action->icon().availableSizes().isEmpty()) << action->text().toStdString();
+    }
+}
