@@ -35,6 +35,7 @@ public:
     void showError(const QString&) override { }
     void showInformation(const QString&) override { }
     bool confirm(const QString&) override { return false; }
+    bool confirmWarning(const QString&) override { return false; }
 };
 
 struct Fixture

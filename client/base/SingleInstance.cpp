@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <unistd.h>
@@ -24,6 +25,10 @@ SingleInstance::SingleInstance(const QString& scope, QObject* parent)
         QCryptographicHash::hash(QDir::cleanPath(scope).toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
     m_name = QString::fromUtf16(kInstanceIdentifier) + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-')
              + QString::fromLatin1(scopeHash);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_path = folder + QLatin1Char('/') + m_name;
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
@@ -40,7 +45,7 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::claim()
 {
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale
     if (!m_lock->tryLock(0)) {
         if (m_lock->error() == QLockFile::LockFailedError)
@@ -54,9 +59,9 @@ bool SingleInstance::claim()
 void SingleInstance::listen()
 {
     // A socket left behind by a crashed instance would block listen().
-    QLocalServer::removeServer(m_name);
+    QLocalServer::removeServer(m_path);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(m_name))
+    if (!m_server.listen(m_path))
         qCWarning(lcInstance) << "cannot listen for activation requests:" << m_server.errorString();
 }
 
@@ -79,7 +84,7 @@ bool SingleInstance::activateRunningInstance(int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(m_name);
+        socket.connectToServer(m_path);
         if (socket.waitForConnected(500)) {
             socket.write(kActivateRequest);
             if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(2000) && socket.readLine() == "ok\n")

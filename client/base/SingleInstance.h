@@ -9,8 +9,10 @@
 
 // Keeps the program to one running instance per user. The first process
 // holds a lock file and listens on a local socket, both named after the
-// instance identifier and the user; a later process finds the lock taken,
-// asks the first over the socket to come to the front, and ends.
+// instance identifier and the user and kept in the user's runtime folder
+// (XDG_RUNTIME_DIR: private to the user, emptied at log-out); a later
+// process finds the lock taken, asks the first over the socket to come to
+// the front, and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     bool activateRunningInstance(int timeoutMs = 5000);
 
     QString serverName() const { return m_name; }
+    // The socket's path; the lock file is this path with ".lock".
+    QString socketPath() const { return m_path; }
 
 signals:
     void activationRequested();
@@ -42,6 +46,7 @@ private:
     void readRequest(QLocalSocket* socket);
 
     QString m_name;
+    QString m_path;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
 };

@@ -13,4 +13,8 @@ public:
     virtual void showInformation(const QString& text) = 0;
     // An OK/Cancel question; true when the user chose OK.
     virtual bool confirm(const QString& question) = 0;
+    // A warning that asks before something is lost (the delete questions):
+    // "Ja" and "Nein", with "Nein" the default and the answer to Escape;
+    // true when the user chose "Ja".
+    virtual bool confirmWarning(const QString& question) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/DatabaseErrorText.h"
 #include "contacts/OwnContacts.h"
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,7 @@ OwnContactCommands::Outcome OwnContactCommands::rebuild()
 {
     const OwnContactsReadResult read = m_contacts.rebuild();
     if (!read.ok)
-        m_prompts.showError(read.error);
+        m_prompts.showError(databaseErrorText(u"Die eigenen Kontakte konnten nicht gelesen werden."_s, read.error));
     return Outcome {read.ok, read.expand};
 }
 
@@ -80,10 +81,10 @@ OwnContactCommands::Outcome OwnContactCommands::deleteContact(const ContactNode*
 {
     if (!selected || !selected->entry || selected->entry->isFolder)
         return {};
-    if (!m_prompts.confirm(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
+    if (!m_prompts.confirmWarning(u"Wollen Sie diesen Kontakt wirklich löschen?"_s) || !isOwnContact(selected))
         return {};
     if (!m_contacts.removeContact(selected->entry->ownContactId)) {
-        m_prompts.showError(m_contacts.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Kontakt konnte nicht gelöscht werden."_s, m_contacts.lastError()));
         return {};
     }
     return rebuild();
@@ -116,13 +117,13 @@ OwnContactCommands::Outcome OwnContactCommands::deleteFolder(const ContactNode* 
 {
     if (!selected || !selected->entry || !selected->entry->isFolder)
         return {};
-    if (!m_prompts.confirm(u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s))
+    if (!m_prompts.confirmWarning(u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s))
         return {};
     // The root and the default folder are never deleted.
     if (!isOwnFolder(selected) || selected->entry->folderId <= 1)
         return {};
     if (!m_contacts.removeFolder(selected->entry->folderId)) {
-        m_prompts.showError(m_contacts.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gelöscht werden."_s, m_contacts.lastError()));
         return {};
     }
     return rebuild();

@@ -89,20 +89,28 @@ void RecipientListModel::addContactById(int entryId, const Finder& finder)
     addContacts({contact});
 }
 
-void RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder)
+int RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder)
 {
+    QList<int> gone;
     for (int row = 0; row < m_entries.size(); ++row) {
         const ContactEntryPtr& old = m_entries.at(row);
         if (old->source != ContactSource::OwnContacts || old->isFolder || old->ownContactId <= 0)
             continue;
         const ContactEntryPtr fresh = finder(old->ownContactId);
-        if (!fresh || fresh == old || fresh->isRecipient)
+        if (!fresh || numberOf(*fresh).isEmpty()) {
+            gone << row;
+            continue;
+        }
+        if (fresh == old || fresh->isRecipient)
             continue;
         fresh->isRecipient = true;
         m_entries[row] = fresh;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
         emit recipientMarkChanged(fresh);
     }
+    // Unmarks the old entries; the contact tree no longer shows them.
+    removeSelected(gone);
+    return static_cast<int>(gone.size());
 }
 
 void RecipientListModel::appendEntry(const ContactEntryPtr& entry)

@@ -60,8 +60,10 @@ public:
     // After the own contacts were read again, recipients that came from the
     // old subtree are pointed at the new entry of the same contact (found by
     // `finder`, null when it is gone), which is then marked as taken. A
-    // recipient whose contact is gone keeps its old entry.
-    void relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder);
+    // recipient whose contact is gone, or now has no number for the compose
+    // mode, leaves the list: it would be sent to a number nobody keeps any
+    // more. Returns how many left.
+    int relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder);
 
     // Removes the first of the selected rows; its entry is no recipient any more.
     void removeFirstSelected(const QList<int>& selectedRows);

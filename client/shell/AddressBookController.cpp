@@ -255,6 +255,17 @@ void AddressBookController::updateCommands()
 
 void AddressBookController::updateListCommands()
 {
+    applyListCommands(true);
+}
+
+void AddressBookController::refreshCommandStates()
+{
+    applyListCommands(false);
+    updateSelectionCommands();
+}
+
+void AddressBookController::applyListCommands(bool listChanged)
+{
     MainCommands& c = m_commands;
     const ListCommandStates list = ::listCommandStates(currentState());
     setEnabled(m_widgets.removeAllButton, list.clearAllButton);
@@ -265,6 +276,8 @@ void AddressBookController::updateListCommands()
     c.action(Command::RemoveRecipient)->setEnabled(list.deleteNumberEditMenu);
     if (list.sendMessagePopup)
         c.action(Command::SendMessage)->setEnabled(*list.sendMessagePopup);
+    if (!listChanged)
+        return;
     if (list.groupCaption && m_widgets.recipientsGroup)
         m_widgets.recipientsGroup->setTitle(*list.groupCaption);
     if (list.forgetLoadedList)

@@ -72,6 +72,9 @@ public slots:
     void updateListCommands();
     void updateSelectionCommands();
     void updateCommands();
+    // The enabled state of every command from the tree and the list as they
+    // are, leaving the group caption alone: the end of start-up.
+    void refreshCommandStates();
 
 signals:
     // The loaded distribution list no longer describes the recipients.
@@ -87,6 +90,9 @@ signals:
 private:
     void connectCommands();
     RecipientState currentState() const;
+    // listChanged: the list itself changed, so an empty one also resets the
+    // group caption and forgets the loaded distribution list.
+    void applyListCommands(bool listChanged);
     void updateContactMenu(const ContactNodeInfo& firstSelected);
     void sortFirstSelected(Qt::SortOrder order);
 

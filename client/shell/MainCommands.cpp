@@ -1,6 +1,7 @@
 #include "shell/MainCommands.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,97 @@ MainCommands::MainCommands(QMainWindow* window)
     buildMainMenu(window);
     buildToolBar(window);
     buildContextMenus(window);
+    setIcons();
+}
+
+namespace {
+
+// The first of the standard icon names that the theme has; the later names
+// stand in for icons that older themes lack.
+QIcon themeIcon(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (QIcon::hasThemeIcon(QLatin1String(name)))
+            return QIcon::fromTheme(QLatin1String(name));
+    }
+    return QIcon::fromTheme(QLatin1String(*names.begin()));
+}
+
+} // namespace
+
+void MainCommands::setIcons()
+{
+    const struct
+    {
+        Command command;
+        std::initializer_list<const char*> names;
+    } icons[] = {
+        {Command::EnterNumber, {"input-keyboard"}},
+        {Command::NewTextBlockFromFileMenu, {"document-new"}},
+        {Command::SaveListFromFileMenu, {"document-save"}},
+        {Command::ShowHistory, {"document-open-recent", "document-open"}},
+        {Command::OpenDatabaseFolder, {"folder-open"}},
+        {Command::Quit, {"application-exit", "system-log-out"}},
+        {Command::RemoveRecipient, {"list-remove"}},
+        {Command::ClearRecipients, {"edit-clear"}},
+        {Command::ClearMessage, {"edit-delete"}},
+        {Command::SaveList, {"document-save"}},
+        {Command::NewTextBlock, {"document-new"}},
+        {Command::NewOwnContact, {"contact-new"}},
+        {Command::SearchContact, {"edit-find"}},
+        {Command::MarketingSelection, {"x-office-address-book"}},
+        {Command::Reminders, {"x-office-calendar"}},
+        {Command::SetSendTime, {"appointment-new"}},
+        {Command::SendMessage, {"mail-send", "mail-forward"}},
+        {Command::SendFlashMessage, {"mail-send", "mail-forward"}},
+        {Command::CustomerCentre, {"internet-web-browser"}},
+        {Command::ProxyPassword, {"preferences-system-network-proxy"}},
+        {Command::Options, {"preferences-system"}},
+        {Command::Homepage, {"go-home"}},
+        {Command::SupportMail, {"mail-message-new"}},
+        {Command::CheckForUpdates, {"system-software-update"}},
+        {Command::About, {"help-about", "help-browser"}},
+        {Command::NewOwnContactButton, {"contact-new"}},
+        {Command::EnterNumberButton, {"input-keyboard"}},
+        {Command::NewTextBlockButton, {"document-new"}},
+        {Command::SearchContactButton, {"edit-find"}},
+        {Command::MarketingSelectionButton, {"x-office-address-book"}},
+        {Command::RemindersButton, {"x-office-calendar"}},
+        {Command::HistoryButton, {"document-open-recent", "document-open"}},
+        {Command::SendTimeButton, {"appointment-new"}},
+        {Command::ComposeModeButton, {"printer"}},
+        {Command::CustomerCentreButton, {"internet-web-browser"}},
+        {Command::EmptyRecipientList, {"edit-clear"}},
+        {Command::PasteFromClipboard, {"edit-paste"}},
+        {Command::SaveTextBlock, {"document-save"}},
+        {Command::SortAscending, {"view-sort-ascending", "go-up"}},
+        {Command::SortDescending, {"view-sort-descending", "go-down"}},
+        {Command::SynchronizeContacts, {"view-refresh"}},
+        {Command::SearchContactInTree, {"edit-find"}},
+        {Command::NewContactInTree, {"contact-new"}},
+        {Command::EditOwnContact, {"document-properties"}},
+        {Command::DeleteOwnContact, {"edit-delete"}},
+        {Command::NewFolder, {"folder-new"}},
+        {Command::RenameFolder, {"document-properties"}},
+        {Command::DeleteFolder, {"edit-delete"}},
+        {Command::RemoveFaxAttachment, {"list-remove"}},
+    };
+    for (const auto& icon : icons)
+        action(icon.command)->setIcon(themeIcon(icon.names));
+
+    const struct
+    {
+        Menu menu;
+        std::initializer_list<const char*> names;
+    } menuIcons[] = {
+        {Menu::DeleteSavedList, {"edit-delete"}},
+        {Menu::DeleteTextBlock, {"edit-delete"}},
+        {Menu::LoadSavedList, {"document-open"}},
+        {Menu::InsertTextBlock, {"edit-paste"}},
+        {Menu::History, {"document-open-recent", "document-open"}},
+    };
+    for (const auto& icon : menuIcons)
+        menu(icon.menu)->setIcon(themeIcon(icon.names));
 }
 
 QAction* MainCommands::add(Command command, const char* name, const QString& caption)
@@ -37,7 +129,7 @@ void MainCommands::buildMainMenu(QMainWindow* window)
 {
     QMenuBar* bar = window->menuBar();
 
-    QMenu* datei = bar->addMenu(QStringLiteral("Datei"));
+    QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
     add(Command::EnterNumber, "enterNumber", QStringLiteral("Telefonnummer eingeben"));
     add(Command::NewTextBlockFromFileMenu, "newTextBlockFromFileMenu", QStringLiteral("Textbaustein erfassen"))
         ->setVisible(false);
@@ -58,7 +150,7 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     datei->addSeparator();
     datei->addAction(action(Command::Quit));
 
-    QMenu* bearbeiten = bar->addMenu(QStringLiteral("Bearbeiten"));
+    QMenu* bearbeiten = bar->addMenu(QStringLiteral("&Bearbeiten"));
     add(Command::RemoveRecipient, "removeRecipient", QStringLiteral("Telefonnummer löschen"));
     add(Command::ClearRecipients, "clearRecipients", QStringLiteral("Komplette Verteilerliste löschen"));
     add(Command::ClearMessage, "clearMessage", QStringLiteral("Nachricht löschen"));
@@ -103,16 +195,16 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     bearbeiten->addAction(action(Command::SendMessage));
     bearbeiten->addAction(action(Command::SendFlashMessage));
 
-    QMenu* aktionen = bar->addMenu(QStringLiteral("Aktionen"));
+    QMenu* aktionen = bar->addMenu(QStringLiteral("&Aktionen"));
     aktionen->addAction(add(Command::CustomerCentre, "customerCentre", QStringLiteral("Kundencenter")));
     QAction* proxy = add(Command::ProxyPassword, "proxyPassword", QStringLiteral("Proxy-Server"));
     proxy->setVisible(false);
     aktionen->addAction(proxy);
 
-    QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
+    QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
     extras->addAction(add(Command::Options, "options", QStringLiteral("Optionen")));
 
-    QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
+    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(add(Command::Homepage, "homepage", QStringLiteral("Tavrin GmbH Homepage")));
     hilfe->addSeparator();
     hilfe->addAction(add(Command::SupportMail, "supportMail", QStringLiteral("Kontakt per E-Mail")));
@@ -127,7 +219,8 @@ void MainCommands::buildToolBar(QMainWindow* window)
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures from the icon theme, the captions below them.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->toggleViewAction()->setVisible(false);
 
     auto button = [this](Command command, const char* name, const QString& caption, const QString& hint) {

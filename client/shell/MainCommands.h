@@ -106,6 +106,7 @@ private:
     void buildMainMenu(QMainWindow* window);
     void buildToolBar(QMainWindow* window);
     void buildContextMenus(QMainWindow* window);
+    void setIcons();
 
     QAction* add(Command command, const char* name, const QString& caption);
     QMenu* add(Menu menu, QWidget* parent, const char* name, const QString& caption);

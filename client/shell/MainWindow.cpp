@@ -7,6 +7,8 @@
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
@@ -77,6 +79,10 @@ void MainWindow::buildLayout()
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
         button->setFixedWidth(32);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(caption);
+        // Nothing to take or remove until the tree or the list says so.
+        button->setEnabled(false);
         transfer->addWidget(button);
         return button;
     };
@@ -101,6 +107,8 @@ void MainWindow::buildLayout()
     m_messageEdit = new QPlainTextEdit(messageGroup);
     m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
     m_messageEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab moves on to the next control; a message has no use for tabs.
+    m_messageEdit->setTabChangesFocus(true);
     (new QVBoxLayout(messageGroup))->addWidget(m_messageEdit);
 
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
@@ -112,6 +120,16 @@ void MainWindow::buildLayout()
     grid->addWidget(recipientsGroup, 0, 2);
     grid->addWidget(messageGroup, 1, 0, 1, 2);
     grid->addWidget(sendButton, 1, 2, Qt::AlignBottom);
+    // Left to right and top to bottom as the window shows them.
+    QWidget* previous = m_addressBook->contactTreeView();
+    for (QWidget* next :
+         {static_cast<QWidget*>(addressBook.addAllButton), static_cast<QWidget*>(addressBook.addButton),
+          static_cast<QWidget*>(addressBook.removeButton), static_cast<QWidget*>(addressBook.removeAllButton),
+          static_cast<QWidget*>(m_addressBook->recipientListView()), static_cast<QWidget*>(m_messageEdit),
+          static_cast<QWidget*>(sendButton)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
 
@@ -127,8 +145,10 @@ void MainWindow::buildLayout()
         m_commands->menu(Menu::Message)->popup(m_messageEdit->viewport()->mapToGlobal(pos));
     });
 
+    // The specified size, grown where larger text needs more room so that
+    // nothing is cut off (tool bar captions, group titles).
     const int chrome = menuBar()->sizeHint().height();
-    setFixedSize(kClientArea.width(), kClientArea.height() + chrome);
+    setFixedSize(QSize(kClientArea.width(), kClientArea.height() + chrome).expandedTo(sizeHint()));
 }
 
 void MainWindow::connectCommands()
@@ -200,6 +220,10 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
 
     announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
     startBackgroundServices();
+
+    // Every command once from what the tree and the list now hold, so that
+    // none keeps the state it was built with.
+    m_addressBook->refreshCommandStates();
 
     progress.close();
 

@@ -1,6 +1,7 @@
 #include "shell/OwnContactsController.h"
 
 #include "base/UserPrompts.h"
+#include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/ContactDialog.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/FolderDialog.h"
@@ -18,8 +19,16 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using Command = MainCommands::Command;
 using Menu = MainCommands::Menu;
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("Die eigenen Kontakte konnten nicht gelesen werden.");
+
+} // namespace
 
 OwnContactsController::OwnContactsController(Database& database, AddressBookController& addressBook,
                                              MainCommands& commands, StatusPanels& statusPanels, UserPrompts& prompts,
@@ -112,7 +121,7 @@ void OwnContactsController::readAtStartup(StartupProgressDialog& progress)
     m_own.setProgress(backgroundProgress());
     progress.setProgress(progress.progress(), 100);
     if (!result.ok)
-        m_prompts.showError(result.error);
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
 }
 
 void OwnContactsController::run(Handler handler)
@@ -120,8 +129,9 @@ void OwnContactsController::run(Handler handler)
     ContactTreeView* view = m_addressBook.contactTreeView();
     const ContactNode* selected = view ? view->firstSelectedNode() : nullptr;
     const OwnContactCommands::Outcome outcome = ((*m_commands).*handler)(selected);
-    if (outcome.rebuilt)
-        showOutcome(outcome.expand);
+    // Also when the rebuild failed: the recipients must match whatever the
+    // tree holds now.
+    showOutcome(outcome.rebuilt ? outcome.expand : QPersistentModelIndex());
 }
 
 void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
@@ -133,12 +143,16 @@ void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
     if (const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts))
         for (const ContactEntryPtr& entry : tree.contactsBelow(root))
             byRow.insert(entry->ownContactId, entry);
-    m_addressBook.recipientList().relinkOwnContacts(
+    const int gone = m_addressBook.recipientList().relinkOwnContacts(
         [&byRow](qint32 ownContactId) { return byRow.value(ownContactId); });
     tree.recountFolders();
     if (ContactTreeView* view = m_addressBook.contactTreeView(); view && expand.isValid())
         view->expand(expand);
     m_addressBook.updateCommands();
+    if (gone == 1)
+        m_statusPanels.setStatusText(u"1 Empfänger wurde aus der Verteilerliste entfernt"_s, 0);
+    else if (gone > 1)
+        m_statusPanels.setStatusText(u"%1 Empfänger wurden aus der Verteilerliste entfernt"_s.arg(gone), 0);
 }
 
 void OwnContactsController::synchronize()
@@ -147,8 +161,8 @@ void OwnContactsController::synchronize()
     const OwnContactsReadResult result = m_own.read(OwnContactsReadMode::Background, false);
     QApplication::restoreOverrideCursor();
     if (!result.ok)
-        m_prompts.showError(result.error);
-    m_addressBook.updateCommands();
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
+    showOutcome({});
 }
 
 void OwnContactsController::copyToFolder(qint32 folderId)
@@ -160,12 +174,13 @@ void OwnContactsController::copyToFolder(qint32 folderId)
     // Copied, not moved: the entries stay where they are.
     for (const ContactEntryPtr& entry : m_addressBook.contactTree().contactsBelow(dragged)) {
         if (!m_own.importContact(*entry, folderId)) {
-            m_prompts.showError(m_own.lastError());
+            m_prompts.showError(
+                databaseErrorText(u"Der Kontakt konnte nicht in den Ordner kopiert werden."_s, m_own.lastError()));
             break;
         }
     }
     const OwnContactsReadResult result = m_own.rebuild();
     if (!result.ok)
-        m_prompts.showError(result.error);
+        m_prompts.showError(databaseErrorText(kReadFailed, result.error));
     showOutcome(result.expand);
 }

@@ -1,6 +1,7 @@
 #include "shell/QtUserPrompts.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -27,4 +28,16 @@ bool QtUserPrompts::confirm(const QString& question)
 {
     return QMessageBox::question(m_parent, kTitle, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
            == QMessageBox::Ok;
+}
+
+bool QtUserPrompts::confirmWarning(const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, kTitle, question, QMessageBox::Yes | QMessageBox::No, m_parent);
+    // The captions are ours, so that they read German with or without Qt's
+    // translation.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -15,6 +15,7 @@ public:
     void showError(const QString& text) override;
     void showInformation(const QString& text) override;
     bool confirm(const QString& question) override;
+    bool confirmWarning(const QString& question) override;
 
 private:
     QWidget* m_parent;

@@ -25,7 +25,8 @@ StartupProgressDialog::StartupProgressDialog(QWidget* parent)
     layout->addWidget(m_stepLabel);
     layout->addWidget(m_detailLabel);
     layout->addWidget(m_progressBar);
-    setFixedSize(360, 110);
+    // Its design size, or more where larger text needs it.
+    setFixedSize(QSize(360, 110).expandedTo(sizeHint()));
 }
 
 void StartupProgressDialog::announce(const QString& step, int percent)

@@ -2,23 +2,20 @@
 #include "base/Clock.h"
 #include "base/LogWriter.h"
 #include "base/SingleInstance.h"
+#include "base/TerminationSignal.h"
 #include "settings/SettingsStore.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/DesktopUrlOpener.h"
 #include "shell/MainWindow.h"
 #include "shell/QtUserPrompts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QThread>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sendora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Sendora"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpApplication(app);
 
     const AppPaths paths = AppPaths::fromEnvironment(QCoreApplication::applicationDirPath());
 
@@ -27,14 +24,6 @@ int main(int argc, char** argv)
         instance.activateRunningInstance();
         return 0;
     }
-
-    // German dates and numbers whatever the system says, and Qt's own
-    // dialogs in German.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
 
     SystemClock clock;
     LogWriter log(paths.logDir(), clock);
@@ -48,6 +37,10 @@ int main(int argc, char** argv)
     prompts.setParentWindow(&window);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromSecondStart);
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
+    // Log-out and shutdown end the program the way "Beenden" does, so that
+    // what the window saves on closing is saved.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
 
     StartupEnvironment environment;
     environment.arguments = QCoreApplication::arguments();
@@ -55,6 +48,10 @@ int main(int argc, char** argv)
     environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     environment.shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
     window.runStartup(environment);
+    // Asked to end while starting: the window has closed already, and the
+    // event loop would not see the request any more.
+    if (termination.wasRequested())
+        return 0;
 
     return app.exec();
 }

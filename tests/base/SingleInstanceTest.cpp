@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,10 @@ QString todaysLog(const QString& programDir)
 void startClient(QProcess& process, const QTemporaryDir& dir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), dir.filePath(QStringLiteral("program")));
     env.insert(QStringLiteral("TAVRIN_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
@@ -62,12 +68,50 @@ TEST(SingleInstance, secondStartEndsAtOnceAndActivatesTheFirst)
     first.waitForFinished(10000);
 }
 
+TEST(SingleInstance, lockAndSocketLiveInTheUsersRuntimeFolder)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    QTemporaryDir dir;
+    SingleInstance instance(dir.path());
+    ASSERT_TRUE(instance.claim());
+    const QStringList files = QDir(runtime).entryList(QDir::Files | QDir::System);
+    EXPECT_TRUE(files.contains(instance.serverName() + QStringLiteral(".lock"))) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files.contains(instance.serverName())) << "the socket";
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + instance.serverName() + QStringLiteral(".lock")));
+}
+
+TEST(SingleInstance, terminationSignalClosesTheProgramAsBeendenDoes)
+{
+    QTemporaryDir dir;
+    const QString programDir = dir.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(writeFile(programDir + QStringLiteral("/konfig.ini"), "[debug]\nlevel=1\n"));
+    QProcess client;
+    startClient(client, dir);
+    ASSERT_TRUE(client.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(todaysLog(programDir).contains(QStringLiteral("Version: ")), 60000);
+    const auto runtimeFiles = [&dir] {
+        return QDir(dir.filePath(QStringLiteral("runtime")))
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(runtimeFiles().size(), 2) << "the lock and the socket are in the runtime folder";
+
+    client.terminate(); // SIGTERM, as at log-out or shutdown
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_TRUE(runtimeFiles().isEmpty())
+        << "a closed program leaves neither lock nor socket behind: " << runtimeFiles().join(u' ').toStdString();
+}
+
 TEST(SingleInstance, lockOfADeadProcessDoesNotBlockTheStart)
 {
     QTemporaryDir dir;
     SingleInstance probe(dir.path());
     // A lock file as a crashed instance leaves it: a process id that is gone.
-    ASSERT_TRUE(writeFile(QDir::tempPath() + QLatin1Char('/') + probe.serverName() + QStringLiteral(".lock"),
+    ASSERT_TRUE(writeFile(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')
+                              + probe.serverName() + QStringLiteral(".lock"),
                           "2147483000\nTavrinSMS\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
 
     SingleInstance instance(dir.path());

@@ -18,10 +18,17 @@ public:
         questions << question;
         return confirmAnswer;
     }
+    // Recorded among the questions as well; confirmAnswer answers both kinds.
+    bool confirmWarning(const QString& question) override
+    {
+        warnings << question;
+        return confirm(question);
+    }
 
     QStringList errors;
     QStringList informations;
     QStringList questions;
+    QStringList warnings; // the questions asked as warnings
     bool confirmAnswer = true;
 };
 

@@ -394,6 +394,7 @@ TEST_F(OwnContactsTest, commands_deleteAskFirstAndSpareRootAndOtherSources)
     const auto folderGone = commands.deleteFolder(ownRoot()->children.at(0).get());
     EXPECT_TRUE(folderGone.rebuilt);
     EXPECT_EQ(m_prompts.questions.last(), u"Wollen Sie diesen Ordner inkl. aller Kontakte wirklich löschen?"_s);
+    EXPECT_EQ(m_prompts.warnings, m_prompts.questions) << "both delete questions are warnings";
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"0"_s});
     EXPECT_TRUE(m_prompts.errors.isEmpty());

@@ -8,6 +8,7 @@
 #include "shell/MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -386,9 +389,9 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
     EXPECT_EQ(f.recipients().count(), 1) << "the same number is not added twice";
 
-    number = u"0170 999"_s;
+    number = u"Zentrale"_s;
     f.commands.action(MainCommands::Command::EnterNumberButton)->trigger();
-    EXPECT_EQ(f.recipients().count(), 1) << "an inner blank is refused";
+    EXPECT_EQ(f.recipients().count(), 1) << "letters never reach the number field: nothing to add";
 
     number = u"0170999"_s;
     accept = false;
@@ -514,4 +517,74 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheComposeModeAtStartUp)
     QTest::mouseClick(form.findChild<QToolButton*>(u"removeAllButton"_s), Qt::LeftButton);
     EXPECT_TRUE(form.recipientList().isEmpty());
     EXPECT_EQ(form.findChild<QGroupBox*>(u"recipientsGroup"_s)->title(), u" Verteilerliste "_s);
+}
+
+TEST(AddressBook, keyboardAloneTakesAndRemovesRecipients)
+{
+    AddressBookFixture f;
+    QApplication::setActiveWindow(&f.window);
+    f.tree().setFocus();
+    // Rows: Outlook, Kunden, Meier, Schulz, Archiv, Alt, Berg is hidden.
+    QTest::keyClick(&f.tree(), Qt::Key_Home);
+    QTest::keyClick(&f.tree(), Qt::Key_Down);
+    QTest::keyClick(&f.tree(), Qt::Key_Down);
+    QTest::keyClick(&f.tree(), Qt::Key_Return);
+    QTest::keyClick(&f.tree(), Qt::Key_Down);
+    QTest::keyClick(&f.tree(), Qt::Key_Space);
+    QTest::keyClick(&f.tree(), Qt::Key_Space);
+    EXPECT_EQ(f.names(), (QStringList {u"Meier, Anna"_s, u"Schulz, Bernd"_s}))
+        << "Return and Space take a contact once";
+    QTest::keyClick(&f.tree(), Qt::Key_Down);
+    QTest::keyClick(&f.tree(), Qt::Key_Return);
+    EXPECT_EQ(f.recipients().count(), 2) << "Return on a folder takes nothing";
+    EXPECT_FALSE(f.tree().isExpanded(f.at(f.archiv))) << "it opens or closes the folder";
+
+    f.list().setFocus();
+    QTest::keyClick(&f.list(), Qt::Key_Home);
+    QTest::keyClick(&f.list(), Qt::Key_Delete);
+    EXPECT_EQ(f.names(), QStringList {u"Schulz, Bernd"_s});
+    QTest::keyClick(&f.list(), Qt::Key_Delete);
+    EXPECT_TRUE(f.recipients().isEmpty()) << "the next recipient is selected, so Delete goes on";
+    EXPECT_FALSE(f.meier->entry->isRecipient);
+}
+
+TEST(AddressBook, tabReachesTheTransferButtonsAndLeavesTheMessage)
+{
+    MainWindowFixture f;
+    MainWindow& form = f.start();
+    ContactTreeModel& model = form.contactTree();
+    ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));
+    model.addContact(root, contactEntry(1, u"A"_s, u"0171"_s, {}, ContactSource::OwnContacts));
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    ContactTreeView* tree = form.addressBook()->contactTreeView();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return); // selects and opens the root: ">" and ">>" are offered
+    QStringList chain;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(chain, (QStringList {u"addAllButton"_s, u"addButton"_s, u"recipientList"_s}))
+        << "disabled buttons are skipped";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form.recipientList().count(), 1);
+
+    chain.clear();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(chain, (QStringList {u"removeAllButton"_s, u"recipientList"_s, u"messageEdit"_s}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget()->objectName(), u"messageEdit"_s) << "Tab leaves the message";
+    EXPECT_TRUE(form.findChild<QPlainTextEdit*>(u"messageEdit"_s)->toPlainText().isEmpty());
+
+    // The menus open with Alt and their access key.
+    QStringList keys;
+    for (QAction* menu : form.menuBar()->actions())
+        keys << QKeySequence::mnemonic(menu->text()).toString();
+    EXPECT_EQ(keys, (QStringList {u"Alt+D"_s, u"Alt+B"_s, u"Alt+A"_s, u"Alt+X"_s, u"Alt+H"_s}));
 }

@@ -13,10 +13,12 @@
 #include "notify/widgets/StatusBarWidget.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/OwnContactsController.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -30,6 +32,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -53,7 +58,7 @@ QStringList entries(const QList<QAction*>& actions)
 QMenu* topMenu(MainWindow& form, const QString& title)
 {
     for (QAction* action : form.menuBar()->actions())
-        if (action->text() == title)
+        if (QString(action->text()).remove(QLatin1Char('&')) == title)
             return action->menu();
     return nullptr;
 }
@@ -76,7 +81,7 @@ TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
     QStringList titles;
     for (QAction* action : form.menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, lines({"Datei", "Bearbeiten", "Aktionen", "Extras", "Hilfe"}));
+    EXPECT_EQ(titles, lines({"&Datei", "&Bearbeiten", "&Aktionen", "E&xtras", "&Hilfe"})) << "with access keys";
 
     const struct
     {
@@ -185,6 +190,30 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
     ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("   ")));
     form.checkSender();
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+}
+
+TEST(MainWindow, commandStatesAreSetAtTheEndOfStartUp)
+{
+    for (bool ownContacts : {false, true}) {
+        MainWindowFixture f;
+        ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), ownContacts));
+        MainWindow& form = f.start();
+        // An empty list and nothing selected in either view: nothing to
+        // take, remove, clear or save.
+        for (const char* name : {"addAllButton", "addButton", "removeButton", "removeAllButton"}) {
+            auto* button = form.findChild<QAbstractButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->isEnabled()) << name << " own contacts " << ownContacts;
+        }
+        MainCommands& c = *form.commands();
+        for (MainCommands::Command command :
+             {MainCommands::Command::RemoveRecipient, MainCommands::Command::ClearRecipients,
+              MainCommands::Command::EmptyRecipientList, MainCommands::Command::SaveList,
+              MainCommands::Command::SaveListFromFileMenu, MainCommands::Command::NewOwnContactButton,
+              MainCommands::Command::SendMessage})
+            EXPECT_FALSE(c.action(command)->isEnabled()) << c.action(command)->objectName().toStdString();
+        EXPECT_FALSE(c.action(MainCommands::Command::NewOwnContact)->isVisible()) << "no own-contacts folder selected";
+    }
 }
 
 TEST(MainWindow, startUpLogsOverridesButNeverTheProxyPassword)
@@ -445,4 +474,133 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     view->setCurrentIndex(tree.modelIndex(contact));
     form.addressBook()->addSelectedContacts();
     EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
+}
+
+TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
+{
+    MainWindowFixture f;
+    ASSERT_TRUE(f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
+    MainWindow& form = f.start();
+    ASSERT_TRUE(form.database()->open());
+    OwnContactStore contacts(form.database()->connection());
+    const auto add = [&](const QString& fileAs, qint32 folder) {
+        OwnContactRecord contact;
+        contact.fileAs = fileAs;
+        contact.lastName = fileAs;
+        contact.mobile = QStringLiteral("0171");
+        contact.folderId = folder;
+        EXPECT_TRUE(contacts.insert(contact)) << contacts.lastError().toStdString();
+    };
+    const std::optional<qint32> kunden = FolderStore(form.database()->connection()).insert(QStringLiteral("Kunden"));
+    ASSERT_TRUE(kunden);
+    for (const char* name : {"Anton", "Berta", "Caesar"})
+        add(QString::fromUtf8(name), 0);
+    for (const char* name : {"Dora", "Emil"})
+        add(QString::fromUtf8(name), *kunden);
+    form.ownContacts()->synchronize();
+
+    ContactTreeModel& tree = form.contactTree();
+    ContactTreeView* view = form.addressBook()->contactTreeView();
+    const auto nodeOf = [&](const QString& fileAs) -> const ContactNode* {
+        for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
+            if (entry->fileAs == fileAs)
+                return tree.nodeOfEntry(entry.get());
+        return nullptr;
+    };
+    const auto folderNode = [&] { return tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get(); };
+    const auto select = [&](const ContactNode* node) {
+        ASSERT_NE(node, nullptr);
+        view->selectionModel()->select(tree.modelIndex(node),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    select(tree.topLevelRoot(ContactSource::OwnContacts));
+    form.addressBook()->addSelectedContacts();
+    form.recipientList().addTypedNumber(QStringLiteral("Hand"), QStringLiteral("0179"));
+    const auto names = [&] {
+        QStringList result;
+        for (const ContactEntryPtr& entry : form.recipientList().entries())
+            result << entry->fileAs;
+        return result;
+    };
+    ASSERT_EQ(names(), lines({"Dora", "Emil", "Anton", "Berta", "Caesar", "Hand"}));
+
+    // The address dialog clears the mobile number of the contact it edits.
+    form.ownContacts()->setDialogRunner({
+        [&](const ContactDialogRequest& request) {
+            std::optional<OwnContactRecord> contact = contacts.byId(request.contactId);
+            if (!contact)
+                return false;
+            contact->mobile.clear();
+            return contacts.update(*contact);
+        },
+        [](const FolderDialogRequest&) { return false; },
+    });
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        QStringList remaining;
+        const char* status;
+    } steps[] = {
+        {"mobile number cleared",
+         [&] {
+             select(nodeOf(QStringLiteral("Anton")));
+             form.commands()->action(MainCommands::Command::EditOwnContact)->trigger();
+         },
+         lines({"Dora", "Emil", "Berta", "Caesar", "Hand"}), "1 Empfänger wurde aus der Verteilerliste entfernt"},
+        {"contact deleted",
+         [&] {
+             select(nodeOf(QStringLiteral("Berta")));
+             form.commands()->action(MainCommands::Command::DeleteOwnContact)->trigger();
+         },
+         lines({"Dora", "Emil", "Caesar", "Hand"}), "1 Empfänger wurde aus der Verteilerliste entfernt"},
+        {"folder deleted",
+         [&] {
+             select(folderNode());
+             form.commands()->action(MainCommands::Command::DeleteFolder)->trigger();
+         },
+         lines({"Caesar", "Hand"}), "2 Empfänger wurden aus der Verteilerliste entfernt"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(names(), step.remaining) << step.what;
+        EXPECT_EQ(form.statusPanels().panel(0).text, QString::fromUtf8(step.status)) << step.what;
+        for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
+            EXPECT_EQ(entry->isRecipient, step.remaining.contains(entry->fileAs))
+                << step.what << " " << entry->fileAs.toStdString();
+    }
+    EXPECT_EQ(form.recipientList().entryAt(0), nodeOf(QStringLiteral("Caesar"))->entry)
+        << "the remaining contact follows its new entry";
+}
+
+TEST(MainWindow, windowTitleIsExactlyTheCaption)
+{
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    MainWindowFixture f;
+    EXPECT_EQ(f.form().windowTitle(), QStringLiteral(" Tavrin GmbH - Sendora - SMS und Fax für Ihr Geschäft"));
+    // The desktop shows a window's title followed by the application's
+    // display name whenever the program sets one of its own; without one
+    // the display name is merely the application name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Sendora"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"))
+        << "a display name of our own would be appended to every window title";
+}
+
+TEST(MainWindow, toolBarAndMenuEntriesShowThemeIconsBesideTheirCaptions)
+{
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    MainWindowFixture f;
+    MainWindow& form = f.form();
+    MainCommands& c = *form.commands();
+    EXPECT_EQ(c.toolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "captions stay";
+    QList<QAction*> actions = c.toolBar()->actions();
+    for (QAction* top : form.menuBar()->actions())
+        actions << top->menu()->actions();
+    for (QAction* action : std::as_const(actions)) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        EXPECT_FALSE(action->icon().availableSizes().isEmpty()) << action->text().toStdString();
+    }
 }

@@ -1,6 +1,9 @@
 #include "contacts/widgets/ContactDialog.h"
 
 #include "base/UserPrompts.h"
+#include "contacts/DatabaseErrorText.h"
+#include "contacts/widgets/FieldWidth.h"
+#include "database/ColumnLengths.h"
 #include "database/Database.h"
 #include "database/OwnContactStore.h"
 
@@ -24,6 +27,23 @@ Widget* named(Widget* widget, const QString& name)
     widget->setObjectName(name);
     return widget;
 }
+
+// A field takes no more than its column of kontakte holds, and shows all of it.
+void limitToColumn(QLineEdit* edit, const QString& column)
+{
+    if (const int length = ColumnLengths::of(u"kontakte"_s, column); length > 0) {
+        edit->setMaxLength(length);
+        showCharacters(edit, length);
+    }
+}
+
+void limitToColumn(QComboBox* combo, const QString& column)
+{
+    limitToColumn(combo->lineEdit(), column);
+    showCharacters(combo, ColumnLengths::of(u"kontakte"_s, column));
+}
+
+const QString kNoDatabase = QStringLiteral("Die Datenbank konnte nicht geöffnet werden.");
 
 } // namespace
 
@@ -61,7 +81,19 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     m_birthdayEdit->setMinimumDate(QDate(1899, 12, 30));
     m_birthdayEdit->setDate(QDate(1900, 1, 1));
 
+    limitToColumn(m_fileAsCombo, u"fileas"_s);
+    limitToColumn(m_companyEdit, u"companyname"_s);
+    limitToColumn(m_salutationCombo, u"title"_s);
+    limitToColumn(m_firstNameEdit, u"firstname"_s);
+    limitToColumn(m_lastNameEdit, u"lastname"_s);
+    limitToColumn(m_mobileEdit, u"phone"_s);
+    limitToColumn(m_phoneEdit, u"telefon"_s);
+    limitToColumn(m_faxEdit, u"telefax"_s);
+
     auto* form = new QFormLayout(group);
+    // The text fields take the width their columns need; the date stays as
+    // wide as a date.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->addRow(u"Speichern unter"_s, m_fileAsCombo);
     form->addRow(u"Firma"_s, m_companyEdit);
     form->addRow(u"Anrede"_s, m_salutationCombo);
@@ -105,14 +137,16 @@ ContactDialog::FileAsChoices ContactDialog::fileAsChoices(const QString& fileAs,
                                                           const QString& firstName, const QString& company)
 {
     FileAsChoices choices;
+    // Every choice fits the column, or saving it would fail.
+    const int length = ColumnLengths::of(u"kontakte"_s, u"fileas"_s);
     const QString f = fileAs.trimmed();
-    const QString lastFirst = lastName + u", "_s + firstName;
-    const QString firstLast = firstName + u" "_s + lastName;
+    const QString lastFirst = ColumnLengths::cut(lastName + u", "_s + firstName, length);
+    const QString firstLast = ColumnLengths::cut(firstName + u" "_s + lastName, length);
     if (f != lastFirst.trimmed())
         choices.items << lastFirst;
     if (f != firstLast.trimmed())
         choices.items << firstLast;
-    const QString withCompany = lastFirst + u" ["_s + company + u"]"_s;
+    const QString withCompany = ColumnLengths::cut(lastName + u", "_s + firstName + u" ["_s + company + u"]"_s, length);
     if (!company.trimmed().isEmpty() && f != withCompany)
         choices.items << withCompany;
     if (!f.isEmpty())
@@ -179,13 +213,14 @@ void ContactDialog::loadContact()
     if (m_request.source != ContactSource::OwnContacts)
         return;
     if (!m_database.open()) {
-        m_prompts.showError(m_database.lastError());
+        m_prompts.showError(databaseErrorText(kNoDatabase, m_database.lastError()));
         return;
     }
     const std::optional<OwnContactRecord> contact = m_contacts.byId(m_request.contactId);
     if (!contact) {
         if (!m_contacts.lastError().isEmpty())
-            m_prompts.showError(m_contacts.lastError());
+            m_prompts.showError(
+                databaseErrorText(u"Der Kontakt konnte nicht gelesen werden."_s, m_contacts.lastError()));
         updateOkButton();
         return;
     }
@@ -209,7 +244,8 @@ void ContactDialog::loadContact()
 bool ContactDialog::save()
 {
     if (!m_database.open()) {
-        m_prompts.showError(m_database.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Kontakt konnte nicht gespeichert werden."_s + u' ' + kNoDatabase,
+                                              m_database.lastError()));
         return false;
     }
     OwnContactRecord contact;
@@ -226,7 +262,8 @@ bool ContactDialog::save()
     contact.fileAs = m_fileAsCombo->currentText();
     const bool saved = contact.id != 0 ? m_contacts.update(contact) : m_contacts.insert(contact).has_value();
     if (!saved)
-        m_prompts.showError(m_contacts.lastError());
+        m_prompts.showError(
+            databaseErrorText(u"Der Kontakt konnte nicht gespeichert werden."_s, m_contacts.lastError()));
     return saved;
 }
 

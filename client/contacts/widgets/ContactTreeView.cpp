@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -193,11 +194,36 @@ void ContactTreeView::mouseDoubleClickEvent(QMouseEvent* event)
         emit contactActivated();
 }
 
+void ContactTreeView::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Space do what a double click does: a contact is taken, a
+    // folder opens or closes. Ctrl+Space keeps selecting.
+    const bool activate = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (activate
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const ContactNode* first = firstSelectedNode();
+        if (first && first->entry && !first->entry->isFolder)
+            emit contactActivated();
+        else if (current.isValid())
+            setExpanded(current, !isExpanded(current));
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
 void ContactTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
     emit contextMenuAboutToOpen(m_model.nodeInfo(firstSelectedNode()));
+    // From the keyboard the menu opens at the current node, not at the mouse.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
     if (m_popup)
-        m_popup->popup(event->globalPos());
+        m_popup->popup(at);
     event->accept();
 }
 

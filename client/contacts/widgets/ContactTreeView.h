@@ -42,7 +42,7 @@ public:
     static QList<QIcon> drawImages();
 
 signals:
-    // Double click on a contact: take the first selected node.
+    // Double click, Return or Space on a contact: take the first selected node.
     void contactActivated();
     // Recipients were dragged from the recipient list onto the tree.
     void recipientsDropped();
@@ -56,6 +56,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,6 +1,9 @@
 #include "contacts/widgets/FolderDialog.h"
 
 #include "base/UserPrompts.h"
+#include "contacts/DatabaseErrorText.h"
+#include "contacts/widgets/FieldWidth.h"
+#include "database/ColumnLengths.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 
@@ -23,6 +26,10 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, Database& databas
     setWindowTitle(u"Ordner anlegen"_s);
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(u"folderNameEdit"_s);
+    if (const int length = ColumnLengths::of(u"gruppen"_s, u"groupname"_s); length > 0) {
+        m_nameEdit->setMaxLength(length);
+        showCharacters(m_nameEdit, length);
+    }
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
     m_okButton->setDefault(true);
@@ -72,20 +79,23 @@ void FolderDialog::loadFolder()
     if (m_request.source != ContactSource::OwnContacts)
         return;
     if (!m_database.open()) {
-        m_prompts.showError(m_database.lastError());
+        m_prompts.showError(
+            databaseErrorText(u"Die Datenbank konnte nicht geöffnet werden."_s, m_database.lastError()));
         return;
     }
     const std::optional<FolderRecord> folder = m_folders.byId(m_request.folderId);
     if (folder)
         m_nameEdit->setText(folder->name);
     else if (!m_folders.lastError().isEmpty())
-        m_prompts.showError(m_folders.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gelesen werden."_s, m_folders.lastError()));
 }
 
 bool FolderDialog::save()
 {
     if (!m_database.open()) {
-        m_prompts.showError(m_database.lastError());
+        m_prompts.showError(databaseErrorText(
+            u"Der Ordner konnte nicht gespeichert werden. Die Datenbank konnte nicht geöffnet werden."_s,
+            m_database.lastError()));
         return false;
     }
     // Negative numbers name no folder; they create one, as 0 does, rather
@@ -93,7 +103,7 @@ bool FolderDialog::save()
     const bool saved = m_request.folderId > 0 ? m_folders.rename(m_request.folderId, m_nameEdit->text())
                                               : m_folders.insert(m_nameEdit->text()).has_value();
     if (!saved)
-        m_prompts.showError(m_folders.lastError());
+        m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gespeichert werden."_s, m_folders.lastError()));
     return saved;
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/NumberRules.h"
 #include "contacts/RecipientListModel.h"
+#include "contacts/widgets/FieldWidth.h"
+#include "database/ColumnLengths.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,6 +13,42 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+
+namespace {
+
+bool isNumberCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'+';
+}
+
+// Whatever reaches the number field by other means than a key press
+// (pasting, the context menu, dropping, the middle button) loses what the
+// key filter would have discarded; the cursor keeps its place among the
+// characters that stay.
+class NumberCharacters final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (isNumberCharacter(input.at(i)))
+                kept += input.at(i);
+            else if (i < pos)
+                --cursor;
+        }
+        input = kept;
+        pos = cursor;
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     : QDialog(parent)
@@ -29,6 +67,17 @@ ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
     m_numberEdit = new QLineEdit(m_group);
     m_numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    m_numberEdit->setValidator(new NumberCharacters(m_numberEdit));
+    // A typed recipient can be saved with a distribution list later, so
+    // both fields take no more than its columns hold.
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("fileas"))) {
+        m_nameEdit->setMaxLength(length);
+        showCharacters(m_nameEdit, length);
+    }
+    if (const int length = ColumnLengths::of(QStringLiteral("verteilerlistedaten"), QStringLiteral("phone"))) {
+        m_numberEdit->setMaxLength(length);
+        showCharacters(m_numberEdit, length);
+    }
     m_nameLabel->setBuddy(m_nameEdit);
     m_numberLabel->setBuddy(m_numberEdit);
 
@@ -92,7 +141,7 @@ bool ManualEntryDialog::acceptsNumberKey(const QKeyEvent& event)
     // Keys that type nothing edit or move; only typed characters are filtered.
     if (text.isEmpty() || (text.size() == 1 && text.at(0).category() == QChar::Other_Control))
         return true;
-    return text.size() == 1 && ((text.at(0) >= u'0' && text.at(0) <= u'9') || text.at(0) == u'+');
+    return text.size() == 1 && isNumberCharacter(text.at(0));
 }
 
 bool ManualEntryDialog::eventFilter(QObject* watched, QEvent* event)

@@ -29,7 +29,8 @@ public:
     // OK is offered when both the name and the number hold more than blanks.
     static bool okAllowed(const QString& name, const QString& number);
     // The number field takes digits, '+', Backspace, the clipboard keys and
-    // keys that type nothing (cursor movement, Tab, Enter, ...).
+    // keys that type nothing (cursor movement, Tab, Enter, ...). Text that
+    // arrives otherwise (pasted, dropped) keeps only its digits and '+'.
     static bool acceptsNumberKey(const QKeyEvent& event);
 
 protected:

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 
@@ -127,18 +128,38 @@ void RecipientListView::mouseDoubleClickEvent(QMouseEvent* event)
         emit recipientsActivated();
 }
 
+void RecipientListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete || event->modifiers() != Qt::NoModifier) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // With nothing selected, Delete means the recipient at the cursor.
+    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    emit recipientsActivated();
+    // The recipient that moved up is selected, so that Delete goes on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->hasSelection())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void RecipientListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    if (m_popup)
+        m_popup->popup(at);
+    event->accept();
+}
+
 void RecipientListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
     // A click that leaves the selection as it was still re-checks the commands.
     emit selectionChangedByUser();
-}
-
-void RecipientListView::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (m_popup)
-        m_popup->popup(event->globalPos());
-    event->accept();
 }
 
 void RecipientListView::startDrag(Qt::DropActions /*supportedActions*/)

@@ -37,7 +37,7 @@ public:
     bool dropContent(const QMimeData* data, QObject* source);
 
 signals:
-    // Double click: remove all selected recipients.
+    // Double click or Delete: remove all selected recipients.
     void recipientsActivated();
     // Contacts were dragged from the tree onto the list: take them.
     void contactsDropped();
@@ -45,6 +45,7 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;

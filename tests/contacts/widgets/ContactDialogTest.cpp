@@ -39,6 +39,20 @@ TEST(ContactDialogRules, buildFileAsChoices_namesCompanyAndCurrentText)
     }
 }
 
+TEST(ContactDialogRules, buildFileAsChoices_cutsEveryChoiceToTheColumn)
+{
+    const QString company(50, u'C');
+    const auto choices = ContactDialog::fileAsChoices(QString(), u"Mustermann"_s, u"Maximilian"_s, company);
+    ASSERT_EQ(choices.items.size(), 3);
+    EXPECT_EQ(choices.items.at(2), (u"Mustermann, Maximilian ["_s + company + u"]"_s).left(60));
+    for (const QString& item : choices.items)
+        EXPECT_LE(item.size(), 60) << item.toStdString();
+    // A stored save-as text that was cut the same way is recognised.
+    const auto again = ContactDialog::fileAsChoices(choices.items.at(2), u"Mustermann"_s, u"Maximilian"_s, company);
+    EXPECT_EQ(again.items.size(), 3);
+    EXPECT_EQ(again.items.at(again.selected), choices.items.at(2));
+}
+
 TEST(ContactDialogRules, checkInput_needsANumberAndTwoCharacters)
 {
     struct Case
@@ -207,13 +221,44 @@ TEST_F(ContactDialogTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
               QStringList {u"Chef; \"Boss\"|ACME|%1"_s.arg(folder)});
 }
 
+TEST_F(ContactDialogTest, fieldsTakeNoMoreThanTheirColumnAndLongNamesSave)
+{
+    auto f = form(0, ContactSource::OwnContacts, 0);
+    QList<QLineEdit*> edits;
+    for (const char* name : {"companyEdit", "firstNameEdit", "lastNameEdit", "mobileEdit", "phoneEdit", "faxEdit"})
+        edits << child<QLineEdit>(*f, QString::fromLatin1(name));
+    edits << child<QComboBox>(*f, u"salutationCombo"_s)->lineEdit()
+          << child<QComboBox>(*f, u"fileAsCombo"_s)->lineEdit();
+    for (QLineEdit* edit : edits) {
+        EXPECT_GE(edit->width(), edit->fontMetrics().averageCharWidth() * 60)
+            << edit->objectName().toStdString() << ": the longest value is visible";
+        QTest::keyClicks(edit, QString(75, u'7'));
+        EXPECT_EQ(edit->text().size(), 60) << edit->objectName().toStdString();
+    }
+
+    // Names that make the company choice longer than the column.
+    auto g = form(0, ContactSource::OwnContacts, 0);
+    child<QLineEdit>(*g, u"companyEdit"_s)->setText(QString(45, u'A'));
+    fill(*g, u"Maximilian"_s, u"Mustermann"_s, u"0171"_s);
+    QComboBox* fileAs = child<QComboBox>(*g, u"fileAsCombo"_s);
+    ASSERT_EQ(fileAs->count(), 3);
+    fileAs->setCurrentIndex(2);
+    EXPECT_EQ(fileAs->currentText().size(), 60);
+    child<QPushButton>(*g, u"okButton"_s)->click();
+    EXPECT_EQ(g->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT fileas FROM kontakte"_s), QStringList {fileAs->currentText()});
+}
+
 TEST_F(ContactDialogTest, databaseError_isShownAndDialogKeepsTheTypedData)
 {
     auto f = form(0, ContactSource::OwnContacts, 0);
     fill(*f, u"Max"_s, u"Muster"_s, u"0171"_s);
     ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DROP TABLE kontakte"_s), QString());
     child<QPushButton>(*f, u"okButton"_s)->click();
-    EXPECT_EQ(m_prompts.errors.size(), 1);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors[0].startsWith(u"Der Kontakt konnte nicht gespeichert werden."_s))
+        << m_prompts.errors[0].toStdString();
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(child<QLineEdit>(*f, u"firstNameEdit"_s)->text(), u"Max"_s);

@@ -66,13 +66,28 @@ TEST_F(FolderDialogTest, editFolder_loadsAndRenames_otherSourceSavesNothing)
     EXPECT_EQ(rows(u"SELECT groupname FROM gruppen ORDER BY ID"_s), (QStringList {u"Kontakte"_s, u"Neu"_s}));
 }
 
+TEST_F(FolderDialogTest, nameTakesNoMoreThanTheColumnAndSaves)
+{
+    auto f = form(0);
+    QLineEdit* name = child<QLineEdit>(*f, u"folderNameEdit"_s);
+    EXPECT_GE(name->width(), name->fontMetrics().averageCharWidth() * 60) << "the longest name is visible";
+    QTest::keyClicks(child<QLineEdit>(*f, u"folderNameEdit"_s), QString(76, u'k'));
+    EXPECT_EQ(child<QLineEdit>(*f, u"folderNameEdit"_s)->text(), QString(60, u'k'));
+    child<QPushButton>(*f, u"okButton"_s)->click();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT groupname FROM gruppen WHERE ID>1"_s), QStringList {QString(60, u'k')});
+}
+
 TEST_F(FolderDialogTest, databaseError_isShownAndDialogKeepsTheName)
 {
     auto f = form(0);
     child<QLineEdit>(*f, u"folderNameEdit"_s)->setText(u"Kunden"_s);
     ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DROP TABLE gruppen"_s), QString());
     child<QPushButton>(*f, u"okButton"_s)->click();
-    EXPECT_EQ(m_prompts.errors.size(), 1);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors[0].startsWith(u"Der Ordner konnte nicht gespeichert werden."_s))
+        << m_prompts.errors[0].toStdString();
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(child<QLineEdit>(*f, u"folderNameEdit"_s)->text(), u"Kunden"_s);

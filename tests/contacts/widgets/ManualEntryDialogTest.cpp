@@ -89,6 +89,43 @@ TEST(ManualEntryDialog, numberFieldDropsEverythingButDigitsPlusAndEditingKeys)
     }
 }
 
+TEST(ManualEntryDialog, pastedTextIsFilteredAsTypedTextIs)
+{
+    struct Case
+    {
+        QString typed; // before the paste, the cursor at its end
+        QString pasted;
+        QString number;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{}, u"0171 555 1234"_s, u"01715551234"_s, true},
+        {u"+"_s, u"49 (171) 555-12\n"_s, u"+4917155512"_s, true},
+        {{}, u"Tel.: 0049\t30/1234"_s, u"0049301234"_s, true},
+        {u"0"_s, u"abc ä ٣"_s, u"0"_s, true},
+        {{}, u"keine Nummer"_s, {}, false},
+    };
+    for (const Case& c : cases) {
+        ManualEntryDialog dialog(ComposeMode::Sms);
+        QLineEdit* number = child<QLineEdit>(dialog, u"numberEdit"_s);
+        QTest::keyClicks(number, c.typed);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(number->text(), c.number) << c.pasted.toStdString();
+        EXPECT_EQ(child<QPushButton>(dialog, u"okButton"_s)->isEnabled(), c.ok) << c.pasted.toStdString();
+    }
+
+    // The context menu's paste, in the middle of the number.
+    ManualEntryDialog dialog(ComposeMode::Sms);
+    QLineEdit* number = child<QLineEdit>(dialog, u"numberEdit"_s);
+    QTest::keyClicks(number, u"0199"_s);
+    number->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(u" 5-5 "_s);
+    number->paste();
+    EXPECT_EQ(number->text(), u"015599"_s);
+    EXPECT_EQ(number->cursorPosition(), 4);
+}
+
 TEST(ManualEntryDialog, okFollowsNameAndNumber)
 {
     ManualEntryDialog dialog(ComposeMode::Sms);
@@ -156,17 +193,19 @@ TEST(ManualEntry, addsTypedRecipientOnOkOnlyWithAcceptableNewNumber)
     EXPECT_EQ(list.entryAt(0)->fileAs, u"Müller"_s);
     EXPECT_EQ(list.entryAt(0)->mobile, u"017122"_s); // the blank never got in
 
-    // Already in the list, cancelled, and a pasted number with a blank inside.
+    // Already in the list, and cancelled.
     EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Zweiter"_s, u"017122"_s, true)));
     EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Dritter"_s, u"0999"_s, false)));
-    EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Vierter"_s, u"0"_s, true, u"171 5"_s)));
     // An empty number leaves OK disabled: the click does nothing.
     EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Fünfter"_s, u"abc"_s, true)));
     EXPECT_EQ(list.count(), 1);
 
-    // A pasted acceptable number goes in as pasted.
+    // A pasted number loses what typing could not bring in either.
+    EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Vierter"_s, u"0"_s, true, u"171 5"_s)));
     EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Sechster"_s, {}, true, u"+49301"_s)));
-    EXPECT_EQ(list.entryAt(1)->mobile, u"+49301"_s);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.entryAt(1)->mobile, u"01715"_s);
+    EXPECT_EQ(list.entryAt(2)->mobile, u"+49301"_s);
 }
 
 TEST(ManualEntry, faxModeAsksForFaxNumberAndStoresIt)

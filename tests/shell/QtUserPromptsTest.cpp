@@ -1,0 +1,66 @@
+#include "shell/QtUserPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ShownBox
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+    QString text;
+};
+
+} // namespace
+
+TEST(QtUserPrompts, deleteQuestionIsAWarningWithJaAndNeinAndNeinAsDefault)
+{
+    QtUserPrompts prompts;
+    // How the user answers: a key (Return, Escape) or, for 0, a click on "Ja".
+    const struct
+    {
+        int key;
+        bool answer;
+    } cases[] = {{Qt::Key_Return, false}, {Qt::Key_Escape, false}, {0, true}};
+    for (const auto& c : cases) {
+        auto shown = std::make_shared<ShownBox>();
+        QTimer::singleShot(0, [shown, key = c.key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown->icon = box->icon();
+            shown->text = box->text();
+            QAbstractButton* ja = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                shown->buttons << button->text();
+                if (button->text() == u"&Ja")
+                    ja = button;
+            }
+            shown->buttons.sort();
+            if (box->defaultButton())
+                shown->defaultButton = box->defaultButton()->text();
+            if (key != 0)
+                QTest::keyClick(box, static_cast<Qt::Key>(key));
+            else if (ja)
+                ja->click();
+            else
+                box->reject();
+        });
+        EXPECT_EQ(prompts.confirmWarning(u"Wollen Sie diesen Kontakt wirklich löschen?"_s), c.answer) << c.key;
+        EXPECT_EQ(shown->icon, QMessageBox::Warning);
+        EXPECT_EQ(shown->text, u"Wollen Sie diesen Kontakt wirklich löschen?"_s);
+        EXPECT_EQ(shown->buttons, (QStringList {u"&Ja"_s, u"&Nein"_s}));
+        EXPECT_EQ(shown->defaultButton, u"&Nein"_s);
+    }
+}
