@@ -125,7 +125,10 @@ int GatewayClient::sendRequest(Transport transport, const GatewayRequest& reques
         if (m_options.debugLevel > 0)
             log(QStringLiteral("Response:[%1]").arg(transfer.text));
 
-        const GatewayAnswer answer = GatewayAnswer::read(transfer.text.toUtf8());
+        if (transfer.httpStatus < 200 || transfer.httpStatus > 299)
+            log(QStringLiteral("HTTP-Status:[%1]").arg(transfer.httpStatus));
+
+        const GatewayAnswer answer = GatewayAnswer::read(transfer.text.toUtf8(), transfer.httpStatus);
         if (!answer.parseError.isEmpty())
             log(QStringLiteral("!!! Error parse_json:") + answer.parseError);
         applyAnswer(answer, programFiles);

@@ -211,6 +211,31 @@ TEST_F(GatewayClientTest, answersGiveOneCodePerRecipient)
     }
 }
 
+TEST_F(GatewayClientTest, jsonErrorPageOfAProxyIsNotSent)
+{
+    TransportTestServer proxyLike;
+    proxyLike.http().Post("/api/message/", [](const httplib::Request& request, httplib::Response& response) {
+        const bool broken = request.body.find(R"("dnr":"0500")") != std::string::npos;
+        response.status = broken ? 500 : 200;
+        response.set_content(broken ? "{}" : R"({"success":true})", "application/json");
+    });
+    ASSERT_TRUE(proxyLike.start());
+    GatewayEndpoints endpoints;
+    endpoints.host = QStringLiteral("127.0.0.1");
+    endpoints.httpPort = proxyLike.port();
+    useEndpoints(endpoints);
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0500"), QString()},
+                      {2, QString(), QStringLiteral("0200"), QString()}};
+    const SendResult result = client().send(sms);
+    ASSERT_EQ(result.recipients.size(), 2);
+    EXPECT_EQ(result.recipients[0].code, -1);
+    EXPECT_EQ(result.recipients[1].code, 0);
+    EXPECT_EQ(m_log.filter(QStringLiteral("HTTP-Status:[500]")).size(), 1);
+    // Closes the kept-alive connection, so the server stops at once.
+    remakeClient();
+}
+
 TEST_F(GatewayClientTest, jobWithoutRecipientsSendsNothing)
 {
     ASSERT_TRUE(startSim());

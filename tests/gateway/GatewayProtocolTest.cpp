@@ -120,16 +120,12 @@ TEST(GatewayAnswer, resultCodesFollowErrorThenSuccessAndErrortext)
         {R"({"error":{}})", -1},
         {R"({"error":true,"success":true})", 0},
         {R"({"success":true,"errortext":"no credit"})", 0},
-        {R"({"success":false})", 0},
         {R"({"success":false,"errortext":"invalid apikey / userdata"})", 10},
         {R"({"success":false,"errortext":"no credit"})", 20},
         {R"({"success":false,"errortext":"invalid data"})", 30},
         {R"({"success":false,"errortext":"invalid data / unknown"})", -1},
-        {R"({"success":false,"errortext":"No Credit"})", 0},
-        {R"({"success":false,"errortext":"something else"})", 0},
         {R"({"error":true,"success":false,"errortext":"something else"})", -1},
         {R"({"error":true,"success":false,"errortext":"no credit"})", 20},
-        {R"({"success":false,"errortext":20})", 0},
         {R"({"success":0,"errortext":"invalid data"})", 30},
     };
     for (const Case& c : cases) {
@@ -137,6 +133,48 @@ TEST(GatewayAnswer, resultCodesFollowErrorThenSuccessAndErrortext)
         EXPECT_EQ(answer.code, c.code) << c.answer;
         EXPECT_TRUE(answer.parseError.isEmpty()) << c.answer;
     }
+}
+
+// Only the gateway's word makes a message sent: not an error status of a
+// proxy, not a refusal of an unknown reason, and an unreadable balance only
+// leaves the balance unknown.
+TEST(GatewayAnswer, statusRefusalAndBalanceDecideWhetherItWasSent)
+{
+    struct Case
+    {
+        int status;
+        const char* answer;
+        int code;
+        std::optional<double> balance;
+    };
+    const Case cases[] = {
+        {500, R"({})", -1, std::nullopt},
+        {503, R"({"success":false,"errortext":"server busy"})", -1, std::nullopt},
+        {502, R"({"error":false,"balance":3})", -1, 3.0},
+        {404, R"({"success":false,"errortext":"no credit"})", 20, std::nullopt},
+        {500, R"({"success":true,"balance":4.5})", 0, 4.5},
+        {500, R"({"error":true,"success":true})", 0, std::nullopt},
+        {301, R"({"success":"yes"})", 0, std::nullopt},
+        {204, R"({})", 0, std::nullopt},
+        {200, R"({"success":false})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":"something else"})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":"No Credit"})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":20})", -1, std::nullopt},
+        {200, R"({"success":true,"balance":1e400})", 0, std::nullopt},
+        {200, R"({"success":true,"balance":-1E+400})", 0, std::nullopt},
+        {200, R"({"error":1e400})", -1, std::nullopt},
+        {200, R"({"success":true,"errortext":"1e400","balance":"2"})", 0, 2.0},
+        {200, R"({"success":true,"balance":1e400)", -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const GatewayAnswer answer = GatewayAnswer::read(QByteArray(c.answer), c.status);
+        EXPECT_EQ(answer.code, c.code) << c.status << ' ' << c.answer;
+        EXPECT_EQ(answer.balance, c.balance) << c.status << ' ' << c.answer;
+    }
+    const GatewayAnswer offer =
+        GatewayAnswer::read(R"({"success":true,"files":[{"filename":"a","version":1e999}],"balance":1e400})");
+    ASSERT_EQ(offer.files.size(), 1);
+    EXPECT_EQ(offer.files[0].version, QStringLiteral("1e999"));
 }
 
 TEST(GatewayAnswer, balanceIsANumberOrNumericText)
