@@ -103,7 +103,13 @@ int SendCommand::run(const QStringList& arguments)
     const bool secure = settings.value(SettingsKeys::kSecureOK);
 
     const KonfigIni& konfig = m_context.konfig;
-    GatewayClient client(GatewayOptions::fromKonfig(konfig, m_context.paths), m_context.log.sink());
+    const GatewayOptions gatewayOptions = GatewayOptions::fromKonfig(konfig, m_context.paths);
+    if (!gatewayOptions.endpoints.usable()) {
+        m_context.log.write(gatewayOptions.endpoints.problem + QStringLiteral(" – es wird nichts gesendet"));
+        m_err << gatewayOptions.endpoints.problem << Qt::endl << "Es wurde nichts gesendet." << Qt::endl;
+        return CliFailed;
+    }
+    GatewayClient client(gatewayOptions, m_context.log.sink());
 
     SendJob job;
     job.request = RequestType::Sms;

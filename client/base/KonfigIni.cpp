@@ -126,6 +126,13 @@ public:
             field = it.value();
     }
 
+    void text(QStringView section, QStringView key, std::optional<QString>& field) const
+    {
+        const auto it = m_values.constFind(makeKey(section, key));
+        if (it != m_values.cend())
+            field = it.value();
+    }
+
     void integer(QStringView section, QStringView key, int& field) const
     {
         const auto it = m_values.constFind(makeKey(section, key));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Support overrides from konfig.ini beside the program. Read once at start;
 // the program never writes the file. Every field keeps its default when the
 // file, the section or the key is missing or the value does not parse.
@@ -18,7 +20,7 @@ struct KonfigIni
     QString proxyUsername;              // [proxy] username
     QString proxyPassword;              // [proxy] password
     bool proxyPasswordRequired = false; // [proxy] password_required
-    QString gatewayHost;                // [gateway] host, empty: the maker's host
+    std::optional<QString> gatewayHost; // [gateway] host; only a missing key means the maker's host
     QString gatewayCaFile;              // [gateway] cafile
     int gatewayHttpPort = 0;            // [gateway] http_port, 0: from host or 80
     int gatewayHttpsPort = 0;           // [gateway] https_port, 0: from host or 443

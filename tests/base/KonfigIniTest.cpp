@@ -23,8 +23,9 @@ void PrintTo(const KonfigIni& ini, std::ostream* os)
         << " timeout=" << ini.testTimeout << " proxy_server=" << ini.proxyServer.toStdString()
         << " proxy_port=" << ini.proxyPort << " proxy_username=" << ini.proxyUsername.toStdString()
         << " proxy_password=" << ini.proxyPassword.toStdString() << " proxy_pw_required=" << ini.proxyPasswordRequired
-        << " gateway_host=" << ini.gatewayHost.toStdString() << " gateway_cafile=" << ini.gatewayCaFile.toStdString()
-        << " gateway_ports=" << ini.gatewayHttpPort << "/" << ini.gatewayHttpsPort << "}";
+        << " gateway_host=" << (ini.gatewayHost ? ini.gatewayHost->toStdString() : "(none)")
+        << " gateway_cafile=" << ini.gatewayCaFile.toStdString() << " gateway_ports=" << ini.gatewayHttpPort << "/"
+        << ini.gatewayHttpsPort << "}";
 }
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(KonfigIniTest, defaults_matchTheDocumentedValues)
     EXPECT_TRUE(ini.proxyServer.isEmpty());
     EXPECT_EQ(ini.proxyPort, 80);
     EXPECT_FALSE(ini.proxyPasswordRequired);
-    EXPECT_TRUE(ini.gatewayHost.isEmpty());
+    EXPECT_FALSE(ini.gatewayHost.has_value());
 }
 
 TEST_F(KonfigIniTest, read_missingFileOrDirectoryGivesDefaults)
@@ -171,6 +172,7 @@ TEST_F(KonfigIniTest, read_tableOfFiles)
              i.proxyPassword = u"a=b"_s;
          }},
         {"first occurrence wins even when empty", "[db]\nfile=\nfile=/x\n", [](KonfigIni&) {}},
+        {"an empty host is a host", "[gateway]\nhost=\n", [](KonfigIni& i) { i.gatewayHost = u""_s; }},
         {"CRLF and CR line ends", "[debug]\r\nlevel=2\r\n[test]\rtimeout=5\r",
          [](KonfigIni& i) {
              i.debugLevel = 2;

@@ -253,3 +253,21 @@ TEST_F(CliTest, sendWithoutCredentialsOrWithBadArgumentsSendsNothing)
     }
     EXPECT_TRUE(m_sim->recordedLines().empty());
 }
+
+TEST_F(CliTest, sendToAnUnusableGatewayHostSendsNothing)
+{
+    startGateway();
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
+                  "K\n")
+                  .exitCode,
+              0);
+    writeKonfig(QStringLiteral("[gateway]\nhost=127.0.0.1:%1/api\n").arg(m_sim->httpPort()).toUtf8());
+    const CliRun result = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
+                               QStringLiteral("--text"), QStringLiteral("Hallo")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:")))
+        << result.err.toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("ungültig"))) << logText().toStdString();
+    EXPECT_TRUE(m_sim->recordedLines().empty());
+}

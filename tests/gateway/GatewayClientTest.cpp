@@ -236,6 +236,40 @@ TEST_F(GatewayClientTest, jsonErrorPageOfAProxyIsNotSent)
     remakeClient();
 }
 
+TEST_F(GatewayClientTest, unusableHostSendsNothingAnywhere)
+{
+    // Any request that left the client would reach this "proxy".
+    TransportTestServer proxy;
+    proxy.http().set_error_handler([](const httplib::Request&, httplib::Response& response) { response.status = 502; });
+    ASSERT_TRUE(proxy.start());
+    KonfigIni konfig;
+    konfig.gatewayHost = QStringLiteral("127.0.0.1:8443   ; lokales Gateway");
+    konfig.proxyServer = QStringLiteral("127.0.0.1");
+    konfig.proxyPort = proxy.port();
+    AppPaths paths;
+    paths.programDir = m_dir.filePath(QStringLiteral("program"));
+    m_options = GatewayOptions::fromKonfig(konfig, paths);
+    ASSERT_FALSE(m_options.endpoints.usable());
+
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()},
+                      {2, QString(), QStringLiteral("0200"), QString()}};
+    for (const Transport transport : {Transport::Http, Transport::Https}) {
+        sms.transport = transport;
+        const SendResult result = client().send(sms);
+        ASSERT_EQ(result.recipients.size(), 2);
+        for (const RecipientResult& outcome : result.recipients)
+            EXPECT_EQ(outcome.code, -1);
+    }
+    SendJob update = job();
+    update.request = RequestType::Update;
+    client().send(update);
+    EXPECT_FALSE(client().download(QStringLiteral("http://127.0.0.1/download/"), QStringLiteral("a.zip"), QString()));
+    remakeClient();
+    EXPECT_EQ(proxy.connectionCount(), 0);
+    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[Gateway-Host in konfig.ini ungültig: [127.0.0.1:8443")).size(), 5);
+}
+
 TEST_F(GatewayClientTest, jobWithoutRecipientsSendsNothing)
 {
     ASSERT_TRUE(startSim());

@@ -232,12 +232,12 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
 {
     struct Case
     {
-        const char* host;
+        const char* host; // nullptr: no `host` key
         int httpPort, httpsPort;
         const char *message, *secureMessage, *update;
     };
     const Case cases[] = {
-        {"", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
+        {nullptr, 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
          "https://api.tavrin.de/api/update/"},
         {"127.0.0.1:8443", 0, 0, "http://127.0.0.1:8443/api/message/", "https://127.0.0.1:8443/api/message/",
          "https://127.0.0.1:8443/api/update/"},
@@ -245,17 +245,34 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
          "https://127.0.0.1:18443/api/update/"},
         {"[::1]:9000", 0, 0, "http://[::1]:9000/api/message/", "https://[::1]:9000/api/message/",
          "https://[::1]:9000/api/update/"},
-        {"bad host/with/path", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
-         "https://api.tavrin.de/api/update/"},
+        {" gateway.test ", 0, 0, "http://gateway.test/api/message/", "https://gateway.test/api/message/",
+         "https://gateway.test/api/update/"},
     };
     for (const Case& c : cases) {
         KonfigIni konfig;
-        konfig.gatewayHost = QString::fromUtf8(c.host);
+        if (c.host)
+            konfig.gatewayHost = QString::fromUtf8(c.host);
         konfig.gatewayHttpPort = c.httpPort;
         konfig.gatewayHttpsPort = c.httpsPort;
         const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
+        EXPECT_TRUE(endpoints.usable()) << c.host;
         EXPECT_EQ(endpoints.messageUrl(Transport::Http).toStdString(), c.message) << c.host;
         EXPECT_EQ(endpoints.messageUrl(Transport::Https).toStdString(), c.secureMessage) << c.host;
         EXPECT_EQ(endpoints.updateUrl().toStdString(), c.update) << c.host;
+    }
+}
+
+// A mistyped host of a test set-up must not turn into the maker's real host.
+TEST(GatewayEndpoints, unusableHostIsAProblemNotTheDefault)
+{
+    for (const char* host : {"bad host/with/path", "", "   ", "127.0.0.1:8443   ; Kommentar", "127.0.0.1:99999",
+                             "http://127.0.0.1:8443", "user@127.0.0.1", "127.0.0.1?x", "127.0.0.1:port"}) {
+        KonfigIni konfig;
+        konfig.gatewayHost = QString::fromUtf8(host);
+        const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
+        EXPECT_FALSE(endpoints.usable()) << host;
+        EXPECT_TRUE(endpoints.problem.contains(QString::fromUtf8(host))) << endpoints.problem.toStdString();
+        EXPECT_FALSE(endpoints.messageUrl(Transport::Https).contains(u"api.tavrin.de")) << host;
+        EXPECT_FALSE(endpoints.updateUrl().contains(u"api.tavrin.de")) << host;
     }
 }

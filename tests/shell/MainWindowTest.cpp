@@ -227,6 +227,19 @@ TEST(MainWindow, proxyLinesAreWrittenWhateverTheDebugLevel)
     EXPECT_FALSE(log.contains(QStringLiteral("Proxy Password")));
 }
 
+TEST(MainWindow, unusableGatewayHostIsLoggedAndShown)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[gateway]\nhost=127.0.0.1:8443 ; lokal\n");
+    MainWindow& form = f.start();
+    EXPECT_TRUE(f.logText().contains(
+        QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:8443 ; lokal] – es wird nichts gesendet")))
+        << f.logText().toStdString();
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Gateway-Host ungültig"));
+    ASSERT_NE(form.gatewayClient(), nullptr);
+    EXPECT_FALSE(form.gatewayClient()->options().endpoints.usable());
+}
+
 TEST(MainWindow, testModePaintsTheWindowYellow)
 {
     MainWindowFixture f;
