@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LogSink.h"
+
 #include <QString>
 
 #include <optional>
@@ -25,7 +27,10 @@ struct KonfigIni
     int gatewayHttpPort = 0;            // [gateway] http_port, 0: from host or 80
     int gatewayHttpsPort = 0;           // [gateway] https_port, 0: from host or 443
 
-    static KonfigIni read(const QString& path);
+    // A value that does not parse (a trailing "; comment" is part of the
+    // value, as it always was in this format) or lies outside its range
+    // keeps the default, and gets one line in the log.
+    static KonfigIni read(const QString& path, const LogSink& log = {});
 
     bool operator==(const KonfigIni&) const = default;
 };

@@ -250,7 +250,7 @@ void MainWindow::openDatabaseFolder()
 
 void MainWindow::readConfiguration()
 {
-    m_konfig = KonfigIni::read(m_context.paths.konfigIniPath());
+    m_konfig = KonfigIni::read(m_context.paths.konfigIniPath(), m_context.log.sink());
     if (!m_konfig.databaseFile.isEmpty())
         m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.databaseFile));
     if (debug())

@@ -261,13 +261,15 @@ TEST_F(CliTest, sendToAnUnusableGatewayHostSendsNothing)
                   "K\n")
                   .exitCode,
               0);
-    writeKonfig(QStringLiteral("[gateway]\nhost=127.0.0.1:%1/api\n").arg(m_sim->httpPort()).toUtf8());
+    writeKonfig(
+        QStringLiteral("[gateway]\nhost=127.0.0.1:%1/api\n[proxy]\nport=drei\n").arg(m_sim->httpPort()).toUtf8());
     const CliRun result = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
                                QStringLiteral("--text"), QStringLiteral("Hallo")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:")))
         << result.err.toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("ungültig"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("] – es wird nichts gesendet"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("konfig.ini [proxy] port=drei ist ungültig, es gilt 80")));
     EXPECT_TRUE(m_sim->recordedLines().empty());
 }
