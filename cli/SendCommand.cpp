@@ -133,7 +133,12 @@ int SendCommand::run(const QStringList& arguments)
         m_out << outcome.recipient.number << '\t' << outcome.code << Qt::endl;
         allSent = allSent && outcome.sent();
     }
-    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(result.balance, 'f', 2) << " Euro"
-          << Qt::endl;
+    if (result.balance) {
+        m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(*result.balance, 'f', 2) << " Euro"
+              << Qt::endl;
+    } else {
+        // No answer said it: printing 0,00 would claim an empty account.
+        m_out << "Guthaben: unbekannt" << Qt::endl;
+    }
     return allSent ? CliOk : CliFailed;
 }

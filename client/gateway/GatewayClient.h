@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class HttpTransport;
 struct GatewayAnswer;
@@ -56,5 +57,5 @@ private:
     GatewayOptions m_options;
     LogSink m_log;
     std::unique_ptr<HttpTransport> m_transport;
-    double m_balance = 0.0;
+    std::optional<double> m_balance;
 };

@@ -300,6 +300,11 @@ const SettingsFile::Snapshot& SettingsFile::current() const
     return remember(FileState::Valid, signature, std::move(*hive));
 }
 
+bool SettingsFile::readable() const
+{
+    return current().state != FileState::Unreadable;
+}
+
 bool SettingsFile::keyExists(QStringView key) const
 {
     const Snapshot& snapshot = current();

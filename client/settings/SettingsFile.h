@@ -63,6 +63,11 @@ public:
 
     const QString& filePath() const { return m_filePath; }
 
+    // False when the file exists but cannot be read (no permission, a
+    // symbolic link that leads nowhere readable): its values then read as
+    // missing, and no write replaces it.
+    bool readable() const;
+
     // A key exists when it was created or lies above a key that was.
     bool keyExists(QStringView key) const;
     bool createKey(QStringView key);

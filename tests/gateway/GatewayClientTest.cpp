@@ -131,7 +131,8 @@ TEST_F(GatewayClientTest, smsJobSendsOneExactBodyPerRecipient)
     EXPECT_EQ(result.recipients[0].code, 0);
     EXPECT_EQ(result.recipients[1].code, 0);
     EXPECT_EQ(result.recipients[1].recipient.name, QStringLiteral("Erika")) << "each result names its recipient";
-    EXPECT_DOUBLE_EQ(result.balance, 99.82) << "100.00 less two messages at 0.09";
+    ASSERT_TRUE(result.balance.has_value());
+    EXPECT_DOUBLE_EQ(*result.balance, 99.82) << "100.00 less two messages at 0.09";
     EXPECT_EQ(m_log, QStringList({QStringLiteral("SendData"), QStringLiteral("Datenübertragung erfolgreich"),
                                   QStringLiteral("Datenübertragung erfolgreich")}));
 }
@@ -275,13 +276,14 @@ TEST_F(GatewayClientTest, jobWithoutRecipientsSendsNothing)
     ASSERT_TRUE(startSim());
     SendJob sms = job();
     sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
-    const double balance = client().send(sms).balance;
-    ASSERT_GT(balance, 0.0);
+    const std::optional<double> balance = client().send(sms).balance;
+    ASSERT_TRUE(balance.has_value());
+    ASSERT_GT(*balance, 0.0);
     sms.recipients.clear();
     const SendResult result = client().send(sms);
     EXPECT_EQ(recorded().size(), 1);
     EXPECT_TRUE(result.recipients.isEmpty());
-    EXPECT_DOUBLE_EQ(result.balance, balance);
+    EXPECT_EQ(result.balance, balance);
 }
 
 TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
@@ -299,7 +301,7 @@ TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
         EXPECT_EQ(outcome.code, -1);
     EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[")).size(), 3);
     EXPECT_EQ(m_log.filter(QStringLiteral("!! Datenübertragung Fehler")).size(), 3);
-    EXPECT_DOUBLE_EQ(result.balance, 0.0);
+    EXPECT_FALSE(result.balance.has_value()) << "no answer carried one";
 }
 
 TEST_F(GatewayClientTest, slowGatewayIsAFailedTransfer)
