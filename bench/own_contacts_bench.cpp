@@ -185,6 +185,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_plainMs > 0)
-        std::printf("ReadOwnContacts / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs, g_plainMs);
+        std::printf("ReadOwnContacts / plain Qt SQL read: %.2f (%.0f ms / %.0f ms)\n", g_ownMs / g_plainMs, g_ownMs,
+                    g_plainMs);
     return 0;
 }
