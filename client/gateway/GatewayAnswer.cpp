@@ -1,5 +1,7 @@
 #include "gateway/GatewayAnswer.h"
 
+#include <QRegularExpression>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -87,6 +89,11 @@ bool isNumberChar(char c)
 
 bool overflows(const QByteArray& number)
 {
+    // Only a well-formed number may become text: "1e400e5" stays an error.
+    static const QRegularExpression grammar(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)")));
+    if (!grammar.match(QString::fromLatin1(number)).hasMatch())
+        return false;
     try {
         const json value = json::parse(number.constBegin(), number.constEnd());
         return false;

@@ -165,6 +165,8 @@ TEST(GatewayAnswer, statusRefusalAndBalanceDecideWhetherItWasSent)
         {200, R"({"error":1e400})", -1, std::nullopt},
         {200, R"({"success":true,"errortext":"1e400","balance":"2"})", 0, 2.0},
         {200, R"({"success":true,"balance":1e400)", -1, std::nullopt},
+        {200, R"({"success":true,"balance":1e400e5})", -1, std::nullopt},
+        {200, R"({"success":true,"balance":01e400})", -1, std::nullopt},
     };
     for (const Case& c : cases) {
         const GatewayAnswer answer = GatewayAnswer::read(QByteArray(c.answer), c.status);
