@@ -14,14 +14,13 @@ struct CliContext
 {
     explicit CliContext(const AppPaths& appPaths)
         : paths(appPaths)
-        , konfig(KonfigIni::read(paths.konfigIniPath()))
     {
     }
 
     AppPaths paths;
-    KonfigIni konfig;
     SystemClock clock;
     LogWriter log {paths.logDir(), clock};
+    KonfigIni konfig {KonfigIni::read(paths.konfigIniPath(), log.sink())};
     SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings();
 };

@@ -103,7 +103,13 @@ int SendCommand::run(const QStringList& arguments)
     const bool secure = settings.value(SettingsKeys::kSecureOK);
 
     const KonfigIni& konfig = m_context.konfig;
-    GatewayClient client(GatewayOptions::fromKonfig(konfig, m_context.paths), m_context.log.sink());
+    const GatewayOptions gatewayOptions = GatewayOptions::fromKonfig(konfig, m_context.paths);
+    if (!gatewayOptions.endpoints.usable()) {
+        m_context.log.write(gatewayOptions.endpoints.problem + QStringLiteral(" – es wird nichts gesendet"));
+        m_err << gatewayOptions.endpoints.problem << Qt::endl << "Es wurde nichts gesendet." << Qt::endl;
+        return CliFailed;
+    }
+    GatewayClient client(gatewayOptions, m_context.log.sink());
 
     SendJob job;
     job.request = RequestType::Sms;
@@ -127,7 +133,12 @@ int SendCommand::run(const QStringList& arguments)
         m_out << outcome.recipient.number << '\t' << outcome.code << Qt::endl;
         allSent = allSent && outcome.sent();
     }
-    m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(result.balance, 'f', 2) << " Euro"
-          << Qt::endl;
+    if (result.balance) {
+        m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(*result.balance, 'f', 2) << " Euro"
+              << Qt::endl;
+    } else {
+        // No answer said it: printing 0,00 would claim an empty account.
+        m_out << "Guthaben: unbekannt" << Qt::endl;
+    }
     return allSent ? CliOk : CliFailed;
 }

@@ -67,16 +67,35 @@ std::optional<AnySetting> findSetting(const QString& name)
     return std::nullopt;
 }
 
-// The stored value or, when it is missing, the entry's default; unlike the
-// program's own readers, a stored 0 is shown as it is.
-QString storedOrDefault(const Settings& settings, const AnySetting& setting)
+// The value the programs use, and why it is the default when it is: no
+// usable value stored, or one the program does not use (a length of 0).
+struct ShownValue
+{
+    QString text;
+    QString defaultReason; // empty: the stored value is used
+};
+
+ShownValue usedValue(const Settings& settings, const AnySetting& setting)
 {
     return std::visit(
         [&settings](const auto* entry) {
             const auto stored = settings.stored(*entry);
-            return stored ? shown(*stored) : shown(entry->defaultValue);
+            const auto used = settings.value(*entry);
+            if (!stored)
+                return ShownValue {shown(used), QStringLiteral("kein gültiger Wert gespeichert")};
+            if (*stored != used)
+                return ShownValue {shown(used), QStringLiteral("gespeichert ist ") + shown(*stored)};
+            return ShownValue {shown(used), QString()};
         },
         setting);
+}
+
+// Why the value was refused before it reached the file, or empty.
+QString refusal(const Settings& settings, const AnySetting& setting, const QString& text)
+{
+    if (const auto* entry = std::get_if<const TextSetting*>(&setting))
+        return settings.refusal(**entry, text);
+    return {};
 }
 
 // nullopt when the text is no value of the entry's type, else whether it was written.
@@ -132,12 +151,22 @@ int SettingsCommand::get(const QString& name)
         m_err << "Unbekannte Einstellung: " << name << Qt::endl;
         return usage();
     }
-    const QString value = storedOrDefault(m_context.settings, *setting);
-    if (descriptorOf(*setting).flags.testFlag(Secret))
+    const SettingDescriptor& descriptor = descriptorOf(*setting);
+    // An unreadable file must not pass for one without the value.
+    if (const QString problem = m_context.settings.readProblem(descriptor); !problem.isEmpty()) {
+        m_err << problem << Qt::endl;
+        return CliFailed;
+    }
+    const ShownValue value = usedValue(m_context.settings, *setting);
+    if (descriptor.flags.testFlag(Secret)) {
         // Keys and passwords are never shown; say only whether one is stored.
-        m_out << (value.isEmpty() ? "nicht gesetzt" : "gesetzt") << Qt::endl;
-    else
-        m_out << value << Qt::endl;
+        m_out << (value.text.isEmpty() ? "nicht gesetzt" : "gesetzt") << Qt::endl;
+        return CliOk;
+    }
+    // Standard output carries the value alone, for scripts.
+    m_out << value.text << Qt::endl;
+    if (!value.defaultReason.isEmpty())
+        m_err << descriptor.name << ": Standardwert (" << value.defaultReason << ')' << Qt::endl;
     return CliOk;
 }
 
@@ -148,21 +177,38 @@ int SettingsCommand::set(const QString& name, QString value)
         m_err << "Unbekannte Einstellung: " << name << Qt::endl;
         return usage();
     }
-    const QStringView shownName = descriptorOf(*setting).name;
-    if (descriptorOf(*setting).flags.testFlag(ReadOnly)) {
+    const SettingDescriptor& descriptor = descriptorOf(*setting);
+    const QStringView shownName = descriptor.name;
+    if (descriptor.flags.testFlag(ReadOnly)) {
         m_err << "Die Einstellung " << shownName << " kann nicht geschrieben werden." << Qt::endl;
         return CliUsage;
     }
     // "-" keeps secrets out of the process list and the shell history.
-    if (value == u"-")
+    if (value == u"-") {
         value = m_in.readLine();
+        // An empty pipe (an unset variable, a failed command) must not erase
+        // what is stored; an empty value can still be given as "".
+        if (value.trimmed().isEmpty()) {
+            m_err << "Von der Standardeingabe kam kein Wert; " << shownName << " bleibt unverändert." << Qt::endl;
+            return CliUsage;
+        }
+    } else if (descriptor.flags.testFlag(Secret) && !value.isEmpty()) {
+        m_err << "Warnung: " << shownName
+              << " auf der Befehlszeile ist für andere Benutzer dieses Rechners sichtbar und bleibt in der "
+                 "Shell-Historie; mit \"-\" wird der Wert von der Standardeingabe gelesen."
+              << Qt::endl;
+    }
     const std::optional<bool> written = write(m_context.settings, *setting, value);
     if (!written) {
         m_err << "Ungültiger Wert für " << shownName << Qt::endl;
         return CliUsage;
     }
     if (!*written) {
-        m_err << "Die Einstellung " << shownName << " konnte nicht gespeichert werden." << Qt::endl;
+        QString why = refusal(m_context.settings, *setting, value);
+        if (why.isEmpty())
+            why = m_context.settings.readProblem(descriptor);
+        m_err << "Die Einstellung " << shownName << " konnte nicht gespeichert werden"
+              << (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why) << Qt::endl;
         return CliFailed;
     }
     return CliOk;

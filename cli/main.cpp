@@ -1,6 +1,7 @@
 // tavrinsms-cli: scripted use of the client's settings and sending, on the
 // same konfig.ini, log and settings store as the client.
 #include "cli/CliContext.h"
+#include "cli/CommandArguments.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
 
@@ -16,7 +17,12 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QTextStream in(stdin);
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const CommandArguments decoded = CommandArguments::decode(argc, argv);
+    if (!decoded.problem.isEmpty()) {
+        err << decoded.problem << Qt::endl;
+        return CliUsage;
+    }
+    const QStringList& arguments = decoded.arguments;
     CliContext context(AppPaths::fromEnvironment(QCoreApplication::applicationDirPath()));
 
     const QString command = arguments.value(0);

@@ -114,8 +114,9 @@ std::optional<int> parseInteger(const QString& text)
 class IniReader
 {
 public:
-    explicit IniReader(IniValues values)
+    IniReader(IniValues values, const LogSink& log)
         : m_values(std::move(values))
+        , m_log(log)
     {
     }
 
@@ -126,29 +127,52 @@ public:
             field = it.value();
     }
 
-    void integer(QStringView section, QStringView key, int& field) const
+    void text(QStringView section, QStringView key, std::optional<QString>& field) const
+    {
+        const auto it = m_values.constFind(makeKey(section, key));
+        if (it != m_values.cend())
+            field = it.value();
+    }
+
+    void integer(QStringView section, QStringView key, int& field, int min = std::numeric_limits<int>::min(),
+                 int max = std::numeric_limits<int>::max()) const
+    {
+        const auto it = m_values.constFind(makeKey(section, key));
+        if (it == m_values.cend())
+            return;
+        const auto value = parseInteger(it.value());
+        if (value && *value >= min && *value <= max)
+            field = *value;
+        else
+            reportDefault(section, key, it.value(), QString::number(field));
+    }
+
+    void boolean(QStringView section, QStringView key, bool& field) const
     {
         const auto it = m_values.constFind(makeKey(section, key));
         if (it == m_values.cend())
             return;
         if (const auto value = parseInteger(it.value()))
-            field = *value;
-    }
-
-    void boolean(QStringView section, QStringView key, bool& field) const
-    {
-        int number = field ? 1 : 0;
-        integer(section, key, number);
-        field = number != 0;
+            field = *value != 0;
+        else
+            reportDefault(section, key, it.value(), field ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
 private:
+    // Only numbers and switches can fail to parse, so no secret reaches the log.
+    void reportDefault(QStringView section, QStringView key, const QString& value, const QString& fallback) const
+    {
+        if (m_log)
+            m_log(QStringLiteral("konfig.ini [%1] %2=%3 ist ungültig, es gilt %4").arg(section, key, value, fallback));
+    }
+
     IniValues m_values;
+    const LogSink& m_log;
 };
 
 } // namespace
 
-KonfigIni KonfigIni::read(const QString& path)
+KonfigIni KonfigIni::read(const QString& path, const LogSink& log)
 {
     KonfigIni ini;
     const QFileInfo info(path);
@@ -159,7 +183,7 @@ KonfigIni KonfigIni::read(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return ini;
     const IniValues values = parse(decode(file.read(MaxFileSize)));
-    const IniReader r(values);
+    const IniReader r(values, log);
 
     r.text(u"db", u"file", ini.databaseFile);
     r.integer(u"debug", u"level", ini.debugLevel);
@@ -168,20 +192,14 @@ KonfigIni KonfigIni::read(const QString& path)
     r.boolean(u"test", u"noupdate", ini.noUpdate);
     r.integer(u"test", u"timeout", ini.testTimeout);
     r.text(u"proxy", u"server", ini.proxyServer);
-    r.integer(u"proxy", u"port", ini.proxyPort);
+    // A port outside the TCP range would only fail later, at the first send.
+    r.integer(u"proxy", u"port", ini.proxyPort, 1, 65535);
     r.text(u"proxy", u"username", ini.proxyUsername);
     r.text(u"proxy", u"password", ini.proxyPassword);
     r.boolean(u"proxy", u"password_required", ini.proxyPasswordRequired);
     r.text(u"gateway", u"host", ini.gatewayHost);
     r.text(u"gateway", u"cafile", ini.gatewayCaFile);
-    r.integer(u"gateway", u"http_port", ini.gatewayHttpPort);
-    r.integer(u"gateway", u"https_port", ini.gatewayHttpsPort);
-
-    // A port outside the TCP range would only fail later, at the first send.
-    if (ini.proxyPort < 1 || ini.proxyPort > 65535)
-        ini.proxyPort = KonfigIni().proxyPort;
-    for (int* port : {&ini.gatewayHttpPort, &ini.gatewayHttpsPort})
-        if (*port < 0 || *port > 65535)
-            *port = 0;
+    r.integer(u"gateway", u"http_port", ini.gatewayHttpPort, 0, 65535);
+    r.integer(u"gateway", u"https_port", ini.gatewayHttpsPort, 0, 65535);
     return ini;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/LogSink.h"
+
 #include <QString>
+
+#include <optional>
 
 // Support overrides from konfig.ini beside the program. Read once at start;
 // the program never writes the file. Every field keeps its default when the
@@ -18,12 +22,15 @@ struct KonfigIni
     QString proxyUsername;              // [proxy] username
     QString proxyPassword;              // [proxy] password
     bool proxyPasswordRequired = false; // [proxy] password_required
-    QString gatewayHost;                // [gateway] host, empty: the maker's host
+    std::optional<QString> gatewayHost; // [gateway] host; only a missing key means the maker's host
     QString gatewayCaFile;              // [gateway] cafile
     int gatewayHttpPort = 0;            // [gateway] http_port, 0: from host or 80
     int gatewayHttpsPort = 0;           // [gateway] https_port, 0: from host or 443
 
-    static KonfigIni read(const QString& path);
+    // A value that does not parse (a trailing "; comment" is part of the
+    // value, as it always was in this format) or lies outside its range
+    // keeps the default, and gets one line in the log.
+    static KonfigIni read(const QString& path, const LogSink& log = {});
 
     bool operator==(const KonfigIni&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "gateway/GatewayAnswer.h"
 
+#include <QRegularExpression>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -63,27 +65,109 @@ std::optional<double> number(const json& value)
     return result;
 }
 
-int refusalCode(const std::string& errortext, int current)
+// "success": false is a refusal whatever its "errortext" says; the known
+// texts only tell the reason.
+int refusalCode(const json& object)
 {
-    if (errortext == "invalid apikey / userdata")
-        return 10;
-    if (errortext == "no credit")
-        return 20;
-    if (errortext == "invalid data")
-        return 30;
-    if (errortext == "invalid data / unknown")
+    const auto errortext = object.find("errortext");
+    if (errortext == object.end() || !errortext->is_string())
         return -1;
-    return current;
+    const std::string& text = errortext->get_ref<const std::string&>();
+    if (text == "invalid apikey / userdata")
+        return 10;
+    if (text == "no credit")
+        return 20;
+    if (text == "invalid data")
+        return 30;
+    return -1;
+}
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool overflows(const QByteArray& number)
+{
+    // Only a well-formed number may become text: "1e400e5" stays an error.
+    static const QRegularExpression grammar(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)")));
+    if (!grammar.match(QString::fromLatin1(number)).hasMatch())
+        return false;
+    try {
+        const json value = json::parse(number.constBegin(), number.constEnd());
+        return false;
+    } catch (const json::out_of_range&) {
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+// The parser refuses a whole answer for one number beyond the range of a
+// double ("balance": 1e400). Such numbers become strings of their digits, so
+// that the rest of the answer is read and the value itself reads as no
+// number. Strings are left alone, malformed numbers too (they stay errors).
+QByteArray quoteOverflowingNumbers(const QByteArray& text)
+{
+    QByteArray result;
+    result.reserve(text.size() + 16);
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            result.append(c);
+            if (c == '\\' && i + 1 < text.size()) {
+                result.append(text[i + 1]);
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            result.append(c);
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            while (end < text.size() && isNumberChar(text[end]))
+                ++end;
+            const QByteArray token = text.mid(i, end - i);
+            if (overflows(token))
+                result.append('"').append(token).append('"');
+            else
+                result.append(token);
+            i = end;
+            continue;
+        }
+        result.append(c);
+        ++i;
+    }
+    return result;
+}
+
+json parse(const QByteArray& text)
+{
+    try {
+        return json::parse(text.constBegin(), text.constEnd());
+    } catch (const json::out_of_range&) {
+        const QByteArray quoted = quoteOverflowingNumbers(text);
+        return json::parse(quoted.constBegin(), quoted.constEnd());
+    }
 }
 
 } // namespace
 
-GatewayAnswer GatewayAnswer::read(const QByteArray& utf8Text)
+GatewayAnswer GatewayAnswer::read(const QByteArray& utf8Text, int httpStatus)
 {
     GatewayAnswer answer;
     json root;
     try {
-        root = json::parse(utf8Text.constBegin(), utf8Text.constEnd());
+        root = parse(utf8Text);
     } catch (const json::exception& error) {
         // Not an answer of the gateway (a proxy's refusal page, an error
         // page, a cut-off body): the message cannot count as sent.
@@ -99,13 +183,18 @@ GatewayAnswer GatewayAnswer::read(const QByteArray& utf8Text)
     if (const auto error = root.find("error"); error != root.end())
         answer.code = truth(*error) ? -1 : 0;
 
-    if (const auto success = root.find("success"); success != root.end()) {
-        if (truth(*success)) {
-            answer.code = 0;
-        } else if (const auto errortext = root.find("errortext"); errortext != root.end() && errortext->is_string()) {
-            answer.code = refusalCode(errortext->get<std::string>(), answer.code);
-        }
-    }
+    const auto success = root.find("success");
+    const bool saysSuccess = success != root.end() && truth(*success);
+    if (saysSuccess)
+        answer.code = 0;
+    else if (success != root.end())
+        answer.code = refusalCode(root);
+
+    // An error page of a proxy or load balancer can be a JSON object too
+    // ("{}" with 500): without the gateway's word the message is not sent.
+    const bool httpSuccess = httpStatus >= 200 && httpStatus <= 299;
+    if (!httpSuccess && !saysSuccess && answer.code == 0)
+        answer.code = -1;
 
     if (const auto balance = root.find("balance"); balance != root.end())
         answer.balance = number(*balance);

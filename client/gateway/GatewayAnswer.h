@@ -18,7 +18,10 @@ struct FileOffer
 
 // What one answer of the gateway says. Reading never throws: an answer that
 // is not a JSON object gives -1 (never "sent"), and when it is not JSON at
-// all `parseError` names the reason.
+// all `parseError` names the reason. Only an answer that says so counts as
+// sent: a refusal with an unknown "errortext" and an HTTP error status whose
+// body does not say "success" give -1. A balance that is no finite number
+// is left unknown and never changes the code.
 struct GatewayAnswer
 {
     int code = 0;
@@ -26,5 +29,5 @@ struct GatewayAnswer
     QList<FileOffer> files;
     QString parseError;
 
-    static GatewayAnswer read(const QByteArray& utf8Text);
+    static GatewayAnswer read(const QByteArray& utf8Text, int httpStatus = 200);
 };

@@ -100,6 +100,13 @@ void GatewayClient::logProxy()
 int GatewayClient::sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles)
 {
     try {
+        if (!m_options.endpoints.usable()) {
+            // Never a guess at another host: the request is not made at all.
+            log(QStringLiteral("Fehler:[") + m_options.endpoints.problem + QLatin1Char(']'));
+            log(QStringLiteral("!! Datenübertragung Fehler"));
+            emit transferFailed(m_options.endpoints.problem);
+            return -1;
+        }
         logProxy();
         if (transport == Transport::Https)
             log(QStringLiteral("->SSL"));
@@ -125,7 +132,10 @@ int GatewayClient::sendRequest(Transport transport, const GatewayRequest& reques
         if (m_options.debugLevel > 0)
             log(QStringLiteral("Response:[%1]").arg(transfer.text));
 
-        const GatewayAnswer answer = GatewayAnswer::read(transfer.text.toUtf8());
+        if (transfer.httpStatus < 200 || transfer.httpStatus > 299)
+            log(QStringLiteral("HTTP-Status:[%1]").arg(transfer.httpStatus));
+
+        const GatewayAnswer answer = GatewayAnswer::read(transfer.text.toUtf8(), transfer.httpStatus);
         if (!answer.parseError.isEmpty())
             log(QStringLiteral("!!! Error parse_json:") + answer.parseError);
         applyAnswer(answer, programFiles);
@@ -159,6 +169,10 @@ void GatewayClient::applyAnswer(const GatewayAnswer& answer, QList<ProgramFile>&
 
 bool GatewayClient::download(const QString& url, const QString& fileName, const QString& hash)
 {
+    if (!m_options.endpoints.usable()) {
+        log(QStringLiteral("Fehler DoDownload:[%1][%2]").arg(url, m_options.endpoints.problem));
+        return false;
+    }
     logProxy();
 
     const QString& folder = m_options.downloadDir;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class HttpTransport;
 struct GatewayAnswer;
@@ -33,11 +34,14 @@ public:
     // The password typed at the proxy prompt replaces the one of konfig.ini.
     void setProxyPassword(const QString& password);
 
+    // With unusable endpoints (options().endpoints.problem) no request is
+    // made: every recipient gets -1 and the log says why.
     SendResult send(const SendJob& job);
 
     // Fetches one offered file into the download folder, replacing a file of
-    // that name. False only when the folder or the file name is unusable; a
-    // failed transfer is a log line and leaves no file under the name.
+    // that name. False only when the gateway host, the folder or the file
+    // name is unusable; a failed transfer is a log line and leaves no file
+    // under the name.
     bool download(const QString& url, const QString& fileName, const QString& hash);
 
 signals:
@@ -53,5 +57,5 @@ private:
     GatewayOptions m_options;
     LogSink m_log;
     std::unique_ptr<HttpTransport> m_transport;
-    double m_balance = 0.0;
+    std::optional<double> m_balance;
 };

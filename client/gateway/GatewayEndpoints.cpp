@@ -22,17 +22,20 @@ QString url(const QString& scheme, const QString& host, int port, int defaultPor
 GatewayEndpoints GatewayEndpoints::fromKonfig(const KonfigIni& konfig)
 {
     GatewayEndpoints endpoints;
-    const QString configured = konfig.gatewayHost.trimmed();
-    if (!configured.isEmpty()) {
+    if (konfig.gatewayHost) {
+        const QString configured = konfig.gatewayHost->trimmed();
         // Parse "host[:port]" (also "[::1]:port") the way a URL authority is.
         const QUrl authority(QStringLiteral("http://") + configured, QUrl::StrictMode);
-        if (authority.isValid() && !authority.host().isEmpty() && authority.path().isEmpty()
-            && authority.userInfo().isEmpty()) {
+        if (!configured.isEmpty() && authority.isValid() && !authority.host().isEmpty() && authority.path().isEmpty()
+            && authority.userInfo().isEmpty() && !authority.hasQuery() && !authority.hasFragment()) {
             endpoints.host = authority.host();
             if (authority.port() > 0) {
                 endpoints.httpPort = authority.port();
                 endpoints.httpsPort = authority.port();
             }
+        } else {
+            endpoints.host.clear();
+            endpoints.problem = QStringLiteral("Gateway-Host in konfig.ini ungültig: [%1]").arg(*konfig.gatewayHost);
         }
     }
     if (konfig.gatewayHttpPort > 0)

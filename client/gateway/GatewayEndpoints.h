@@ -15,9 +15,16 @@ struct GatewayEndpoints
     QString host = QString::fromUtf16(kDefaultHost);
     int httpPort = 80;
     int httpsPort = 443;
+    // Why the configured host cannot be used (German, for log and status);
+    // empty when it can. Such endpoints lead nowhere: nothing may be sent.
+    QString problem;
+
+    bool usable() const { return problem.isEmpty(); }
 
     // `host` may carry a port ("127.0.0.1:8443"), which then serves both
-    // schemes unless `http_port`/`https_port` name their own.
+    // schemes unless `http_port`/`https_port` name their own. Only a missing
+    // `host` means the maker's host; a test set-up with a mistyped one must
+    // never reach the real gateway with the real key.
     static GatewayEndpoints fromKonfig(const KonfigIni& konfig);
 
     QString messageUrl(Transport transport) const;

@@ -32,12 +32,23 @@ bool initialiseCurl()
     return initialised;
 }
 
+// How the response time-out of a transfer counts.
+enum class Deadline {
+    // From the moment the request goes out to the end of the answer, however
+    // busily a slow server drips it: message and update requests.
+    Total,
+    // Restarting with every byte that moves, so a slow but steady download
+    // is never cut off.
+    Idle,
+};
+
 // State of one request: the easy handle, where the answer goes and the clock
 // of the response time-out.
 struct Transfer
 {
-    explicit Transfer(int responseTimeoutMs)
+    Transfer(int responseTimeoutMs, Deadline deadlineKind)
         : responseTimeout(responseTimeoutMs)
+        , deadline(deadlineKind)
     {
     }
     ~Transfer()
@@ -64,7 +75,11 @@ struct Transfer
             optionError = CURLE_OUT_OF_MEMORY;
     }
 
-    void touch() { lastActivity = Clock::now(); }
+    void touch()
+    {
+        if (deadline == Deadline::Idle)
+            lastActivity = Clock::now();
+    }
 
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -72,11 +87,11 @@ struct Transfer
     CURLcode optionError = CURLE_OK;
 
     // The response time-out counts from the moment the request goes out
-    // (connecting has its own time-out) and restarts with every byte that
-    // moves, so a slow but steady download is never cut off.
+    // (connecting has its own time-out), by the rule of `deadline`.
     std::chrono::milliseconds responseTimeout;
+    Deadline deadline;
     bool requestSent = false;
-    Clock::time_point lastActivity;
+    Clock::time_point lastActivity; // the request went out, or (idle rule) the last byte moved
     curl_off_t uploaded = 0;
     bool timedOut = false;
 
@@ -87,9 +102,10 @@ struct Transfer
 
 int onRequestReady(void* clientp, char*, char*, int, int)
 {
+    // Called once the connection (with TLS and any proxy tunnel) is up.
     auto* transfer = static_cast<Transfer*>(clientp);
     transfer->requestSent = true;
-    transfer->touch();
+    transfer->lastActivity = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
@@ -276,12 +292,12 @@ TransferResult run(Transfer& transfer, CURLM* multi)
 
         int waitMs = kMaxPollMs;
         if (transfer.requestSent) {
-            const auto idle = Clock::now() - transfer.lastActivity;
-            if (idle >= transfer.responseTimeout) {
+            const auto elapsed = Clock::now() - transfer.lastActivity;
+            if (elapsed >= transfer.responseTimeout) {
                 transfer.timedOut = true;
                 break;
             }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer.responseTimeout - idle);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer.responseTimeout - elapsed);
             waitMs = int(std::clamp<long long>(left.count(), 1, kMaxPollMs));
         }
         state = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
@@ -290,6 +306,10 @@ TransferResult run(Transfer& transfer, CURLM* multi)
     curl_multi_remove_handle(multi, transfer.easy);
 
     if (transfer.timedOut) {
+        if (transfer.deadline == Deadline::Total) {
+            return failed(QStringLiteral("Operation timed out: the answer was not complete within %1 milliseconds")
+                              .arg(transfer.responseTimeout.count()));
+        }
         return failed(
             QStringLiteral("Operation timed out: no answer for %1 milliseconds").arg(transfer.responseTimeout.count()));
     }
@@ -363,7 +383,7 @@ TransferResult HttpTransport::post(const QString& url, const QByteArray& body)
 {
     try {
         std::lock_guard lock(m_handles->busy);
-        Transfer transfer(m_timeouts.responseMs);
+        Transfer transfer(m_timeouts.responseMs, Deadline::Total);
         if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
@@ -397,7 +417,7 @@ TransferResult HttpTransport::get(const QString& url, const QString& targetPath)
         if (!file.open(QIODevice::WriteOnly))
             return failed(QStringLiteral("Could not create %1: %2").arg(targetPath, file.errorString()));
 
-        Transfer transfer(m_timeouts.downloadIdleMs);
+        Transfer transfer(m_timeouts.downloadIdleMs, Deadline::Idle);
         transfer.file = &file;
         if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())

@@ -5,13 +5,15 @@
 
 #include <QList>
 
+#include <optional>
+
 // What a send job or update query came back with.
 struct SendResult
 {
     QList<RecipientResult> recipients; // in the job's order; empty for an update query
     // The balance of the last answer that carried one, in this job or an
-    // earlier one of the same client; 0 while no answer ever did.
-    double balance = 0.0;
+    // earlier one of the same client; unknown while no answer ever did.
+    std::optional<double> balance;
     QList<ProgramFile> programFiles; // the job's files, with the offers of the answers
 
     QList<ProgramFile> updateOffers() const

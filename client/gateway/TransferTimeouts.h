@@ -1,11 +1,14 @@
 #pragma once
 
-// Time-outs of one transfer. A response time-out counts from the moment the
-// request has gone out and restarts with every byte that moves, so a slow but
-// steady download is never cut off.
+// Time-outs of one transfer; the response time-outs count from the moment the
+// connection is up and the request goes out.
 struct TransferTimeouts
 {
     int connectMs = 5000;
-    int responseMs = 5000;      // message and update requests
-    int downloadIdleMs = 60000; // downloads of update files
+    // Message and update requests: the whole answer must have arrived by
+    // then, however busily a slow server drips it.
+    int responseMs = 5000;
+    // Downloads of update files: restarts with every byte that moves, so a
+    // slow but steady download is never cut off.
+    int downloadIdleMs = 60000;
 };

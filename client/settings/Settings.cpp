@@ -120,19 +120,14 @@ bool Settings::setValue(const TextSetting& setting, const QString& value)
     if (setting.flags.testFlag(TrimmedOnWrite))
         text = trimControls(text);
 
+    if (const QString problem = refusal(setting, value); !problem.isEmpty()) {
+        log(problem);
+        return false;
+    }
     if (setting.flags.testFlag(Scrambled)) {
-        // Anything the reader could not give back unchanged is refused rather
-        // than stored cut or mangled.
-        if (text.size() > Crypt::kMaxUnscrambledLength) {
-            log(QStringLiteral("Passwort ist länger als %1 Zeichen und wird nicht gespeichert")
-                    .arg(Crypt::kMaxUnscrambledLength));
-            return false;
-        }
         const std::optional<QString> scrambled = Crypt::Scramble(text, scrambleStartKey());
-        if (!scrambled) {
-            log(QStringLiteral("Passwort enthält ein Zeichen, das nicht gespeichert werden kann"));
-            return false;
-        }
+        if (!scrambled)
+            return false; // refusal() has said why
         text = *scrambled;
     }
 
@@ -147,6 +142,29 @@ bool Settings::setValue(const TextSetting& setting, const QString& value)
     }
 
     return m_user.writeText(setting.key, setting.valueName, text, keyCreation(setting));
+}
+
+QString Settings::readProblem(const SettingDescriptor& setting) const
+{
+    const SettingsFile& settingsFile = file(setting);
+    if (settingsFile.readable())
+        return {};
+    return QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(settingsFile.filePath());
+}
+
+QString Settings::refusal(const TextSetting& setting, const QString& value) const
+{
+    if (!setting.flags.testFlag(Scrambled))
+        return {};
+    const QString text = setting.flags.testFlag(TrimmedOnWrite) ? trimControls(value) : value;
+    // Anything the reader could not give back unchanged is refused rather
+    // than stored cut or mangled.
+    if (text.size() > Crypt::kMaxUnscrambledLength)
+        return QStringLiteral("Passwort ist länger als %1 Zeichen und wird nicht gespeichert")
+            .arg(Crypt::kMaxUnscrambledLength);
+    if (!Crypt::Scramble(text, scrambleStartKey()))
+        return QStringLiteral("Passwort enthält ein Zeichen, das nicht gespeichert werden kann");
+    return {};
 }
 
 bool Settings::setValue(const NumberSetting& setting, qint32 value)

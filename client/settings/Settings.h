@@ -35,6 +35,16 @@ public:
     std::optional<qint32> stored(const NumberSetting& setting) const;
     std::optional<bool> stored(const SwitchSetting& setting) const;
 
+    // Why the entry's file cannot be read, as a German sentence naming the
+    // file; empty when it can (or does not exist). Its values then read as
+    // missing, which must not pass for "nothing stored".
+    QString readProblem(const SettingDescriptor& setting) const;
+
+    // Why setValue refuses this value before it touches the file (a password
+    // that cannot be stored faithfully), as a German sentence; empty when it
+    // does not.
+    QString refusal(const TextSetting& setting, const QString& value) const;
+
     // Whether the value was written. Read-only entries are never written.
     bool setValue(const TextSetting& setting, const QString& value);
     bool setValue(const NumberSetting& setting, qint32 value);

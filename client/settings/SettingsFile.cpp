@@ -31,8 +31,9 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 constexpr int kLockTimeoutMs = 10000;
 constexpr int kMaxDamagedCopies = 1000; // per second
 
-// Same type as SettingsFile::Data.
-using Data = std::variant<QString, quint32>;
+// Same type as SettingsFile::Data: a text, a number, or whatever else a hand
+// edit left there, kept as it is.
+using Data = std::variant<QString, quint32, QJsonValue>;
 
 struct StoredValue
 {
@@ -90,7 +91,7 @@ enum class FileState {
     Unreadable, // exists but cannot be read: never replaced
 };
 
-std::optional<Data> parseValue(const QJsonValue& value)
+Data parseValue(const QJsonValue& value)
 {
     if (value.isString())
         return Data(value.toString());
@@ -99,11 +100,10 @@ std::optional<Data> parseValue(const QJsonValue& value)
         const qint64 number = value.toInteger(kInvalid);
         // Negative numbers are taken as their two's complement, which is what
         // a hand edit of a signed value means.
-        if (number < std::numeric_limits<qint32>::min() || number > qint64(std::numeric_limits<quint32>::max()))
-            return std::nullopt;
-        return Data(static_cast<quint32>(number));
+        if (number >= std::numeric_limits<qint32>::min() && number <= qint64(std::numeric_limits<quint32>::max()))
+            return Data(static_cast<quint32>(number));
     }
-    return std::nullopt;
+    return Data(value);
 }
 
 } // namespace
@@ -199,11 +199,10 @@ std::optional<SettingsFile::Hive> SettingsFile::Hive::parse(const QByteArray& by
         const QJsonObject values = keyIt.value().toObject();
         for (auto valueIt = values.begin(); valueIt != values.end(); ++valueIt) {
             const QString foldedName = fold(valueIt.key());
-            const std::optional<Data> data = parseValue(valueIt.value());
             // Two spellings of one name would leave open which one counts.
-            if (!data || key.values.contains(foldedName))
+            if (key.values.contains(foldedName))
                 return std::nullopt;
-            key.values.insert(foldedName, StoredValue {valueIt.key(), *data});
+            key.values.insert(foldedName, StoredValue {valueIt.key(), parseValue(valueIt.value())});
         }
     }
     return hive;
@@ -217,8 +216,10 @@ QByteArray SettingsFile::Hive::serialize() const
         for (const StoredValue& value : key.values) {
             if (const auto* text = std::get_if<QString>(&value.data))
                 values.insert(value.name, *text);
+            else if (const auto* number = std::get_if<quint32>(&value.data))
+                values.insert(value.name, qint64(*number));
             else
-                values.insert(value.name, qint64(std::get<quint32>(value.data)));
+                values.insert(value.name, std::get<QJsonValue>(value.data));
         }
         root.insert(key.path, values);
     }
@@ -297,6 +298,11 @@ const SettingsFile::Snapshot& SettingsFile::current() const
     if (!hive)
         return remember(FileState::Damaged, signature);
     return remember(FileState::Valid, signature, std::move(*hive));
+}
+
+bool SettingsFile::readable() const
+{
+    return current().state != FileState::Unreadable;
 }
 
 bool SettingsFile::keyExists(QStringView key) const

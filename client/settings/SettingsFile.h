@@ -2,6 +2,7 @@
 
 #include "base/LogSink.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,7 +18,7 @@ class Clock;
 enum class ValueStatus {
     Found,
     Missing,   // the key or the value does not exist
-    WrongType, // the value exists with the other type
+    WrongType, // the value exists with another type (the other one, or one a hand edit left)
 };
 
 template <typename T>
@@ -42,12 +43,15 @@ enum class KeyCreation {
 // the full key path, each key an object of values (strings are text values,
 // integers 32-bit number values). Key paths are key names separated by
 // backslashes; key and value names compare without regard to case and keep the
-// spelling of their first creation.
+// spelling of their first creation. A value of any other JSON type (true,
+// 1.5, null, an object; a hand edit) reads as WrongType and is kept as it is
+// until it is written.
 //
 // Every operation looks at the file again, so a value written by another
 // process is seen by the next read. Writes are read-modify-write under a lock
-// file beside the store and replace the file atomically. A damaged file reads
-// as empty; before the first write replaces it, it is moved aside and logged.
+// file beside the store and replace the file atomically. A damaged file (not
+// an object of key objects) reads as empty; before the first write replaces
+// it, it is moved aside and logged.
 class SettingsFile
 {
 public:
@@ -58,6 +62,11 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     const QString& filePath() const { return m_filePath; }
+
+    // False when the file exists but cannot be read (no permission, a
+    // symbolic link that leads nowhere readable): its values then read as
+    // missing, and no write replaces it.
+    bool readable() const;
 
     // A key exists when it was created or lies above a key that was.
     bool keyExists(QStringView key) const;
@@ -90,7 +99,7 @@ private:
     // saving (nothing changed), Reject fails without saving.
     enum class Edit { Apply, Keep, Reject };
 
-    using Data = std::variant<QString, quint32>;
+    using Data = std::variant<QString, quint32, QJsonValue>;
 
     const Snapshot& current() const;
     bool writeData(QStringView key, QStringView name, const Data& data, KeyCreation creation);

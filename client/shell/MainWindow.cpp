@@ -274,7 +274,7 @@ void MainWindow::openDatabaseFolder()
 
 void MainWindow::readConfiguration()
 {
-    m_konfig = KonfigIni::read(m_context.paths.konfigIniPath());
+    m_konfig = KonfigIni::read(m_context.paths.konfigIniPath(), m_context.log.sink());
     if (!m_konfig.databaseFile.isEmpty())
         m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.databaseFile));
     if (debug())
@@ -320,6 +320,8 @@ void MainWindow::startBackgroundServices()
 {
     m_gatewayClient =
         std::make_unique<GatewayClient>(GatewayOptions::fromKonfig(m_konfig, m_context.paths), m_context.log.sink());
+    if (const GatewayEndpoints& endpoints = m_gatewayClient->options().endpoints; !endpoints.usable())
+        m_context.log.write(endpoints.problem + QStringLiteral(" – es wird nichts gesendet"));
 
     // The proxy lines are written whatever the debug level; the password
     // itself never reaches the log.
@@ -336,6 +338,12 @@ void MainWindow::startBackgroundServices()
 
 void MainWindow::checkSender()
 {
+    // Nothing can be sent to an unusable gateway host; that outranks a
+    // missing sender.
+    if (m_gatewayClient && !m_gatewayClient->options().endpoints.usable()) {
+        setStatusText(QStringLiteral("Gateway-Host ungültig"), 2);
+        return;
+    }
     const QString sender = m_context.settings.value(SettingsKeys::kSenderNr);
     if (sender.trimmed().isEmpty())
         setStatusText(QStringLiteral("Kein Absender eingetragen"), 2);

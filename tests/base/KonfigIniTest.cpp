@@ -23,8 +23,9 @@ void PrintTo(const KonfigIni& ini, std::ostream* os)
         << " timeout=" << ini.testTimeout << " proxy_server=" << ini.proxyServer.toStdString()
         << " proxy_port=" << ini.proxyPort << " proxy_username=" << ini.proxyUsername.toStdString()
         << " proxy_password=" << ini.proxyPassword.toStdString() << " proxy_pw_required=" << ini.proxyPasswordRequired
-        << " gateway_host=" << ini.gatewayHost.toStdString() << " gateway_cafile=" << ini.gatewayCaFile.toStdString()
-        << " gateway_ports=" << ini.gatewayHttpPort << "/" << ini.gatewayHttpsPort << "}";
+        << " gateway_host=" << (ini.gatewayHost ? ini.gatewayHost->toStdString() : "(none)")
+        << " gateway_cafile=" << ini.gatewayCaFile.toStdString() << " gateway_ports=" << ini.gatewayHttpPort << "/"
+        << ini.gatewayHttpsPort << "}";
 }
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(KonfigIniTest, defaults_matchTheDocumentedValues)
     EXPECT_TRUE(ini.proxyServer.isEmpty());
     EXPECT_EQ(ini.proxyPort, 80);
     EXPECT_FALSE(ini.proxyPasswordRequired);
-    EXPECT_TRUE(ini.gatewayHost.isEmpty());
+    EXPECT_FALSE(ini.gatewayHost.has_value());
 }
 
 TEST_F(KonfigIniTest, read_missingFileOrDirectoryGivesDefaults)
@@ -171,6 +172,7 @@ TEST_F(KonfigIniTest, read_tableOfFiles)
              i.proxyPassword = u"a=b"_s;
          }},
         {"first occurrence wins even when empty", "[db]\nfile=\nfile=/x\n", [](KonfigIni&) {}},
+        {"an empty host is a host", "[gateway]\nhost=\n", [](KonfigIni& i) { i.gatewayHost = u""_s; }},
         {"CRLF and CR line ends", "[debug]\r\nlevel=2\r\n[test]\rtimeout=5\r",
          [](KonfigIni& i) {
              i.debugLevel = 2;
@@ -187,6 +189,62 @@ TEST_F(KonfigIniTest, read_tableOfFiles)
         c.expected(expected);
         EXPECT_EQ(KonfigIni::read(writeFile(c.content)), expected);
     }
+}
+
+TEST_F(KonfigIniTest, read_logsOneLinePerValueThatKeepsItsDefault)
+{
+    const QByteArray content = "[debug]\nlevel=2   ; mehr Zeilen\n"
+                               "[test]\ndonotsend=1 ; kein Versand\nnoupdate=1\ntimeout=\n"
+                               "[proxy]\nserver=p ; Kommentar\nport=70000\npassword=geheim ; x\npassword_required=ja\n"
+                               "[gateway]\nhttp_port=-1\nhttps_port=18443\n";
+    QStringList log;
+    const KonfigIni ini = KonfigIni::read(writeFile(content), [&log](const QString& line) { log << line; });
+    EXPECT_EQ(ini, defaultsWith([](KonfigIni& i) {
+                  i.noUpdate = true;
+                  i.proxyServer = u"p ; Kommentar"_s;
+                  i.proxyPassword = u"geheim ; x"_s;
+                  i.gatewayHttpsPort = 18443;
+              }));
+    EXPECT_EQ(log, (QStringList {u"konfig.ini [debug] level=2   ; mehr Zeilen ist ungültig, es gilt 0"_s,
+                                 u"konfig.ini [test] donotsend=1 ; kein Versand ist ungültig, es gilt 0"_s,
+                                 u"konfig.ini [test] timeout= ist ungültig, es gilt 0"_s,
+                                 u"konfig.ini [proxy] port=70000 ist ungültig, es gilt 80"_s,
+                                 u"konfig.ini [proxy] password_required=ja ist ungültig, es gilt 0"_s,
+                                 u"konfig.ini [gateway] http_port=-1 ist ungültig, es gilt 0"_s}));
+    EXPECT_FALSE(log.join(u'\n').contains(u"geheim"));
+
+    log.clear();
+    KonfigIni::read(testDataDir() + u"/base/konfig_latin1.ini"_s, [&log](const QString& line) { log << line; });
+    EXPECT_TRUE(log.isEmpty()) << "values that parse log nothing";
+}
+
+// The example of the README is what people copy: it must mean what it says.
+TEST_F(KonfigIniTest, readmeExample_meansWhatItsCommentsSay)
+{
+    const QString readme = QString::fromUtf8(readFile(testDataDir() + u"/../../README.md"_s));
+    const qsizetype section = readme.indexOf(u"## konfig.ini"_s);
+    ASSERT_GE(section, 0);
+    const qsizetype begin = readme.indexOf(u"```ini\n"_s, section);
+    const qsizetype end = readme.indexOf(u"```"_s, begin + 7);
+    ASSERT_TRUE(begin > 0 && end > begin);
+    QStringList log;
+    const KonfigIni ini = KonfigIni::read(writeFile(readme.mid(begin + 7, end - begin - 7).toUtf8()),
+                                          [&log](const QString& line) { log << line; });
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    EXPECT_EQ(ini, defaultsWith([](KonfigIni& i) {
+                  i.databaseFile = u"/path/to/other.mdb"_s;
+                  i.debugLevel = 1;
+                  i.doNotSend = true;
+                  i.noUpdate = true;
+                  i.proxyServer = u"proxy.example"_s;
+                  i.proxyPort = 3128;
+                  i.proxyUsername = u"user"_s;
+                  i.proxyPassword = u"secret"_s;
+                  i.gatewayHost = u"127.0.0.1:8443"_s;
+                  i.gatewayHttpPort = 18080;
+                  i.gatewayHttpsPort = 18443;
+                  i.gatewayCaFile = u"/path/to/ca.pem"_s;
+              }));
 }
 
 TEST_F(KonfigIniTest, read_binaryGarbageGivesDefaults)

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,7 +29,7 @@ protected:
     CliTest() { QDir().mkpath(programDir()); }
 
     QString programDir() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString configDir() const { return m_dir.filePath(QStringLiteral("config")); }
+    QString configDir() const { return m_dir.filePath(m_profile); }
 
     CliRun run(const QStringList& arguments, const QByteArray& input = {})
     {
@@ -39,6 +41,32 @@ protected:
         env.insert(QStringLiteral("TAVRIN_DATA_DIR"), m_dir.filePath(QStringLiteral("data")));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(TAVRIN_CLI_PATH), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // The same through a shell script, so that arguments can be any bytes,
+    // also ones that are no UTF-8.
+    CliRun runBytes(const QList<QByteArray>& arguments, const QByteArray& input = {})
+    {
+        QByteArray script = "exec '" TAVRIN_CLI_PATH "'";
+        for (QByteArray argument : arguments)
+            script += " '" + argument.replace("'", "'\\''") + '\'';
+        const QString path = m_dir.filePath(QStringLiteral("run.sh"));
+        if (!writeFile(path, script + '\n'))
+            return {};
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), programDir());
+        env.insert(QStringLiteral("TAVRIN_CONFIG_DIR"), configDir());
+        env.insert(QStringLiteral("TAVRIN_MACHINE_CONFIG_DIR"), m_dir.filePath(QStringLiteral("machine")));
+        env.insert(QStringLiteral("TAVRIN_DATA_DIR"), m_dir.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("/bin/sh"), {path});
         process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -73,6 +101,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QString m_profile = QStringLiteral("config");
     std::unique_ptr<SimProcess> m_sim;
 };
 
@@ -94,8 +123,8 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
                   .exitCode,
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("SMSlength")}).out,
-              QStringLiteral("0\n"))
-        << "the stored value, not the length the program falls back to";
+              QStringLiteral("918\n"))
+        << "the length the program uses for a stored 0";
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("FlashSMSOK"),
                    QStringLiteral("ja")})
                   .exitCode,
@@ -252,4 +281,146 @@ TEST_F(CliTest, sendWithoutCredentialsOrWithBadArgumentsSendsNothing)
         EXPECT_TRUE(result.err.contains(QStringLiteral("Aufruf:")));
     }
     EXPECT_TRUE(m_sim->recordedLines().empty());
+}
+
+TEST_F(CliTest, sendToAnUnusableGatewayHostSendsNothing)
+{
+    startGateway();
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
+                  "K\n")
+                  .exitCode,
+              0);
+    writeKonfig(
+        QStringLiteral("[gateway]\nhost=127.0.0.1:%1/api\n[proxy]\nport=drei\n").arg(m_sim->httpPort()).toUtf8());
+    const CliRun result = run({QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
+                               QStringLiteral("--text"), QStringLiteral("Hallo")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:")))
+        << result.err.toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("] – es wird nichts gesendet"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("konfig.ini [proxy] port=drei ist ungültig, es gilt 80")));
+    EXPECT_TRUE(m_sim->recordedLines().empty());
+}
+
+// Faults of the command line: each case runs on a settings profile of its own
+// against one gateway.
+TEST_F(CliTest, commandLineFaultsAreRefusedOrReportedAsTheyAre)
+{
+    startGateway({QStringLiteral("--close"), QStringLiteral("0700")});
+    const QString kRoot = QStringLiteral("\\SOFTWARE\\Tavrin\\SMS");
+    const auto settingsFile = [this] { return configDir() + QStringLiteral("/settings.json"); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        QList<QByteArray> arguments;
+        QByteArray input;
+        int exitCode;
+        const char* out; // exactly
+        const char* err; // contained; "" when nothing may be said
+    };
+    const Case cases[] = {
+        {"no answer carried a balance",
+         {},
+         {"send", "--to", "0700", "--text", "Hallo"},
+         {},
+         1,
+         "0700\t-1\nGuthaben: unbekannt\n",
+         ""},
+        {"length not stored",
+         {},
+         {"settings", "get", "SMSlength"},
+         {},
+         0,
+         "918\n",
+         "SMSlength: Standardwert (kein gültiger Wert gespeichert)"},
+        {"length stored as 0",
+         [&] { ASSERT_TRUE(SettingsFile(settingsFile()).writeNumber(kRoot, u"SMSlength", 0)); },
+         {"settings", "get", "smslength"},
+         {},
+         0,
+         "918\n",
+         "SMSlength: Standardwert (gespeichert ist 0)"},
+        {"history length stored as 0",
+         [&] { ASSERT_TRUE(SettingsFile(settingsFile()).writeNumber(kRoot, u"HistoryLength", 0)); },
+         {"settings", "get", "HistoryLength"},
+         {},
+         0,
+         "20\n",
+         "HistoryLength: Standardwert (gespeichert ist 0)"},
+        {"length stored as 300",
+         [&] { ASSERT_TRUE(SettingsFile(settingsFile()).writeNumber(kRoot, u"SMSlength", 300)); },
+         {"settings", "get", "SMSlength"},
+         {},
+         0,
+         "300\n",
+         ""},
+        {"empty standard input keeps the key",
+         {},
+         {"settings", "set", "Apikey", "-"},
+         "\n",
+         2,
+         "",
+         "kam kein Wert; Apikey bleibt unverändert"},
+        {"key on the command line works with a warning",
+         {},
+         {"settings", "set", "Apikey", "NEU"},
+         {},
+         0,
+         "",
+         "Warnung: Apikey auf der Befehlszeile ist für andere Benutzer"},
+        {"refused password says why",
+         {},
+         {"settings", "set", "Password", "-"},
+         QByteArray(300, 'p') + '\n',
+         1,
+         "",
+         "Password konnte nicht gespeichert werden: Passwort ist länger als 255 Zeichen"},
+        {"unreadable settings file",
+         [&] {
+             QFile::remove(settingsFile());
+             ASSERT_TRUE(QFile::link(settingsFile(), settingsFile())) << "a link to itself cannot be read";
+         },
+         {"settings", "get", "SenderNr"},
+         {},
+         1,
+         "",
+         "kann nicht gelesen werden"},
+        {"message text that is no UTF-8",
+         {},
+         {"send", "--to", "0171", "--text",
+          "Gr\xfc\xdf"
+          "e"},
+         {},
+         2,
+         "",
+         "Der Nachrichtentext (--text) ist kein gültiger UTF-8-Text."},
+    };
+    int profile = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_profile = QStringLiteral("profile%1").arg(++profile);
+        ASSERT_EQ(runBytes({"settings", "set", "Apikey", "-"}, "KEY\n").exitCode, 0);
+        if (c.prepare)
+            c.prepare();
+        const size_t requests = m_sim->recordedLines().size();
+
+        const CliRun result = runBytes(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.out, QString::fromUtf8(c.out));
+        if (*c.err) {
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.err))) << result.err.toStdString();
+        } else {
+            EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        }
+        if (c.exitCode == 2) {
+            EXPECT_EQ(m_sim->recordedLines().size(), requests) << "nothing is sent after a refusal";
+        }
+        if (QFileInfo(settingsFile()).isReadable()) {
+            EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Apikey")}).out,
+                      QStringLiteral("gesetzt\n"))
+                << "the key is never erased by a fault";
+        }
+    }
 }

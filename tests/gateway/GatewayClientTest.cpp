@@ -131,7 +131,8 @@ TEST_F(GatewayClientTest, smsJobSendsOneExactBodyPerRecipient)
     EXPECT_EQ(result.recipients[0].code, 0);
     EXPECT_EQ(result.recipients[1].code, 0);
     EXPECT_EQ(result.recipients[1].recipient.name, QStringLiteral("Erika")) << "each result names its recipient";
-    EXPECT_DOUBLE_EQ(result.balance, 99.82) << "100.00 less two messages at 0.09";
+    ASSERT_TRUE(result.balance.has_value());
+    EXPECT_DOUBLE_EQ(*result.balance, 99.82) << "100.00 less two messages at 0.09";
     EXPECT_EQ(m_log, QStringList({QStringLiteral("SendData"), QStringLiteral("Datenübertragung erfolgreich"),
                                   QStringLiteral("Datenübertragung erfolgreich")}));
 }
@@ -211,18 +212,78 @@ TEST_F(GatewayClientTest, answersGiveOneCodePerRecipient)
     }
 }
 
+TEST_F(GatewayClientTest, jsonErrorPageOfAProxyIsNotSent)
+{
+    TransportTestServer proxyLike;
+    proxyLike.http().Post("/api/message/", [](const httplib::Request& request, httplib::Response& response) {
+        const bool broken = request.body.find(R"("dnr":"0500")") != std::string::npos;
+        response.status = broken ? 500 : 200;
+        response.set_content(broken ? "{}" : R"({"success":true})", "application/json");
+    });
+    ASSERT_TRUE(proxyLike.start());
+    GatewayEndpoints endpoints;
+    endpoints.host = QStringLiteral("127.0.0.1");
+    endpoints.httpPort = proxyLike.port();
+    useEndpoints(endpoints);
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0500"), QString()},
+                      {2, QString(), QStringLiteral("0200"), QString()}};
+    const SendResult result = client().send(sms);
+    ASSERT_EQ(result.recipients.size(), 2);
+    EXPECT_EQ(result.recipients[0].code, -1);
+    EXPECT_EQ(result.recipients[1].code, 0);
+    EXPECT_EQ(m_log.filter(QStringLiteral("HTTP-Status:[500]")).size(), 1);
+    // Closes the kept-alive connection, so the server stops at once.
+    remakeClient();
+}
+
+TEST_F(GatewayClientTest, unusableHostSendsNothingAnywhere)
+{
+    // Any request that left the client would reach this "proxy".
+    TransportTestServer proxy;
+    proxy.http().set_error_handler([](const httplib::Request&, httplib::Response& response) { response.status = 502; });
+    ASSERT_TRUE(proxy.start());
+    KonfigIni konfig;
+    konfig.gatewayHost = QStringLiteral("127.0.0.1:8443   ; lokales Gateway");
+    konfig.proxyServer = QStringLiteral("127.0.0.1");
+    konfig.proxyPort = proxy.port();
+    AppPaths paths;
+    paths.programDir = m_dir.filePath(QStringLiteral("program"));
+    m_options = GatewayOptions::fromKonfig(konfig, paths);
+    ASSERT_FALSE(m_options.endpoints.usable());
+
+    SendJob sms = job();
+    sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()},
+                      {2, QString(), QStringLiteral("0200"), QString()}};
+    for (const Transport transport : {Transport::Http, Transport::Https}) {
+        sms.transport = transport;
+        const SendResult result = client().send(sms);
+        ASSERT_EQ(result.recipients.size(), 2);
+        for (const RecipientResult& outcome : result.recipients)
+            EXPECT_EQ(outcome.code, -1);
+    }
+    SendJob update = job();
+    update.request = RequestType::Update;
+    client().send(update);
+    EXPECT_FALSE(client().download(QStringLiteral("http://127.0.0.1/download/"), QStringLiteral("a.zip"), QString()));
+    remakeClient();
+    EXPECT_EQ(proxy.connectionCount(), 0);
+    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[Gateway-Host in konfig.ini ungültig: [127.0.0.1:8443")).size(), 5);
+}
+
 TEST_F(GatewayClientTest, jobWithoutRecipientsSendsNothing)
 {
     ASSERT_TRUE(startSim());
     SendJob sms = job();
     sms.recipients = {{1, QString(), QStringLiteral("0100"), QString()}};
-    const double balance = client().send(sms).balance;
-    ASSERT_GT(balance, 0.0);
+    const std::optional<double> balance = client().send(sms).balance;
+    ASSERT_TRUE(balance.has_value());
+    ASSERT_GT(*balance, 0.0);
     sms.recipients.clear();
     const SendResult result = client().send(sms);
     EXPECT_EQ(recorded().size(), 1);
     EXPECT_TRUE(result.recipients.isEmpty());
-    EXPECT_DOUBLE_EQ(result.balance, balance);
+    EXPECT_EQ(result.balance, balance);
 }
 
 TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
@@ -240,7 +301,7 @@ TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
         EXPECT_EQ(outcome.code, -1);
     EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[")).size(), 3);
     EXPECT_EQ(m_log.filter(QStringLiteral("!! Datenübertragung Fehler")).size(), 3);
-    EXPECT_DOUBLE_EQ(result.balance, 0.0);
+    EXPECT_FALSE(result.balance.has_value()) << "no answer carried one";
 }
 
 TEST_F(GatewayClientTest, slowGatewayIsAFailedTransfer)

@@ -120,16 +120,12 @@ TEST(GatewayAnswer, resultCodesFollowErrorThenSuccessAndErrortext)
         {R"({"error":{}})", -1},
         {R"({"error":true,"success":true})", 0},
         {R"({"success":true,"errortext":"no credit"})", 0},
-        {R"({"success":false})", 0},
         {R"({"success":false,"errortext":"invalid apikey / userdata"})", 10},
         {R"({"success":false,"errortext":"no credit"})", 20},
         {R"({"success":false,"errortext":"invalid data"})", 30},
         {R"({"success":false,"errortext":"invalid data / unknown"})", -1},
-        {R"({"success":false,"errortext":"No Credit"})", 0},
-        {R"({"success":false,"errortext":"something else"})", 0},
         {R"({"error":true,"success":false,"errortext":"something else"})", -1},
         {R"({"error":true,"success":false,"errortext":"no credit"})", 20},
-        {R"({"success":false,"errortext":20})", 0},
         {R"({"success":0,"errortext":"invalid data"})", 30},
     };
     for (const Case& c : cases) {
@@ -137,6 +133,50 @@ TEST(GatewayAnswer, resultCodesFollowErrorThenSuccessAndErrortext)
         EXPECT_EQ(answer.code, c.code) << c.answer;
         EXPECT_TRUE(answer.parseError.isEmpty()) << c.answer;
     }
+}
+
+// Only the gateway's word makes a message sent: not an error status of a
+// proxy, not a refusal of an unknown reason, and an unreadable balance only
+// leaves the balance unknown.
+TEST(GatewayAnswer, statusRefusalAndBalanceDecideWhetherItWasSent)
+{
+    struct Case
+    {
+        int status;
+        const char* answer;
+        int code;
+        std::optional<double> balance;
+    };
+    const Case cases[] = {
+        {500, R"({})", -1, std::nullopt},
+        {503, R"({"success":false,"errortext":"server busy"})", -1, std::nullopt},
+        {502, R"({"error":false,"balance":3})", -1, 3.0},
+        {404, R"({"success":false,"errortext":"no credit"})", 20, std::nullopt},
+        {500, R"({"success":true,"balance":4.5})", 0, 4.5},
+        {500, R"({"error":true,"success":true})", 0, std::nullopt},
+        {301, R"({"success":"yes"})", 0, std::nullopt},
+        {204, R"({})", 0, std::nullopt},
+        {200, R"({"success":false})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":"something else"})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":"No Credit"})", -1, std::nullopt},
+        {200, R"({"success":false,"errortext":20})", -1, std::nullopt},
+        {200, R"({"success":true,"balance":1e400})", 0, std::nullopt},
+        {200, R"({"success":true,"balance":-1E+400})", 0, std::nullopt},
+        {200, R"({"error":1e400})", -1, std::nullopt},
+        {200, R"({"success":true,"errortext":"1e400","balance":"2"})", 0, 2.0},
+        {200, R"({"success":true,"balance":1e400)", -1, std::nullopt},
+        {200, R"({"success":true,"balance":1e400e5})", -1, std::nullopt},
+        {200, R"({"success":true,"balance":01e400})", -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const GatewayAnswer answer = GatewayAnswer::read(QByteArray(c.answer), c.status);
+        EXPECT_EQ(answer.code, c.code) << c.status << ' ' << c.answer;
+        EXPECT_EQ(answer.balance, c.balance) << c.status << ' ' << c.answer;
+    }
+    const GatewayAnswer offer =
+        GatewayAnswer::read(R"({"success":true,"files":[{"filename":"a","version":1e999}],"balance":1e400})");
+    ASSERT_EQ(offer.files.size(), 1);
+    EXPECT_EQ(offer.files[0].version, QStringLiteral("1e999"));
 }
 
 TEST(GatewayAnswer, balanceIsANumberOrNumericText)
@@ -194,12 +234,12 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
 {
     struct Case
     {
-        const char* host;
+        const char* host; // nullptr: no `host` key
         int httpPort, httpsPort;
         const char *message, *secureMessage, *update;
     };
     const Case cases[] = {
-        {"", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
+        {nullptr, 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
          "https://api.tavrin.de/api/update/"},
         {"127.0.0.1:8443", 0, 0, "http://127.0.0.1:8443/api/message/", "https://127.0.0.1:8443/api/message/",
          "https://127.0.0.1:8443/api/update/"},
@@ -207,17 +247,34 @@ TEST(GatewayEndpoints, hostAndPortsComeFromKonfig)
          "https://127.0.0.1:18443/api/update/"},
         {"[::1]:9000", 0, 0, "http://[::1]:9000/api/message/", "https://[::1]:9000/api/message/",
          "https://[::1]:9000/api/update/"},
-        {"bad host/with/path", 0, 0, "http://api.tavrin.de/api/message/", "https://api.tavrin.de/api/message/",
-         "https://api.tavrin.de/api/update/"},
+        {" gateway.test ", 0, 0, "http://gateway.test/api/message/", "https://gateway.test/api/message/",
+         "https://gateway.test/api/update/"},
     };
     for (const Case& c : cases) {
         KonfigIni konfig;
-        konfig.gatewayHost = QString::fromUtf8(c.host);
+        if (c.host)
+            konfig.gatewayHost = QString::fromUtf8(c.host);
         konfig.gatewayHttpPort = c.httpPort;
         konfig.gatewayHttpsPort = c.httpsPort;
         const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
+        EXPECT_TRUE(endpoints.usable()) << c.host;
         EXPECT_EQ(endpoints.messageUrl(Transport::Http).toStdString(), c.message) << c.host;
         EXPECT_EQ(endpoints.messageUrl(Transport::Https).toStdString(), c.secureMessage) << c.host;
         EXPECT_EQ(endpoints.updateUrl().toStdString(), c.update) << c.host;
+    }
+}
+
+// A mistyped host of a test set-up must not turn into the maker's real host.
+TEST(GatewayEndpoints, unusableHostIsAProblemNotTheDefault)
+{
+    for (const char* host : {"bad host/with/path", "", "   ", "127.0.0.1:8443   ; Kommentar", "127.0.0.1:99999",
+                             "http://127.0.0.1:8443", "user@127.0.0.1", "127.0.0.1?x", "127.0.0.1:port"}) {
+        KonfigIni konfig;
+        konfig.gatewayHost = QString::fromUtf8(host);
+        const GatewayEndpoints endpoints = GatewayEndpoints::fromKonfig(konfig);
+        EXPECT_FALSE(endpoints.usable()) << host;
+        EXPECT_TRUE(endpoints.problem.contains(QString::fromUtf8(host))) << endpoints.problem.toStdString();
+        EXPECT_FALSE(endpoints.messageUrl(Transport::Https).contains(u"api.tavrin.de")) << host;
+        EXPECT_FALSE(endpoints.updateUrl().contains(u"api.tavrin.de")) << host;
     }
 }

@@ -176,6 +176,23 @@ protected:
             m_gate.waitAtMost(std::chrono::milliseconds(std::stoi(request.get_param_value("ms"))));
             response.set_content("late", "text/plain");
         });
+        // One byte every `ms` milliseconds, `bytes` in all: busy, but slow.
+        const auto drip = [this](const httplib::Request& request, httplib::Response& response) {
+            const int bytes = std::stoi(request.get_param_value("bytes"));
+            const auto gap = std::chrono::milliseconds(std::stoi(request.get_param_value("ms")));
+            response.set_chunked_content_provider("text/plain", [this, bytes, gap,
+                                                                 sent = 0](size_t, httplib::DataSink& sink) mutable {
+                if (sent == bytes) {
+                    sink.done();
+                    return true;
+                }
+                if (sent++ > 0)
+                    m_gate.waitAtMost(gap);
+                return sink.write("x", 1);
+            });
+        };
+        http.Post("/drip", drip);
+        http.Get("/drip", drip);
         http.Post("/big", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'), "text/plain");
         });
@@ -323,7 +340,7 @@ TEST_F(HttpTransportTest, timeouts_defaultToTheGatewaysAndCanBeSet)
     m_transport.setTimeouts({5000, 300, 400});
     const TransferResult post = m_transport.post(m_server.url(QStringLiteral("/slow?ms=1500")), "{}");
     EXPECT_FALSE(post.completed);
-    EXPECT_TRUE(post.error.contains(QStringLiteral("no answer for 300 milliseconds"))) << text(post.error);
+    EXPECT_TRUE(post.error.contains(QStringLiteral("not complete within 300 milliseconds"))) << text(post.error);
 
     const QString target = path(QStringLiteral("slow.bin"));
     const TransferResult get = m_transport.get(m_server.url(QStringLiteral("/slowfile?ms=1500")), target);
@@ -334,6 +351,24 @@ TEST_F(HttpTransportTest, timeouts_defaultToTheGatewaysAndCanBeSet)
     m_transport.setTimeouts({5000, 300, 3000});
     EXPECT_TRUE(m_transport.get(m_server.url(QStringLiteral("/slowfile?ms=1000")), target).completed)
         << "the download has its own time-out";
+}
+
+TEST_F(HttpTransportTest, post_dripFedAnswerIsCutOffAtTheLimit_whileADownloadMayTakeLonger)
+{
+    m_transport.setTimeouts({5000, 1000, 1000});
+    // The drip would take 40 x 150 ms = 6 s; the limit counts to the end of the answer.
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResult post = m_transport.post(m_server.url(QStringLiteral("/drip?bytes=40&ms=150")), "{}");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(post.completed) << text(post.text);
+    EXPECT_TRUE(post.error.contains(QStringLiteral("not complete within 1000 milliseconds"))) << text(post.error);
+    EXPECT_LT(took, std::chrono::milliseconds(4000));
+
+    // 12 x 150 ms is longer than the idle limit, but no gap is.
+    const QString target = path(QStringLiteral("drip.bin"));
+    const TransferResult get = m_transport.get(m_server.url(QStringLiteral("/drip?bytes=12&ms=150")), target);
+    ASSERT_TRUE(get.completed) << text(get.error);
+    EXPECT_EQ(readFile(target), QByteArray(12, 'x'));
 }
 
 TEST_F(HttpTransportTest, post_answerOverTheSizeLimit_failsInsteadOfFillingMemory)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -242,6 +243,44 @@ TEST_F(SettingsFileTest, handWrittenFile_acceptsSurplusBackslashesAndSignedNumbe
     EXPECT_EQ(m_file.readText(kRoot, u"User").value, QStringLiteral("x"));
 }
 
+// A hand edit that leaves one value of another JSON type hides that value
+// alone; the file stays in use and keeps the value until it is written.
+TEST_F(SettingsFileTest, valueOfAnotherJsonType_readsAsWrongType_andTheRestOfTheFileIsKept)
+{
+    const QByteArray odd[] = {"true", "false", "null", "1.5", "4294967296", "-2147483649", "{}", "[1]"};
+    for (const QByteArray& value : odd) {
+        SCOPED_TRACE(value.toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.json"));
+        ASSERT_TRUE(writeFile(file, R"({ "SOFTWARE\\Tavrin\\SMS": { "secureOK": )" + value
+                                        + R"(, "SenderNr": "Tavrin", "SMSlength": 160 } })"));
+        QStringList log;
+        SettingsFile store(
+            file, [&log](const QString& line) { log.append(line); }, &m_clock);
+
+        EXPECT_EQ(store.readNumber(kRoot, u"secureOK").status, ValueStatus::WrongType);
+        EXPECT_EQ(store.readText(kRoot, u"secureOK").status, ValueStatus::WrongType);
+        EXPECT_EQ(store.readText(kRoot, u"SenderNr").value, QStringLiteral("Tavrin"));
+        EXPECT_EQ(store.readNumber(kRoot, u"SMSlength").value, 160u);
+        EXPECT_EQ(store.valueNames(kRoot),
+                  (QStringList {QStringLiteral("secureOK"), QStringLiteral("SenderNr"), QStringLiteral("SMSlength")}));
+
+        ASSERT_TRUE(store.writeNumber(kRoot, u"HistoryOK", 1));
+        EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("settings.json")})
+            << "nothing is moved aside";
+        const QJsonObject values =
+            QJsonDocument::fromJson(readFile(file)).object().value(QStringLiteral("SOFTWARE\\Tavrin\\SMS")).toObject();
+        EXPECT_EQ(values.value(QStringLiteral("secureOK")), QJsonDocument::fromJson("[" + value + "]").array().at(0))
+            << "kept as it was";
+        EXPECT_EQ(values.value(QStringLiteral("SenderNr")).toString(), QStringLiteral("Tavrin"));
+        EXPECT_EQ(values.value(QStringLiteral("HistoryOK")).toInt(), 1);
+
+        ASSERT_TRUE(store.writeNumber(kRoot, u"secureOK", 1));
+        EXPECT_EQ(store.readNumber(kRoot, u"secureOK").value, 1u) << "a write gives it its type";
+    }
+}
+
 struct DamagedCase
 {
     const char* name;
@@ -257,10 +296,6 @@ TEST_F(SettingsFileTest, damagedFile_readsEmpty_firstWriteKeepsItAsideAndLogs)
         {"cut off json", R"({ "SOFTWARE\\Tavrin\\SMS": { "User": "1)"},
         {"json array", R"([ { "SOFTWARE\\Tavrin\\SMS": { "User": "1" } } ])"},
         {"key not an object", R"({ "SOFTWARE\\Tavrin\\SMS": 5 })"},
-        {"value a boolean", R"({ "SOFTWARE\\Tavrin\\SMS": { "User": true } })"},
-        {"value a fraction", R"({ "SOFTWARE\\Tavrin\\SMS": { "SMSlength": 1.5 } })"},
-        {"value beyond 32 bits", R"({ "SOFTWARE\\Tavrin\\SMS": { "SMSlength": 4294967296 } })"},
-        {"value an object", R"({ "SOFTWARE\\Tavrin\\SMS": { "User": {} } })"},
         {"one name spelt twice", R"({ "SOFTWARE\\Tavrin\\SMS": { "User": "1", "USER": "2" } })"},
         {"empty key path", R"({ "\\": { "User": "1" } })"},
         {"empty file", ""},

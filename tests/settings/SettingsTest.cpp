@@ -411,6 +411,29 @@ TEST_F(SettingsTest, valueOfTheWrongType_readsAsMissingAndLogsItsNameOnly)
     EXPECT_FALSE(logText().contains(QStringLiteral("918918")));
 }
 
+TEST_F(SettingsTest, handEditedValueOfAnotherJsonType_hidesOnlyItself)
+{
+    ASSERT_TRUE(m_settings.setValue(kSenderNr, QStringLiteral("Tavrin")));
+    ASSERT_TRUE(m_settings.setValue(kApikey, QStringLiteral("KEY-1")));
+    ASSERT_TRUE(m_settings.setValue(kDeliveryOK, true));
+    QByteArray content = userFileContent();
+    ASSERT_TRUE(content.contains("\"DeliveryOK\": 1"));
+    content.replace("\"DeliveryOK\": 1", "\"secureOK\": true, \"SMSlength\": 160.5, \"DeliveryOK\": 1");
+    ASSERT_TRUE(writeFile(userPath(), content));
+
+    EXPECT_FALSE(m_settings.value(kSecureOK));
+    EXPECT_EQ(m_settings.value(kSMSlength), 918);
+    EXPECT_EQ(m_settings.value(kSenderNr), QStringLiteral("Tavrin"));
+    EXPECT_EQ(m_settings.value(kApikey), QStringLiteral("KEY-1"));
+    EXPECT_TRUE(m_settings.value(kDeliveryOK));
+    EXPECT_EQ(m_log, (QStringList {QStringLiteral("Einstellung secureOK hat einen falschen Typ"),
+                                   QStringLiteral("Einstellung SMSlength hat einen falschen Typ")}));
+
+    ASSERT_TRUE(m_settings.setValue(kHistoryOK, true));
+    EXPECT_EQ(m_settings.value(kSenderNr), QStringLiteral("Tavrin")) << "the next write keeps the file";
+    EXPECT_TRUE(userFileContent().contains("\"secureOK\": true"));
+}
+
 TEST_F(SettingsTest, writers_returnFalseWhenTheStoreCannotBeWritten)
 {
     ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("blocker")), {}));

@@ -256,6 +256,21 @@ TEST(MainWindow, proxyLinesAreWrittenWhateverTheDebugLevel)
     EXPECT_FALSE(log.contains(QStringLiteral("Proxy Password")));
 }
 
+TEST(MainWindow, unusableGatewayHostAndUnparsedKonfigValuesAreLogged)
+{
+    MainWindowFixture f;
+    f.writeKonfig("[gateway]\nhost=127.0.0.1:8443 ; lokal\n[test]\ndonotsend=1 ; Test\n");
+    MainWindow& form = f.start();
+    EXPECT_TRUE(f.logText().contains(QStringLiteral("konfig.ini [test] donotsend=1 ; Test ist ungültig, es gilt 0")))
+        << "values of konfig.ini that do not parse are logged";
+    EXPECT_TRUE(f.logText().contains(
+        QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:8443 ; lokal] – es wird nichts gesendet")))
+        << f.logText().toStdString();
+    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Gateway-Host ungültig"));
+    ASSERT_NE(form.gatewayClient(), nullptr);
+    EXPECT_FALSE(form.gatewayClient()->options().endpoints.usable());
+}
+
 TEST(MainWindow, testModePaintsTheWindowYellow)
 {
     MainWindowFixture f;
