@@ -46,6 +46,7 @@ public:
     void showError(const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
     void showInformation(const QString&) override { }
     bool confirm(const QString&) override { return false; }
+    bool confirmWarning(const QString&) override { return false; }
 };
 
 class NoUrls final : public UrlOpener
