@@ -25,6 +25,7 @@ struct OwnContactRecord
     QString fax;           // telefax
     QString fileAs;
 };
+Q_DECLARE_TYPEINFO(OwnContactRecord, Q_RELOCATABLE_TYPE);
 
 // The table kontakte. Every method opens nothing itself: the caller has
 // (re)opened the connection. Failures come back as nullopt or false with

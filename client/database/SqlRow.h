@@ -41,3 +41,6 @@ private:
     QSharedPointer<const QStringList> m_columns;
     QVariantList m_values;
 };
+
+// Rows are moved, not copied, when a result list grows.
+Q_DECLARE_TYPEINFO(SqlRow, Q_RELOCATABLE_TYPE);
