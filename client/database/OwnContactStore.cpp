@@ -43,15 +43,11 @@ void OwnContactStore::bindValues(SqlStatement& statement, const OwnContactRecord
 
 std::optional<QList<OwnContactRecord>> OwnContactStore::list(SqlStatement& statement)
 {
-    const std::optional<QList<SqlRow>> rows = statement.select();
-    if (!rows) {
+    QList<OwnContactRecord> contacts;
+    if (!statement.selectEach([&contacts](const SqlRow& row) { contacts.append(fromRow(row)); })) {
         m_lastError = statement.lastError();
         return std::nullopt;
     }
-    QList<OwnContactRecord> contacts;
-    contacts.reserve(rows->size());
-    for (const SqlRow& row : *rows)
-        contacts.append(fromRow(row));
     return contacts;
 }
 

@@ -36,6 +36,7 @@ public:
     static QDateTime zeroDate();
 
 private:
+    friend class SqlStatement; // refills one row object while it reads
     qsizetype indexOf(QStringView column) const;
 
     QSharedPointer<const QStringList> m_columns;

@@ -171,9 +171,14 @@ bool SqlStatement::bind(const QString& name, const QVariant& value)
 std::optional<QList<SqlRow>> SqlStatement::select()
 {
     QList<SqlRow> rows;
-    if (!run(&rows))
+    if (!selectEach([&rows](const SqlRow& row) { rows.append(row); }))
         return std::nullopt;
     return rows;
+}
+
+bool SqlStatement::selectEach(const std::function<void(const SqlRow&)>& visit)
+{
+    return run(&visit);
 }
 
 bool SqlStatement::exec()
@@ -181,7 +186,7 @@ bool SqlStatement::exec()
     return run(nullptr);
 }
 
-bool SqlStatement::run(QList<SqlRow>* rows)
+bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
 {
     m_rowsAffected = 0;
     m_lastInsertId = QVariant();
@@ -218,26 +223,27 @@ bool SqlStatement::run(QList<SqlRow>* rows)
         return false;
     }
 
-    if (!rows) {
+    if (!visit) {
         m_rowsAffected = query.numRowsAffected();
         m_lastInsertId = query.lastInsertId();
         return true;
     }
 
     const QSqlRecord record = query.record();
+    const int count = record.count();
     auto columns = QSharedPointer<QStringList>::create();
-    for (int column = 0; column < record.count(); ++column)
+    for (int column = 0; column < count; ++column)
         columns->append(record.fieldName(column));
+    // One row object, refilled: a visitor that keeps a copy makes the next
+    // fill detach, so what it kept never changes.
+    SqlRow row(columns, QVariantList(count));
     while (query.next()) {
-        QVariantList values;
-        values.reserve(record.count());
-        for (int column = 0; column < record.count(); ++column)
-            values << query.value(column);
-        rows->append(SqlRow(columns, std::move(values)));
+        for (int column = 0; column < count; ++column)
+            row.m_values[column] = query.value(column);
+        (*visit)(row);
     }
     if (query.lastError().isValid()) {
         m_lastError = errorText(query.lastError());
-        rows->clear();
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class DatabaseConnection;
@@ -38,6 +39,10 @@ public:
     bool bind(const QString& name, const QVariant& value);
 
     std::optional<QList<SqlRow>> select();
+    // Hands every row to visit, one after the other, in one row object that
+    // is refilled for the next row (copy it to keep it). Reads to the end
+    // before returning; on false, whatever was visited is to be dropped.
+    bool selectEach(const std::function<void(const SqlRow&)>& visit);
     bool exec();
 
     int rowsAffected() const { return m_rowsAffected; }
@@ -54,7 +59,7 @@ private:
 
     SqlStatement(DatabaseConnection& connection, const QString& text, bool parameters);
     void prepare(const QString& jet);
-    bool run(QList<SqlRow>* rows);
+    bool run(const std::function<void(const SqlRow&)>* visit);
 
     DatabaseConnection* m_connection;
     bool m_parameters = true;
