@@ -212,7 +212,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless unless a platform is asked for (xcb on a display measures
+    // what a user on a desktop waits for).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--start-in") == 0)
         return startIn(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
