@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/TableStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct DistributionListMemberRecord
 
 // The table verteilerlistedaten. The caller has (re)opened the connection
 // and runs multi-row writes inside one transaction.
-class DistributionListMemberStore
+class DistributionListMemberStore : public TableStore
 {
 public:
     explicit DistributionListMemberStore(DatabaseConnection& connection);
@@ -27,10 +29,4 @@ public:
     std::optional<QList<DistributionListMemberRecord>> members(qint32 listId);
     bool insert(qint32 listId, const QString& fullName, const QString& phone);
     bool removeAll(qint32 listId);
-
-    const QString& lastError() const { return m_lastError; }
-
-private:
-    DatabaseConnection& m_connection;
-    QString m_lastError;
 };

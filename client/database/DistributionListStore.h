@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/TableStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct DistributionListSummary
 // The table verteilerliste: the names of the saved distribution lists. Their
 // members are in verteilerlistedaten (DistributionListMemberStore). The
 // caller has (re)opened the connection.
-class DistributionListStore
+class DistributionListStore : public TableStore
 {
 public:
     explicit DistributionListStore(DatabaseConnection& connection);
@@ -31,10 +33,4 @@ public:
     std::optional<qint32> idByName(const QString& name);
     std::optional<qint32> insert(const QString& name);
     bool remove(qint32 id);
-
-    const QString& lastError() const { return m_lastError; }
-
-private:
-    DatabaseConnection& m_connection;
-    QString m_lastError;
 };

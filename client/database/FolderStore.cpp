@@ -6,79 +6,56 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<FolderRecord> folders(const QList<SqlRow>& rows)
+FolderRecord folderFromRow(const SqlRow& row)
 {
-    QList<FolderRecord> result;
-    result.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        result.append({row.integer(u"ID"), row.text(u"groupname")});
-    return result;
+    return {row.integer(u"ID"), row.text(u"groupname")};
 }
 
 } // namespace
 
 FolderStore::FolderStore(DatabaseConnection& connection)
-    : m_connection(connection)
+    : TableStore(connection)
 {
 }
 
 std::optional<QList<FolderRecord>> FolderStore::list()
 {
-    SqlStatement statement(m_connection,
+    SqlStatement statement(connection(),
                            QStringList {u"SELECT * FROM gruppen"_s, u"WHERE ID>1"_s, u"ORDER BY groupname"_s});
-    const std::optional<QList<SqlRow>> rows = statement.select();
-    if (!rows) {
-        m_lastError = statement.lastError();
-        return std::nullopt;
-    }
-    return folders(*rows);
+    return select<FolderRecord>(statement, folderFromRow);
 }
 
 std::optional<FolderRecord> FolderStore::byId(qint32 id)
 {
-    m_lastError.clear();
-    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM gruppen"_s, u"WHERE ID=:ID"_s});
+    clearError();
+    SqlStatement statement(connection(), QStringList {u"SELECT * FROM gruppen"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
-    const std::optional<QList<SqlRow>> rows = statement.select();
-    if (!rows) {
-        m_lastError = statement.lastError();
+    const std::optional<QList<FolderRecord>> found = select<FolderRecord>(statement, folderFromRow);
+    if (!found || found->isEmpty())
         return std::nullopt;
-    }
-    if (rows->isEmpty())
-        return std::nullopt;
-    return folders(*rows).constFirst();
+    return found->constFirst();
 }
 
 std::optional<qint32> FolderStore::insert(const QString& name)
 {
-    SqlStatement statement(m_connection, QStringList {u"INSERT INTO gruppen"_s, u"(groupname)"_s, u"VALUES ("_s,
+    SqlStatement statement(connection(), QStringList {u"INSERT INTO gruppen"_s, u"(groupname)"_s, u"VALUES ("_s,
                                                       u":groupname"_s, u")"_s});
     statement.bind(u"groupname"_s, name);
-    if (!statement.exec()) {
-        m_lastError = statement.lastError();
-        return std::nullopt;
-    }
-    return statement.lastInsertId().toInt();
+    return runInsert(statement);
 }
 
 bool FolderStore::rename(qint32 id, const QString& name)
 {
-    SqlStatement statement(m_connection,
+    SqlStatement statement(connection(),
                            QStringList {u"UPDATE gruppen SET"_s, u"groupname=:GROUPNAME"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     statement.bind(u"GROUPNAME"_s, name);
-    if (statement.exec())
-        return true;
-    m_lastError = statement.lastError();
-    return false;
+    return run(statement);
 }
 
 bool FolderStore::remove(qint32 id)
 {
-    SqlStatement statement(m_connection, QStringList {u"DELETE FROM gruppen"_s, u"WHERE ID=:ID"_s, u"AND ID>1"_s});
+    SqlStatement statement(connection(), QStringList {u"DELETE FROM gruppen"_s, u"WHERE ID=:ID"_s, u"AND ID>1"_s});
     statement.bind(u"ID"_s, id);
-    if (statement.exec())
-        return true;
-    m_lastError = statement.lastError();
-    return false;
+    return run(statement);
 }

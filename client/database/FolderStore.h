@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/TableStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,7 +19,7 @@ struct FolderRecord
 // The table gruppen. Folder 1 is the default folder; its contacts show under
 // the own-contacts root, and it is never listed, renamed away or deleted
 // through here. The caller has (re)opened the connection.
-class FolderStore
+class FolderStore : public TableStore
 {
 public:
     explicit FolderStore(DatabaseConnection& connection);
@@ -30,10 +32,4 @@ public:
     bool rename(qint32 id, const QString& name);
     // Never deletes the default folder.
     bool remove(qint32 id);
-
-    const QString& lastError() const { return m_lastError; }
-
-private:
-    DatabaseConnection& m_connection;
-    QString m_lastError;
 };

@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 OwnContactStore::OwnContactStore(DatabaseConnection& connection)
-    : m_connection(connection)
+    : TableStore(connection)
 {
 }
 
@@ -41,37 +41,27 @@ void OwnContactStore::bindValues(SqlStatement& statement, const OwnContactRecord
     statement.bind(u"fileas"_s, contact.fileAs);
 }
 
-std::optional<QList<OwnContactRecord>> OwnContactStore::list(SqlStatement& statement)
-{
-    QList<OwnContactRecord> contacts;
-    if (!statement.selectEach([&contacts](const SqlRow& row) { contacts.append(fromRow(row)); })) {
-        m_lastError = statement.lastError();
-        return std::nullopt;
-    }
-    return contacts;
-}
-
 std::optional<QList<OwnContactRecord>> OwnContactStore::listUnfiled()
 {
-    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
+    SqlStatement statement(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
                                                       u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
-    return list(statement);
+    return select<OwnContactRecord>(statement, fromRow);
 }
 
 std::optional<QList<OwnContactRecord>> OwnContactStore::listInFolder(qint32 folderId)
 {
-    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s,
+    SqlStatement statement(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s,
                                                       u"ORDER BY lastname"_s});
     statement.bind(u"GROUPID"_s, folderId);
-    return list(statement);
+    return select<OwnContactRecord>(statement, fromRow);
 }
 
 std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
 {
-    m_lastError.clear();
-    SqlStatement statement(m_connection, QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    clearError();
+    SqlStatement statement(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
-    const std::optional<QList<OwnContactRecord>> found = list(statement);
+    const std::optional<QList<OwnContactRecord>> found = select<OwnContactRecord>(statement, fromRow);
     if (!found || found->isEmpty())
         return std::nullopt;
     return found->constFirst();
@@ -80,7 +70,7 @@ std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
 std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 {
     SqlStatement statement(
-        m_connection,
+        connection(),
         QStringList {u"INSERT INTO kontakte"_s,
                      u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
                      u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
@@ -89,11 +79,7 @@ std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
     if (contact.folderId > 1)
         statement.bind(u"group"_s, contact.folderId);
     bindValues(statement, contact, contact.birthday);
-    if (!statement.exec()) {
-        m_lastError = statement.lastError();
-        return std::nullopt;
-    }
-    return statement.lastInsertId().toInt();
+    return runInsert(statement);
 }
 
 std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contact, qint32 folderId)
@@ -127,48 +113,35 @@ std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contac
                                    u":telefax,"_s,
                                    u":fileas"_s,
                                    u")"_s};
-    SqlStatement statement(m_connection, filed ? filedCopy : unfiledCopy);
+    SqlStatement statement(connection(), filed ? filedCopy : unfiledCopy);
     if (filed)
         statement.bind(u"groupid"_s, folderId);
     bindValues(statement, contact, contact.birthday.isValid() ? contact.birthday : SqlRow::zeroDate().date());
-    if (!statement.exec()) {
-        m_lastError = statement.lastError();
-        return std::nullopt;
-    }
-    return statement.lastInsertId().toInt();
+    return runInsert(statement);
 }
 
 bool OwnContactStore::update(const OwnContactRecord& contact)
 {
-    SqlStatement statement(m_connection,
+    SqlStatement statement(connection(),
                            QStringList {u"UPDATE kontakte SET"_s, u"title=:TITLE,"_s, u"firstname=:firstname,"_s,
                                         u"lastname=:lastname,"_s, u"companyname=:companyname,"_s,
                                         u"birthday=:birthday,"_s, u"phone=:phone,"_s, u"telefon=:telefon,"_s,
                                         u"telefax=:telefax,"_s, u"fileas=:fileas"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, contact.id);
     bindValues(statement, contact, contact.birthday);
-    if (statement.exec())
-        return true;
-    m_lastError = statement.lastError();
-    return false;
+    return run(statement);
 }
 
 bool OwnContactStore::remove(qint32 id)
 {
-    SqlStatement statement(m_connection, QStringList {u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
+    SqlStatement statement(connection(), QStringList {u"DELETE FROM kontakte"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
-    if (statement.exec())
-        return true;
-    m_lastError = statement.lastError();
-    return false;
+    return run(statement);
 }
 
 bool OwnContactStore::removeInFolder(qint32 folderId)
 {
-    SqlStatement statement(m_connection, QStringList {u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
+    SqlStatement statement(connection(), QStringList {u"DELETE FROM kontakte"_s, u"WHERE [group]=:ID"_s});
     statement.bind(u"ID"_s, folderId);
-    if (statement.exec())
-        return true;
-    m_lastError = statement.lastError();
-    return false;
+    return run(statement);
 }

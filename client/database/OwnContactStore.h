@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/TableStore.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -30,7 +32,7 @@ Q_DECLARE_TYPEINFO(OwnContactRecord, Q_RELOCATABLE_TYPE);
 // The table kontakte. Every method opens nothing itself: the caller has
 // (re)opened the connection. Failures come back as nullopt or false with
 // lastError(); nothing is shown.
-class OwnContactStore
+class OwnContactStore : public TableStore
 {
 public:
     explicit OwnContactStore(DatabaseConnection& connection);
@@ -52,13 +54,7 @@ public:
     bool remove(qint32 id);
     bool removeInFolder(qint32 folderId);
 
-    const QString& lastError() const { return m_lastError; }
-
 private:
-    std::optional<QList<OwnContactRecord>> list(SqlStatement& statement);
     static OwnContactRecord fromRow(const SqlRow& row);
     static void bindValues(SqlStatement& statement, const OwnContactRecord& contact, const QDate& birthday);
-
-    DatabaseConnection& m_connection;
-    QString m_lastError;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/TableStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,7 +18,7 @@ struct TextBlockRecord
 };
 
 // The table textbaustein. The caller has (re)opened the connection.
-class TextBlockStore
+class TextBlockStore : public TableStore
 {
 public:
     explicit TextBlockStore(DatabaseConnection& connection);
@@ -26,10 +28,4 @@ public:
     std::optional<qint32> insert(const QString& name, const QString& text);
     bool updateText(qint32 id, const QString& text);
     bool remove(qint32 id);
-
-    const QString& lastError() const { return m_lastError; }
-
-private:
-    DatabaseConnection& m_connection;
-    QString m_lastError;
 };
