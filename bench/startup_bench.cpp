@@ -6,6 +6,7 @@
 // database; prints what the contacts add to the empty start, as a ratio of
 // the empty start's own time.
 
+#include "OwnContactRows.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/LogWriter.h"
@@ -36,9 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFolders = 200;
-constexpr int kContactsPerFolder = 250;
 
 class SilentPrompts final : public UserPrompts
 {
@@ -85,7 +83,7 @@ struct Account
         if (!database.initialize(QString()))
             std::fprintf(stderr, "database: %s\n", qPrintable(database.lastError()));
         if (contacts > 0)
-            fill(database.filePath());
+            fillOwnContacts(database.filePath());
     }
 
     // One program start in a process of its own, up to the shown window.
@@ -103,43 +101,6 @@ struct Account
             state.SkipWithError("the program did not show its window");
         program.waitForFinished(60000);
         state.SetIterationTime(static_cast<double>(ms) / 1000.0);
-    }
-
-    static void fill(const QString& file)
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"fill"_s);
-            db.setDatabaseName(file);
-            db.open();
-            db.transaction();
-            QSqlQuery folder(db);
-            QSqlQuery contact(db);
-            folder.prepare(u"INSERT INTO gruppen (groupname) VALUES (?)"_s);
-            contact.prepare(
-                u"INSERT INTO kontakte (\"group\",title,firstname,lastname,companyname,birthday,fileas,phone,telefon,telefax) VALUES (?,?,?,?,?,?,?,?,?,?)"_s);
-            int n = 0;
-            for (int f = 0; f < kFolders; ++f) {
-                folder.addBindValue(u"Ordner %1"_s.arg(f, 3, 10, QChar(u'0')));
-                folder.exec();
-                const QVariant group = f == 0 ? QVariant() : folder.lastInsertId();
-                for (int c = 0; c < kContactsPerFolder; ++c, ++n) {
-                    contact.addBindValue(group);
-                    contact.addBindValue(n % 2 ? u"Frau"_s : u"Herr"_s);
-                    contact.addBindValue(u"Vorname%1"_s.arg(n));
-                    contact.addBindValue(u"Nachname%1"_s.arg((n * 7919) % 50000));
-                    contact.addBindValue(u"Firma %1"_s.arg(n % 97));
-                    contact.addBindValue(QDate(1950 + n % 50, 1 + n % 12, 1 + n % 28).toString(Qt::ISODate)
-                                         + u"T00:00:00.000"_s);
-                    contact.addBindValue(u"Nachname%1, Vorname%1"_s.arg(n));
-                    contact.addBindValue(u"0171 %1"_s.arg(n));
-                    contact.addBindValue(u"030 %1"_s.arg(n));
-                    contact.addBindValue(n % 2 ? u"040 %1"_s.arg(n) : QString());
-                    contact.exec();
-                }
-            }
-            db.commit();
-        }
-        QSqlDatabase::removeDatabase(u"fill"_s);
     }
 };
 

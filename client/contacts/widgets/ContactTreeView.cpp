@@ -1,6 +1,7 @@
 #include "contacts/widgets/ContactTreeView.h"
 
 #include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/ContextMenuPosition.h"
 #include "contacts/widgets/DragSupport.h"
 #include "contacts/widgets/RecipientListView.h"
 
@@ -218,12 +219,8 @@ void ContactTreeView::keyPressEvent(QKeyEvent* event)
 void ContactTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
     emit contextMenuAboutToOpen(m_model.nodeInfo(firstSelectedNode()));
-    // From the keyboard the menu opens at the current node, not at the mouse.
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
-        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
     if (m_popup)
-        m_popup->popup(at);
+        m_popup->popup(contextMenuPosition(*this, *event));
     event->accept();
 }
 

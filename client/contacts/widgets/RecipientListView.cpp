@@ -2,6 +2,7 @@
 
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientListModel.h"
+#include "contacts/widgets/ContextMenuPosition.h"
 #include "contacts/widgets/DragSupport.h"
 
 #include <QContextMenuEvent>
@@ -147,11 +148,8 @@ void RecipientListView::keyPressEvent(QKeyEvent* event)
 
 void RecipientListView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPoint at = event->globalPos();
-    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
-        at = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
     if (m_popup)
-        m_popup->popup(at);
+        m_popup->popup(contextMenuPosition(*this, *event));
     event->accept();
 }
 
