@@ -11,10 +11,12 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -90,6 +92,43 @@ enum class FileState {
     Damaged,    // not a settings file of ours: reads as empty, moved aside on write
     Unreadable, // exists but cannot be read: never replaced
 };
+
+// Qt's reader refuses a number beyond the range of a double (1e400) and with
+// it the whole file. Such a number, and only a number of valid form, is
+// turned into null at the place the reader names: a value of a wrong type
+// that reads as its default, while the rest of the file is used.
+bool nullOutOfRangeNumber(QByteArray& text, qsizetype at)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?$)"));
+    const auto inNumber = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    at = std::clamp<qsizetype>(at, 0, text.size());
+    qsizetype start = at;
+    while (start > 0 && inNumber(text.at(start - 1)))
+        --start;
+    qsizetype end = at;
+    while (end < text.size() && inNumber(text.at(end)))
+        ++end;
+    if (start == end || !number.match(QString::fromLatin1(text.mid(start, end - start))).hasMatch())
+        return false;
+    text.replace(start, end - start, "null");
+    return true;
+}
+
+QJsonDocument readJson(const QByteArray& bytes, QJsonParseError& error)
+{
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QByteArray text;
+    while (error.error == QJsonParseError::IllegalNumber) {
+        if (text.isNull())
+            text = bytes;
+        if (!nullOutOfRangeNumber(text, error.offset))
+            break;
+        document = QJsonDocument::fromJson(text, &error);
+    }
+    return document;
+}
 
 Data parseValue(const QJsonValue& value)
 {
@@ -184,7 +223,7 @@ struct SettingsFile::Hive
 std::optional<SettingsFile::Hive> SettingsFile::Hive::parse(const QByteArray& bytes)
 {
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = readJson(bytes, error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     Hive hive;

@@ -281,6 +281,39 @@ TEST_F(SettingsFileTest, valueOfAnotherJsonType_readsAsWrongType_andTheRestOfThe
     }
 }
 
+// Qt's reader refuses numbers beyond a double; such a value alone reads as
+// a wrong type, and a write keeps it as null (it has no other form there).
+TEST_F(SettingsFileTest, numberBeyondADouble_hidesThatValueAlone)
+{
+    for (const QByteArray& value : {QByteArray("1e400"), QByteArray("-1e400"), QByteArray("1e-400")}) {
+        SCOPED_TRACE(value.toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.json"));
+        ASSERT_TRUE(writeFile(file, R"({ "SOFTWARE\\Tavrin\\SMS": { "secureOK": )" + value
+                                        + R"(, "SenderNr": "Tavrin", "HistoryLength": )" + value + R"( } })"));
+        SettingsFile store(
+            file, [](const QString&) {}, &m_clock);
+
+        EXPECT_EQ(store.readNumber(kRoot, u"secureOK").status, ValueStatus::WrongType);
+        EXPECT_EQ(store.readNumber(kRoot, u"HistoryLength").status, ValueStatus::WrongType);
+        EXPECT_EQ(store.readText(kRoot, u"SenderNr").value, QStringLiteral("Tavrin"));
+
+        ASSERT_TRUE(store.writeNumber(kRoot, u"HistoryOK", 1));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("settings.json")});
+        const QJsonObject values =
+            QJsonDocument::fromJson(readFile(file)).object().value(QStringLiteral("SOFTWARE\\Tavrin\\SMS")).toObject();
+        EXPECT_EQ(values.value(QStringLiteral("SenderNr")).toString(), QStringLiteral("Tavrin"));
+        EXPECT_TRUE(values.value(QStringLiteral("secureOK")).isNull());
+    }
+    // A malformed number is still a damaged file.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.json"));
+    ASSERT_TRUE(writeFile(file, R"({ "SOFTWARE\\Tavrin\\SMS": { "SenderNr": "Tavrin", "secureOK": 1e } })"));
+    SettingsFile store(
+        file, [](const QString&) {}, &m_clock);
+    EXPECT_EQ(store.readText(kRoot, u"SenderNr").status, ValueStatus::Missing);
+}
+
 struct DamagedCase
 {
     const char* name;
