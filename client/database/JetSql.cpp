@@ -5,9 +5,13 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -260,11 +264,20 @@ void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
 }
 
 // German order without regard to case; two names that differ only in
-// case still come in one fixed order.
+// case still come in one fixed order. SQLite hands over its own UTF-8, which
+// is decoded on the stack: a sort compares each name many times.
 int compareText(void* collator, int leftBytes, const void* left, int rightBytes, const void* right)
 {
-    const QStringView a(static_cast<const char16_t*>(left), leftBytes / 2);
-    const QStringView b(static_cast<const char16_t*>(right), rightBytes / 2);
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+    QVarLengthArray<QChar, 256> leftText(std::max(leftBytes, 0));
+    QVarLengthArray<QChar, 256> rightText(std::max(rightBytes, 0));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* leftEnd =
+        decoder.appendToBuffer(leftText.data(), QByteArrayView(static_cast<const char*>(left), leftBytes));
+    const QChar* rightEnd =
+        decoder.appendToBuffer(rightText.data(), QByteArrayView(static_cast<const char*>(right), rightBytes));
+    const QStringView a(leftText.data(), leftEnd);
+    const QStringView b(rightText.data(), rightEnd);
     const int order = static_cast<const QCollator*>(collator)->compare(a, b);
     return order != 0 ? order : a.compare(b);
 }
@@ -289,7 +302,7 @@ bool JetSql::registerFunctions(const QSqlDatabase& connection)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     auto* collator = new QCollator(QLocale(QLocale::German, QLocale::Germany));
     collator->setCaseSensitivity(Qt::CaseInsensitive);
-    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF16_ALIGNED, collator, &compareText, &deleteCollator)
+    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, collator, &compareText, &deleteCollator)
         != SQLITE_OK) {
         delete collator; // unlike its other interfaces, SQLite leaves this to the caller
         return false;

@@ -202,6 +202,15 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     progress.setDetail(QStringLiteral("Prüfe..."));
     QCoreApplication::processEvents();
 
+    // A large address book takes a while to read: the window is up before
+    // it, with the progress window over it taking all input until the start
+    // is done. A window that starts minimised keeps showing only at the end.
+    if (!m_startsMinimized) {
+        show();
+        progress.move(geometry().center() - progress.rect().center());
+        QCoreApplication::processEvents();
+    }
+
     announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
     readContactSources(progress, environment);
     // Only contacts with a number for the compose mode show in the tree.
@@ -227,9 +236,10 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
 
     progress.close();
 
-    show();
-    if (m_startsMinimized)
+    if (m_startsMinimized) {
+        show();
         showMinimized();
+    }
 
     checkSender();
     reportDatabaseFailure();

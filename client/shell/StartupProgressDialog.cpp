@@ -16,6 +16,9 @@ StartupProgressDialog::StartupProgressDialog(QWidget* parent)
     m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setRange(0, 100);
+    // The main window may already show while the start goes on; it takes
+    // no input until then.
+    setWindowModality(Qt::ApplicationModal);
 
     QFont bold = m_stepLabel->font();
     bold.setBold(true);

@@ -192,6 +192,28 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
     EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
 }
 
+TEST(MainWindow, windowShowsBeforeTheContactsAreReadUnlessStartedMinimised)
+{
+    for (bool minimised : {false, true}) {
+        MainWindowFixture f;
+        bool visibleWhileReading = false;
+        bool progressTakesAllInput = false;
+        QObject::connect(&f.form(), &MainWindow::startupStep, [&](const QString& step, int) {
+            if (step != u"Lese Kontaktdaten...")
+                return;
+            visibleWhileReading = f.form().isVisible();
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            progressTakesAllInput = std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+                return w->objectName() == u"startupProgressDialog" && w->isVisible()
+                       && w->windowModality() == Qt::ApplicationModal;
+            });
+        });
+        f.start(minimised ? QStringList {QStringLiteral("-minimized")} : QStringList {});
+        EXPECT_EQ(visibleWhileReading, !minimised) << "minimised: " << minimised;
+        EXPECT_TRUE(progressTakesAllInput) << "minimised: " << minimised;
+    }
+}
+
 TEST(MainWindow, commandStatesAreSetAtTheEndOfStartUp)
 {
     for (bool ownContacts : {false, true}) {

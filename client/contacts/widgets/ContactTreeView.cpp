@@ -259,3 +259,13 @@ void ContactTreeView::selectionChanged(const QItemSelection& selected, const QIt
     QTreeView::selectionChanged(selected, deselected);
     emit selectionChangedByUser();
 }
+
+void ContactTreeView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTreeView::rowsInserted(parent, start, end);
+    // The view may have had the focus before the first contacts arrived
+    // (the window shows before they are read): the keyboard then starts at
+    // the first row, as it would on entering a filled view.
+    if (hasFocus() && !currentIndex().isValid() && selectionModel())
+        selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
+}
