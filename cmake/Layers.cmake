@@ -12,8 +12,10 @@ set(TAVRIN_LAYERS
   "lists:base,settings,database,contacts"
   "history:base,settings,contacts"
   "update:base,settings,gateway"
+  "messaging:base,settings,gateway,contacts,history,update"
   "notify/widgets:base,notify"
   "contacts/widgets:base,settings,database,contacts"
-  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,notify/widgets,contacts/widgets"
+  "messaging/widgets:base,settings,gateway,contacts,messaging"
+  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets"
 )
-set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update)
+set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)
