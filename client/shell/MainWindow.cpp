@@ -12,12 +12,16 @@
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
+#include "messaging/widgets/ComposeArea.h"
+#include "messaging/widgets/FaxAttachmentGroup.h"
+#include "messaging/widgets/LimitedTextEdit.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "notify/widgets/TrayController.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
+#include "shell/ComposeController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
@@ -28,8 +32,9 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -102,34 +107,51 @@ void MainWindow::buildLayout()
     // The contact tree and the recipient list fill the two groups.
     m_addressBook = new AddressBookController(addressBook, *m_commands, this);
 
-    auto* messageGroup = new QGroupBox(QStringLiteral("Nachricht"), central);
-    messageGroup->setObjectName(QStringLiteral("messageGroup"));
-    m_messageEdit = new QPlainTextEdit(messageGroup);
-    m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
-    m_messageEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Tab moves on to the next control; a message has no use for tabs.
-    m_messageEdit->setTabChangesFocus(true);
-    (new QVBoxLayout(messageGroup))->addWidget(m_messageEdit);
-
+    // The compose area: the SMS text or the fax fields, the attachments
+    // below the contacts, "Faxanlage" above the send button.
+    auto* composeArea = new ComposeArea(central);
+    auto* attachments = new FaxAttachmentGroup(central);
+    auto* attachButton = new QPushButton(QStringLiteral("Faxanlage"), central);
+    attachButton->setObjectName(QStringLiteral("attachButton"));
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setEnabled(false);
 
-    grid->addWidget(contactsGroup, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addWidget(contactsGroup, 3);
+    left->addWidget(attachments, 2);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(attachButton);
+    buttons->addWidget(sendButton);
+
+    grid->addLayout(left, 0, 0);
     grid->addLayout(transfer, 0, 1);
     grid->addWidget(recipientsGroup, 0, 2);
-    grid->addWidget(messageGroup, 1, 0, 1, 2);
-    grid->addWidget(sendButton, 1, 2, Qt::AlignBottom);
+    grid->addWidget(composeArea, 1, 0, 1, 2);
+    grid->addLayout(buttons, 1, 2);
     // Left to right and top to bottom as the window shows them.
     QWidget* previous = m_addressBook->contactTreeView();
     for (QWidget* next :
-         {static_cast<QWidget*>(addressBook.addAllButton), static_cast<QWidget*>(addressBook.addButton),
-          static_cast<QWidget*>(addressBook.removeButton), static_cast<QWidget*>(addressBook.removeAllButton),
-          static_cast<QWidget*>(m_addressBook->recipientListView()), static_cast<QWidget*>(m_messageEdit),
+         {static_cast<QWidget*>(attachments->list()), static_cast<QWidget*>(addressBook.addAllButton),
+          static_cast<QWidget*>(addressBook.addButton), static_cast<QWidget*>(addressBook.removeButton),
+          static_cast<QWidget*>(addressBook.removeAllButton), static_cast<QWidget*>(m_addressBook->recipientListView()),
+          static_cast<QWidget*>(composeArea->smsEdit()), static_cast<QWidget*>(composeArea->faxSubjectEdit()),
+          static_cast<QWidget*>(composeArea->faxBodyEdit()), static_cast<QWidget*>(attachButton),
           static_cast<QWidget*>(sendButton)}) {
         setTabOrder(previous, next);
         previous = next;
     }
+    ComposeWidgets compose;
+    compose.area = composeArea;
+    compose.attachments = attachments;
+    compose.attachButton = attachButton;
+    compose.sendButton = sendButton;
+    compose.contactsGroup = contactsGroup;
+    m_compose = new ComposeController(compose, *m_commands, *m_addressBook,
+                                      {m_context.settings, m_statusPanels, m_context.prompts, m_context.clock,
+                                       m_context.log.sink()},
+                                      this);
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
 
@@ -140,10 +162,6 @@ void MainWindow::buildLayout()
     bar->setSizeGripEnabled(false);
     bar->addWidget(m_statbar, 1);
     setStatusBar(bar);
-
-    connect(m_messageEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_commands->menu(Menu::Message)->popup(m_messageEdit->viewport()->mapToGlobal(pos));
-    });
 
     // The specified size, grown where larger text needs more room so that
     // nothing is cut off (tool bar captions, group titles).
@@ -167,6 +185,7 @@ void MainWindow::connectCommands()
     connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
+    connect(this, &MainWindow::sendTimeRequested, m_compose, &ComposeController::chooseSendTime);
 }
 
 void MainWindow::announce(StartupProgressDialog& progress, const QString& step, int percent)
@@ -186,12 +205,14 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Initaliziere..."), 5);
 
     m_startedByApplication = false;
-    m_composeMode = ComposeMode::Sms;
 
     QCoreApplication::processEvents();
     announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
     readConfiguration();
     initDatabase();
+    // The stored message length; the history switch follows with the
+    // recipient history.
+    m_compose->applyStoredSettings();
 
     readCommandLine(environment.arguments);
     if (m_startedByApplication) {
@@ -214,7 +235,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
     readContactSources(progress, environment);
     // Only contacts with a number for the compose mode show in the tree.
-    m_addressBook->setComposeMode(m_composeMode);
+    m_addressBook->setComposeMode(m_compose->mode());
 
     m_appVersion = readFileVersion(environment.programFile);
     if (debug())
@@ -233,6 +254,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     // Every command once from what the tree and the list now hold, so that
     // none keeps the state it was built with.
     m_addressBook->refreshCommandStates();
+    m_compose->updateSendCommands();
 
     progress.close();
 
@@ -264,6 +286,11 @@ void MainWindow::reportDatabaseFailure()
         QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
                        "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
             .arg(m_database->lastError()));
+}
+
+ComposeMode MainWindow::composeMode() const
+{
+    return m_compose->mode();
 }
 
 ContactTreeModel& MainWindow::contactTree()

@@ -14,11 +14,11 @@
 class AddressBookController;
 class OwnContactsController;
 class Clock;
+class ComposeController;
 class ContactTreeModel;
 class GatewayClient;
 class LogWriter;
 class MainCommands;
-class QPlainTextEdit;
 class RecipientListModel;
 class Settings;
 class StatusBarWidget;
@@ -71,7 +71,7 @@ public:
     bool startedByApplication() const { return m_startedByApplication; }
     bool startsMinimized() const { return m_startsMinimized; }
     const QString& appVersion() const { return m_appVersion; }
-    ComposeMode composeMode() const { return m_composeMode; }
+    ComposeMode composeMode() const;
     const KonfigIni& konfig() const { return m_konfig; }
 
     // The database file and its connections, from start-up step 6 on.
@@ -84,6 +84,8 @@ public:
     // The address book (contact tree and recipient list) with its views.
     AddressBookController* addressBook() const { return m_addressBook; }
     OwnContactsController* ownContacts() const { return m_ownContacts; }
+    // The message being written, its mode and the send commands.
+    ComposeController* compose() const { return m_compose; }
     ContactTreeModel& contactTree();
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
@@ -131,7 +133,6 @@ private:
     bool m_startedByApplication = false;
     bool m_startsMinimized = false;
     QString m_appVersion;
-    ComposeMode m_composeMode = ComposeMode::Sms;
 
     std::unique_ptr<Database> m_database;
     bool m_databaseOk = false;
@@ -143,5 +144,5 @@ private:
     AddressBookController* m_addressBook = nullptr;
     OwnContactsController* m_ownContacts = nullptr;
 
-    QPlainTextEdit* m_messageEdit = nullptr;
+    ComposeController* m_compose = nullptr;
 };
