@@ -14,6 +14,7 @@
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/ApplicationSetup.h"
+#include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/OwnContactsController.h"
@@ -378,10 +379,16 @@ TEST(MainWindow, statusBarClicksAndActivation)
     MainWindowFixture f;
     MainWindow& form = f.start();
     QSignalSpy sendTime(&form, &MainWindow::sendTimeRequested);
+    int dialogs = 0;
+    form.compose()->setSendTimeRunner([&](SendTimeDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
     const int y = form.statusBarWidget()->height() / 2;
     QTest::mouseClick(form.statusBarWidget(), Qt::LeftButton, {}, QPoint(300, y));
     QTest::mouseClick(form.statusBarWidget(), Qt::LeftButton, {}, QPoint(100, y));
     EXPECT_EQ(sendTime.count(), 1);
+    EXPECT_EQ(dialogs, 1) << "the send-time panel opens the send-time dialog";
 
     form.setStatusText(QStringLiteral("1 SMS wurde versendet"), 0);
     form.activateWindow();
