@@ -178,6 +178,11 @@ void ComposeController::switchComposeMode()
     // The list holds numbers of one mode only.
     m_addressBook.clearRecipients();
     m_mode = m_mode == ComposeMode::Sms ? ComposeMode::Fax : ComposeMode::Sms;
+    // Saved distribution lists hold mobile numbers only. (At start both
+    // commands keep the state the address book gives them.)
+    const bool sms = m_mode == ComposeMode::Sms;
+    m_commands.menu(Menu::LoadSavedList)->menuAction()->setEnabled(sms);
+    m_commands.menu(Menu::DeleteSavedList)->menuAction()->setEnabled(sms);
     applyMode();
     emit composeModeChanged(m_mode);
 }
@@ -198,9 +203,6 @@ void ComposeController::applyMode()
     m_widgets.contactsGroup->setTitle(fax ? QStringLiteral("FAX-Kontakte") : QStringLiteral("SMS-Kontakte"));
     m_widgets.attachButton->setVisible(fax);
     updateAttachmentGroup();
-    // Saved distribution lists hold mobile numbers only.
-    c.menu(Menu::LoadSavedList)->menuAction()->setEnabled(!fax);
-    c.menu(Menu::DeleteSavedList)->menuAction()->setEnabled(!fax);
     // The tree shows the contacts with a number for the mode, recounted.
     m_addressBook.setComposeMode(m_mode);
     updateSendCommands();
