@@ -18,9 +18,11 @@
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
+#include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
+#include "shell/ProxyPasswordController.h"
 #include "shell/StartupProgressDialog.h"
 
 #include <QAction>
@@ -59,6 +61,9 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_commands = new MainCommands(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
+    m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
+    m_proxyPassword = new ProxyPasswordController(
+        m_konfig, [this] { return m_gatewayClient.get(); }, this, this);
     connectCommands();
 }
 
@@ -161,8 +166,8 @@ void MainWindow::connectCommands()
     connect(c.action(Command::Homepage), &QAction::triggered, this, &MainWindow::openHomepage);
     connect(c.action(Command::SupportMail), &QAction::triggered, this, &MainWindow::writeSupportMail);
     connect(c.action(Command::OpenDatabaseFolder), &QAction::triggered, this, &MainWindow::openDatabaseFolder);
-    connect(c.action(Command::HistoryButton), &QAction::triggered, this,
-            [this] { m_commands->menu(Menu::History)->popup(QCursor::pos()); });
+    connect(c.action(Command::ProxyPassword), &QAction::triggered, m_proxyPassword,
+            &ProxyPasswordController::askFromMenu);
 
     connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
@@ -192,6 +197,8 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
     readConfiguration();
     initDatabase();
+    // The stored history switch: read the history, or delete the stored one.
+    m_history->applyHistorySwitch();
 
     readCommandLine(environment.arguments);
     if (m_startedByApplication) {
@@ -223,6 +230,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
+    m_history->readAtStartup();
 
     if (m_konfig.proxyPasswordRequired)
         m_commands->action(Command::ProxyPassword)->setVisible(true);
@@ -429,6 +437,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    m_history->storeOnClose();
     event->accept();
     emit closed();
 }

@@ -13,9 +13,11 @@
 
 class AddressBookController;
 class OwnContactsController;
+class ProxyPasswordController;
 class Clock;
 class ContactTreeModel;
 class GatewayClient;
+class HistoryController;
 class LogWriter;
 class MainCommands;
 class QPlainTextEdit;
@@ -84,6 +86,10 @@ public:
     // The address book (contact tree and recipient list) with its views.
     AddressBookController* addressBook() const { return m_addressBook; }
     OwnContactsController* ownContacts() const { return m_ownContacts; }
+    // The recipient history with its menus.
+    HistoryController* history() const { return m_history; }
+    // The proxy password prompt.
+    ProxyPasswordController* proxyPassword() const { return m_proxyPassword; }
     ContactTreeModel& contactTree();
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
@@ -142,6 +148,8 @@ private:
 
     AddressBookController* m_addressBook = nullptr;
     OwnContactsController* m_ownContacts = nullptr;
+    HistoryController* m_history = nullptr;
+    ProxyPasswordController* m_proxyPassword = nullptr;
 
     QPlainTextEdit* m_messageEdit = nullptr;
 };
