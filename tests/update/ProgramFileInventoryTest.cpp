@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A file that carries a version the way our programs do, inside other bytes.
@@ -109,4 +111,13 @@ TEST(ProgramFileInventory, unreadableVersionsNeverStopTheListing)
     EXPECT_EQ(files.at(1).version, QStringLiteral("0.0.0.0"));
     EXPECT_EQ(files.at(2).version, QStringLiteral("3.1.4.1"));
     EXPECT_EQ(files.at(3).name, kUpdaterFileName);
+}
+
+TEST(ProgramFileInventory, theBuiltProgramReportsTheProjectVersion)
+{
+    const QList<ProgramFile> files = collectProgramFiles(QStringLiteral(TAVRIN_BINARY_DIR "/client"));
+    const auto program = std::ranges::find(files, QStringLiteral("TavrinSMS"), &ProgramFile::name);
+    ASSERT_NE(program, files.end());
+    EXPECT_EQ(program->version, QStringLiteral(TAVRIN_PROJECT_VERSION));
+    EXPECT_EQ(files.last().name, kUpdaterFileName);
 }
