@@ -50,6 +50,10 @@ public:
     bool setValue(const NumberSetting& setting, qint32 value);
     bool setValue(const SwitchSetting& setting, bool on);
 
+    // The per-user file itself, for the one key outside the table whose value
+    // names are numbered at run time (the recipient history).
+    SettingsFile& userFile() const { return m_user; }
+
 private:
     const SettingsFile& file(const SettingDescriptor& setting) const;
     std::optional<quint32> storedNumber(const SettingDescriptor& setting) const;

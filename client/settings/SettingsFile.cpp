@@ -411,6 +411,27 @@ bool SettingsFile::writeData(QStringView key, QStringView name, const Data& data
     });
 }
 
+bool SettingsFile::writeTexts(QStringView key, const QList<std::pair<QString, QString>>& values, KeyContents contents)
+{
+    const QString path = normalizedKeyPath(key);
+    if (path.isEmpty())
+        return false;
+    return modify([&](Hive& hive) {
+        const QByteArray before = hive.serialize();
+        if (contents == KeyContents::Replace) {
+            const QString folded = fold(path);
+            hive.keys.removeIf(
+                [&folded](const auto& entry) { return entry.key() == folded || isBelow(entry.key(), folded); });
+        }
+        hive.materialize(path);
+        for (const auto& [name, text] : values) {
+            if (!hive.write(path, name, Data(text), KeyCreation::CreateMissing))
+                return Edit::Reject;
+        }
+        return hive.serialize() == before ? Edit::Keep : Edit::Apply;
+    });
+}
+
 bool SettingsFile::deleteValue(QStringView key, QStringView name)
 {
     const QString path = normalizedKeyPath(key);

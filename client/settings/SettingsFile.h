@@ -3,6 +3,7 @@
 #include "base/LogSink.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <variant>
 
 class Clock;
@@ -32,6 +34,12 @@ struct ValueResult
 
 using TextResult = ValueResult<QString>;
 using NumberResult = ValueResult<quint32>;
+
+// What a write of several values does with what the key held before.
+enum class KeyContents {
+    Keep,    // other values and the keys below stay
+    Replace, // the key holds exactly the written values afterwards
+};
 
 // Whether a write may create the key (and the keys above it).
 enum class KeyCreation {
@@ -79,6 +87,12 @@ public:
                    KeyCreation creation = KeyCreation::CreateMissing);
     bool writeNumber(QStringView key, QStringView name, quint32 value,
                      KeyCreation creation = KeyCreation::CreateMissing);
+
+    // Several text values (name, text) of one key in a single save, so that
+    // a crash leaves either all of them or none; creates the key when
+    // missing.
+    bool writeTexts(QStringView key, const QList<std::pair<QString, QString>>& values,
+                    KeyContents contents = KeyContents::Keep);
 
     // Both return false when there was nothing to delete.
     bool deleteValue(QStringView key, QStringView name);

@@ -171,6 +171,15 @@ void AddressBookController::enterNumberManually()
     emit recipientsChanged();
 }
 
+bool AddressBookController::addTypedRecipient(const QString& name, const QString& number)
+{
+    if (!m_list.addTypedNumber(name, number))
+        return false;
+    updateCommands();
+    emit recipientsChanged();
+    return true;
+}
+
 void AddressBookController::sortFirstSelected(Qt::SortOrder order)
 {
     m_tree.sortChildren(m_treeView->firstSelectedNode(), order);

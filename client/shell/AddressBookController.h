@@ -64,6 +64,9 @@ public slots:
     void removeSelectedRecipients();
     void clearRecipients();
     void enterNumberManually();
+    // Adds a recipient as a typed number is added (a history click): not
+    // when the number is in the list already. True when it was added.
+    bool addTypedRecipient(const QString& name, const QString& number);
     void sortAscending();
     void sortDescending();
     void synchronizeSelectedSource();

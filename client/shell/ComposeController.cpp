@@ -124,9 +124,6 @@ void ComposeController::applyStoredSettings()
     }
     m_widgets.area->smsGroup()->setTitle(ComposeCaptions::smsSettingsApplied(sms->length(), m_maximum, m_sendDate));
 
-    // The history switch ("HistoryOK") is applied here as well, by the
-    // recipient history.
-
     updateSendCommands();
 }
 

@@ -22,9 +22,11 @@
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
+#include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
+#include "shell/ProxyPasswordController.h"
 #include "shell/StartupProgressDialog.h"
 
 #include <QAction>
@@ -64,6 +66,9 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_commands = new MainCommands(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
+    m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
+    m_proxyPassword = new ProxyPasswordController(
+        m_konfig, [this] { return m_gatewayClient.get(); }, this, this);
     connectCommands();
 }
 
@@ -179,8 +184,8 @@ void MainWindow::connectCommands()
     connect(c.action(Command::Homepage), &QAction::triggered, this, &MainWindow::openHomepage);
     connect(c.action(Command::SupportMail), &QAction::triggered, this, &MainWindow::writeSupportMail);
     connect(c.action(Command::OpenDatabaseFolder), &QAction::triggered, this, &MainWindow::openDatabaseFolder);
-    connect(c.action(Command::HistoryButton), &QAction::triggered, this,
-            [this] { m_commands->menu(Menu::History)->popup(QCursor::pos()); });
+    connect(c.action(Command::ProxyPassword), &QAction::triggered, m_proxyPassword,
+            &ProxyPasswordController::askFromMenu);
 
     connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
@@ -210,9 +215,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
     readConfiguration();
     initDatabase();
-    // The stored message length; the history switch follows with the
-    // recipient history.
-    m_compose->applyStoredSettings();
+    applyStoredSettings();
 
     readCommandLine(environment.arguments);
     if (m_startedByApplication) {
@@ -244,6 +247,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
+    m_history->readAtStartup();
 
     if (m_konfig.proxyPasswordRequired)
         m_commands->action(Command::ProxyPassword)->setVisible(true);
@@ -373,6 +377,13 @@ void MainWindow::startBackgroundServices()
     }
 }
 
+void MainWindow::applyStoredSettings()
+{
+    m_compose->applyStoredSettings();
+    // The history switch: read the history, or delete the stored one.
+    m_history->applyHistorySwitch();
+}
+
 void MainWindow::checkSender()
 {
     // Nothing can be sent to an unusable gateway host; that outranks a
@@ -456,6 +467,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    m_history->storeOnClose();
     event->accept();
     emit closed();
 }

@@ -13,10 +13,12 @@
 
 class AddressBookController;
 class OwnContactsController;
+class ProxyPasswordController;
 class Clock;
 class ComposeController;
 class ContactTreeModel;
 class GatewayClient;
+class HistoryController;
 class LogWriter;
 class MainCommands;
 class RecipientListModel;
@@ -86,6 +88,10 @@ public:
     OwnContactsController* ownContacts() const { return m_ownContacts; }
     // The message being written, its mode and the send commands.
     ComposeController* compose() const { return m_compose; }
+    // The recipient history with its menus.
+    HistoryController* history() const { return m_history; }
+    // The proxy password prompt.
+    ProxyPasswordController* proxyPassword() const { return m_proxyPassword; }
     ContactTreeModel& contactTree();
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
@@ -93,6 +99,9 @@ public:
 
 public slots:
     void checkSender();
+    // The stored message length, flash and history switches: at start-up
+    // and after the options are changed.
+    void applyStoredSettings();
     // A second program start asked this instance to come to the front.
     void activateFromSecondStart();
     void restoreToFront();
@@ -143,6 +152,8 @@ private:
 
     AddressBookController* m_addressBook = nullptr;
     OwnContactsController* m_ownContacts = nullptr;
+    HistoryController* m_history = nullptr;
+    ProxyPasswordController* m_proxyPassword = nullptr;
 
     ComposeController* m_compose = nullptr;
 };

@@ -157,6 +157,29 @@ TEST_F(SettingsFileTest, deleteKey_removesKeyWithEverythingBelowButKeepsParentAn
     EXPECT_TRUE(m_file.subKeyNames(kRoot).isEmpty());
 }
 
+TEST_F(SettingsFileTest, writeTexts_savesAllAtOnce_andReplaceLeavesOnlyThemInTheKey)
+{
+    const QString history = kRoot + QStringLiteral("\\History");
+    ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("1")));
+    ASSERT_TRUE(m_file.writeText(history, u"Old", QStringLiteral("o")));
+    ASSERT_TRUE(m_file.writeText(history + QStringLiteral("\\Deeper"), u"x", QStringLiteral("y")));
+
+    const QList<std::pair<QString, QString>> values {{QStringLiteral("A"), QStringLiteral("1")},
+                                                     {QStringLiteral("B"), QStringLiteral("2")}};
+    ASSERT_TRUE(m_file.writeTexts(history, values));
+    EXPECT_EQ(m_file.valueNames(history),
+              (QStringList {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Old")}));
+
+    ASSERT_TRUE(m_file.writeTexts(history, {{QStringLiteral("B"), QStringLiteral("3")}}, KeyContents::Replace));
+    EXPECT_EQ(m_file.valueNames(history), QStringList {QStringLiteral("B")});
+    EXPECT_EQ(m_file.readText(history, u"B").value, QStringLiteral("3"));
+    EXPECT_FALSE(m_file.keyExists(history + QStringLiteral("\\Deeper")));
+    EXPECT_EQ(m_file.readText(kRoot, u"User").value, QStringLiteral("1")) << "the keys above stay";
+
+    ASSERT_TRUE(m_file.writeTexts(u"\\Software\\Tavrin\\SMS\\Empty", {}, KeyContents::Replace));
+    EXPECT_TRUE(m_file.keyExists(u"\\Software\\Tavrin\\SMS\\Empty")) << "created even without values";
+}
+
 TEST_F(SettingsFileTest, deleteValue_removesOnlyThatValue)
 {
     ASSERT_TRUE(m_file.writeText(kRoot, u"User", QStringLiteral("1")));
