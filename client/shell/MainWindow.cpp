@@ -7,11 +7,13 @@
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
+#include "contacts/RecipientListModel.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
+#include "messaging/widgets/SendProgressPanel.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "notify/widgets/TrayController.h"
 #include "settings/Settings.h"
@@ -21,6 +23,7 @@
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
+#include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
 
 #include <QAction>
@@ -28,6 +31,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +64,7 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_commands = new MainCommands(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
+    buildSendJob();
     connectCommands();
 }
 
@@ -103,6 +109,7 @@ void MainWindow::buildLayout()
     m_addressBook = new AddressBookController(addressBook, *m_commands, this);
 
     auto* messageGroup = new QGroupBox(QStringLiteral("Nachricht"), central);
+    m_messageGroup = messageGroup;
     messageGroup->setObjectName(QStringLiteral("messageGroup"));
     m_messageEdit = new QPlainTextEdit(messageGroup);
     m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
@@ -114,6 +121,7 @@ void MainWindow::buildLayout()
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setEnabled(false);
+    m_sendButton = sendButton;
 
     grid->addWidget(contactsGroup, 0, 0);
     grid->addLayout(transfer, 0, 1);
@@ -139,6 +147,8 @@ void MainWindow::buildLayout()
     auto* bar = new QStatusBar(this);
     bar->setSizeGripEnabled(false);
     bar->addWidget(m_statbar, 1);
+    m_sendProgress = new SendProgressPanel(bar);
+    bar->addPermanentWidget(m_sendProgress);
     setStatusBar(bar);
 
     connect(m_messageEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -167,6 +177,67 @@ void MainWindow::connectCommands()
     connect(m_tray, &TrayController::activated, this, &MainWindow::restoreToFront);
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
+}
+
+void MainWindow::buildSendJob()
+{
+    SendJobController::Parts parts {m_konfig,
+                                    m_context.settings,
+                                    m_context.log,
+                                    m_context.prompts,
+                                    m_statusPanels,
+                                    *m_commands,
+                                    m_addressBook->recipientList(),
+                                    *m_sendProgress,
+                                    [this] { return m_gatewayClient.get(); },
+                                    [this] { return m_appVersion; }};
+    m_sendJob = new SendJobController(std::move(parts), this);
+    // The message edit stands in for the compose area: an SMS, sent at once.
+    m_sendJob->setDraftProvider([this] {
+        MessageDraft draft;
+        draft.mode = ComposeMode::Sms;
+        draft.smsText = m_messageEdit->toPlainText();
+        return draft;
+    });
+    m_sendJob->setProxyPasswordPrompt([this] { return askProxyPassword(); });
+    m_sendJob->setLockedWidgets(
+        {m_messageGroup, m_sendButton, m_addressBook->contactTreeView(), m_addressBook->recipientListView(),
+         findChild<QWidget*>(QStringLiteral("addAllButton")), findChild<QWidget*>(QStringLiteral("addButton")),
+         findChild<QWidget*>(QStringLiteral("removeButton")), findChild<QWidget*>(QStringLiteral("removeAllButton"))});
+
+    connect(m_sendButton, &QPushButton::clicked, m_sendJob, &SendJobController::send);
+    connect(m_sendJob, &SendJobController::clearMessageRequested, m_messageEdit, &QPlainTextEdit::clear);
+    connect(m_sendJob, &SendJobController::runningChanged, this, [this](bool running) {
+        if (!running) {
+            m_addressBook->refreshCommandStates();
+            updateSendCommands();
+        }
+    });
+    connect(m_messageEdit, &QPlainTextEdit::textChanged, this, &MainWindow::updateSendCommands);
+    connect(&m_addressBook->recipientList(), &RecipientListModel::listChanged, this, &MainWindow::updateSendCommands);
+}
+
+std::optional<QString> MainWindow::askProxyPassword()
+{
+    bool ok = false;
+    const QString password =
+        QInputDialog::getText(this, QStringLiteral("Proxy-Passwort"),
+                              QStringLiteral("Der Proxy verlangt ein Passwort:"), QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
+}
+
+void MainWindow::updateSendCommands()
+{
+    if (m_sendJob->isRunning())
+        return;
+    const bool content = !m_messageEdit->toPlainText().isEmpty();
+    const bool ready = content && !m_addressBook->recipientList().isEmpty();
+    m_sendButton->setEnabled(ready);
+    m_commands->action(Command::SendMessage)->setEnabled(ready);
+    m_commands->action(Command::SendFlashMessage)
+        ->setEnabled(ready && m_context.settings.value(SettingsKeys::kFlashSMSOK) && m_composeMode == ComposeMode::Sms);
 }
 
 void MainWindow::announce(StartupProgressDialog& progress, const QString& step, int percent)
@@ -233,6 +304,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     // Every command once from what the tree and the list now hold, so that
     // none keeps the state it was built with.
     m_addressBook->refreshCommandStates();
+    updateSendCommands();
 
     progress.close();
 
@@ -429,6 +501,10 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!m_sendJob->confirmClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit closed();
 }

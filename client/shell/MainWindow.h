@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AddressBookController;
 class OwnContactsController;
@@ -19,7 +20,10 @@ class GatewayClient;
 class LogWriter;
 class MainCommands;
 class QPlainTextEdit;
+class QPushButton;
 class RecipientListModel;
+class SendJobController;
+class SendProgressPanel;
 class Settings;
 class StatusBarWidget;
 class Database;
@@ -88,6 +92,8 @@ public:
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
     TrayController* tray() const { return m_tray; }
+    SendJobController* sendJob() const { return m_sendJob; }
+    SendProgressPanel* sendProgress() const { return m_sendProgress; }
 
 public slots:
     void checkSender();
@@ -99,6 +105,8 @@ public slots:
     void openHomepage();
     void writeSupportMail();
     void openDatabaseFolder();
+    // Enables the send commands when there is a message and a recipient.
+    void updateSendCommands();
 
 signals:
     // The window was closed: the program ends.
@@ -115,6 +123,8 @@ protected:
 private:
     void buildLayout();
     void connectCommands();
+    void buildSendJob();
+    std::optional<QString> askProxyPassword();
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
     void readConfiguration();
     void initDatabase();
@@ -144,4 +154,8 @@ private:
     OwnContactsController* m_ownContacts = nullptr;
 
     QPlainTextEdit* m_messageEdit = nullptr;
+    QWidget* m_messageGroup = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    SendProgressPanel* m_sendProgress = nullptr;
+    SendJobController* m_sendJob = nullptr;
 };
