@@ -22,13 +22,25 @@ bool SendJobRunner::start(GatewayClient& client, SendJob job)
     if (m_thread)
         return false;
     m_stop = false;
+    m_done = 0;
+    m_progressPending = false;
     m_total = int(job.recipients.size());
     m_result = {};
     GatewayClient::Observer observer;
     observer.stopRequested = [this] { return m_stop.load(); };
+    // At most one progress event waits in the window's queue; it shows the
+    // latest count when it is handled, so a fast job does not flood the queue.
     observer.recipientDone = [this](int done, const RecipientResult&) {
+        m_done = done;
+        if (m_progressPending.exchange(true))
+            return;
         QMetaObject::invokeMethod(
-            this, [this, done] { emit progressed(done, m_total); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_progressPending = false;
+                emit progressed(m_done.load(), m_total);
+            },
+            Qt::QueuedConnection);
     };
     m_thread.reset(QThread::create([this, &client, job = std::move(job), observer = std::move(observer)] {
         m_result = client.send(job, observer);

@@ -49,6 +49,8 @@ private:
     std::unique_ptr<QThread> m_thread;
     SendResult m_result; // written by the worker, read after it ended
     std::atomic<bool> m_stop {false};
+    std::atomic<int> m_done {0};
+    std::atomic<bool> m_progressPending {false};
     int m_total = 0;
     int m_generation = 0; // the job whose end a queued delivery belongs to
 };
