@@ -68,7 +68,12 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     connectCommands();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A job still running uses the gateway client, which goes before the
+    // child objects do.
+    m_sendJob->shutDown();
+}
 
 void MainWindow::buildLayout()
 {

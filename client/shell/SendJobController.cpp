@@ -270,8 +270,15 @@ bool SendJobController::confirmClose()
     if (!m_parts.prompts.confirm(QStringLiteral("Der Versand läuft noch. Soll er nach dem aktuellen Empfänger "
                                                 "angehalten und das Programm beendet werden ?")))
         return false;
+    shutDown();
+    return true;
+}
+
+void SendJobController::shutDown()
+{
+    if (!isRunning())
+        return;
     m_closing = true;
     m_runner->requestStop();
     m_runner->finishNow();
-    return true;
 }

@@ -78,6 +78,10 @@ public:
     // its outcome is taken in (history, log) before this returns true.
     bool confirmClose();
 
+    // Ends a running job after the current recipient without asking and takes
+    // in its outcome; the window calls it before it frees the gateway client.
+    void shutDown();
+
     // Update offers of the last job that brought any; the update flow takes
     // them when the update timer fires.
     const QList<ProgramFile>& updateOffers() const { return m_updateOffers; }
