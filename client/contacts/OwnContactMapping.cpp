@@ -1,9 +1,8 @@
 // The mapping between rows of kontakte and contact entries, apart from the
 // tree code, so that programs without a contact tree (the command line) can
 // use it without taking in the tree's view classes.
-#include "contacts/OwnContacts.h"
-
 #include "base/NumberRules.h"
+#include "contacts/OwnContacts.h"
 
 using namespace Qt::StringLiterals;
 
