@@ -2,17 +2,56 @@
 
 #include "base/FileVersion.h"
 #include "base/NumberRules.h"
+#include "base/UserPrompts.h"
 #include "cli/CliContext.h"
+#include "contacts/OwnContacts.h"
+#include "database/Database.h"
+#include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
+#include "messaging/MessageSendJob.h"
 #include "settings/SettingsKeys.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Jobs of at least this many recipients show a progress line on a terminal.
+constexpr int kProgressFrom = 2;
+
+// The database asks nothing of a script: questions are answered no, messages
+// go to standard error.
+class ConsolePrompts final : public UserPrompts
+{
+public:
+    explicit ConsolePrompts(QTextStream& err)
+        : m_err(err)
+    {
+    }
+    void showError(const QString& text) override { m_err << text << Qt::endl; }
+    void showInformation(const QString& text) override { m_err << text << Qt::endl; }
+    bool confirm(const QString&) override { return false; }
+    bool confirmWarning(const QString&) override { return false; }
+
+private:
+    QTextStream& m_err;
+};
+
+// The SMS length as the compose area counts it: a line break counts twice.
+qsizetype smsLength(const QString& text)
+{
+    return text.size() + text.count(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -23,31 +62,58 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
         const QString& word = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (word == u"--to" && hasValue) {
-            options.recipients << arguments[++i];
+            options.numbers << arguments[++i];
+        } else if (word == u"--contact" && hasValue) {
+            options.contacts << arguments[++i];
+        } else if (word == u"--folder" && hasValue) {
+            options.folders << arguments[++i];
         } else if (word == u"--text" && hasValue) {
             options.text = arguments[++i];
+        } else if (word == u"--subject" && hasValue) {
+            options.subject = arguments[++i];
+        } else if (word == u"--pdf" && hasValue) {
+            options.pdfFiles << arguments[++i];
         } else if (word == u"--at" && hasValue) {
             options.sendDate = arguments[++i].trimmed();
         } else if (word == u"--flash") {
             options.flash = true;
+        } else if (word == u"--fax") {
+            options.fax = true;
+        } else if (word == u"--test") {
+            options.test = true;
         } else {
             error = QStringLiteral("Unbekannte oder unvollständige Angabe: ") + word;
             return std::nullopt;
         }
     }
-    if (options.recipients.isEmpty()) {
-        error = QStringLiteral("Mindestens ein Empfänger (--to) fehlt.");
+    if (options.numbers.isEmpty() && options.contacts.isEmpty() && options.folders.isEmpty()) {
+        error = QStringLiteral("Mindestens ein Empfänger (--to, --contact oder --folder) fehlt.");
         return std::nullopt;
     }
-    for (const QString& number : std::as_const(options.recipients)) {
+    for (const QString& number : std::as_const(options.numbers)) {
         if (!isPhoneNumber(number)) {
             error = QStringLiteral("Ungültige Rufnummer: ") + number;
             return std::nullopt;
         }
     }
-    if (options.text.isEmpty()) {
-        error = QStringLiteral("Der Nachrichtentext (--text) fehlt.");
-        return std::nullopt;
+    if (options.fax) {
+        if (options.flash) {
+            error = QStringLiteral("Ein Fax kann nicht als Flash-SMS (--flash) gesendet werden.");
+            return std::nullopt;
+        }
+        if (options.text.isEmpty() && options.pdfFiles.isEmpty()) {
+            error = QStringLiteral("Ein Fax braucht einen Text (--text) oder mindestens eine PDF-Anlage (--pdf).");
+            return std::nullopt;
+        }
+    } else {
+        if (!options.subject.isEmpty() || !options.pdfFiles.isEmpty()) {
+            error = QStringLiteral("Betreff (--subject) und PDF-Anlagen (--pdf) gibt es nur für ein Fax (--fax).");
+            return std::nullopt;
+        }
+        if (options.text.isEmpty()) {
+            error = QStringLiteral("Der Nachrichtentext (--text) fehlt.");
+            return std::nullopt;
+        }
     }
     if (!options.sendDate.isEmpty()) {
         const QDateTime at = QDateTime::fromString(options.sendDate, kDateFormat);
@@ -68,12 +134,24 @@ SendCommand::SendCommand(CliContext& context, QTextStream& out, QTextStream& err
 {
 }
 
+QString SendCommand::usageText()
+{
+    return QStringLiteral(
+        "Aufruf: tavrinsms-cli send EMPFÄNGER... --text TEXT [--flash] [--at \"jjjj-mm-tt hh:mm:ss\"] [--test]\n"
+        "        tavrinsms-cli send --fax EMPFÄNGER... [--subject BETREFF] [--text TEXT] [--pdf DATEI]... [--at ...]"
+        " [--test]\n"
+        "        EMPFÄNGER: --to NUMMER | --contact \"Nachname, Vorname\" | --folder ORDNER (eigene Kontakte)");
+}
+
 int SendCommand::usage(const QString& error)
 {
-    m_err << error << Qt::endl
-          << "Aufruf: tavrinsms-cli send --to NUMMER [--to NUMMER ...] --text TEXT [--flash]"
-             " [--at \"jjjj-mm-tt hh:mm:ss\"]"
-          << Qt::endl;
+    m_err << error << Qt::endl << usageText() << Qt::endl;
+    return CliUsage;
+}
+
+int SendCommand::refuse(const QString& error)
+{
+    m_err << error << Qt::endl << "Es wurde nichts gesendet." << Qt::endl;
     return CliUsage;
 }
 
@@ -86,21 +164,103 @@ int SendCommand::run(const QStringList& arguments)
 
     const Settings& settings = m_context.settings;
     const int maxLength = settings.value(SettingsKeys::kSMSlength);
-    if (options->text.size() > maxLength)
+    if (!options->fax && smsLength(options->text) > maxLength)
         return usage(QStringLiteral("Der Text ist zu lang (höchstens %1 Zeichen).").arg(maxLength));
 
-    const QString user = settings.value(SettingsKeys::kUser);
-    const QString password = settings.value(SettingsKeys::kPassword);
-    const QString apikey = settings.value(SettingsKeys::kApikey);
-    if (!((!user.isEmpty() && !password.isEmpty()) || !apikey.isEmpty())) {
-        m_err << "FEHLER 11: Kundennummer/Passwort" << Qt::endl
-              << "Sie haben keine Kundennummer und/oder Passwort im Bereich Optionen eingetragen." << Qt::endl;
+    const SendSettings sendSettings = SendSettings::read(settings);
+    if (!sendSettings.hasCredentials()) {
+        m_err << MessageSendJob::missingCredentialsText().remove(QLatin1Char('\r'));
+        m_err.flush();
         return CliFailed;
     }
-    const QString sender = settings.value(SettingsKeys::kSenderNr);
-    const QString confirmEmail = settings.value(SettingsKeys::kConfirmEmailAddress);
-    const bool delivery = settings.value(SettingsKeys::kDeliveryOK);
-    const bool secure = settings.value(SettingsKeys::kSecureOK);
+
+    MessageDraft draft;
+    draft.mode = options->fax ? ComposeMode::Fax : ComposeMode::Sms;
+    draft.sendDate = options->sendDate;
+    if (options->fax) {
+        draft.faxSubject = options->subject;
+        draft.faxBody = options->text;
+        for (const QString& path : options->pdfFiles) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return refuse(
+                    QStringLiteral("Die PDF-Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
+            draft.attachments.append(
+                FaxPart::pdf(QFileInfo(path).fileName(), QString::fromLatin1(file.readAll().toBase64())));
+        }
+        if (const QString refusal = MessageSendJob::refusal(draft); !refusal.isEmpty())
+            return refuse(refusal);
+    } else {
+        draft.smsText = options->text;
+    }
+
+    // Typed numbers carry no names; own contacts bring theirs.
+    QList<ContactEntry> recipients;
+    for (const QString& number : options->numbers) {
+        ContactEntry typed;
+        typed.fileAs = number;
+        (options->fax ? typed.businessFax : typed.mobile) = number.trimmed();
+        recipients.append(typed);
+    }
+    if (!options->contacts.isEmpty() || !options->folders.isEmpty()) {
+        ConsolePrompts prompts(m_err);
+        Database database(m_context.paths, m_context.log.sink(), prompts);
+        if (!database.initialize(m_context.konfig.databaseFile) || !database.open())
+            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database.lastError());
+        OwnContactStore contactStore(database.connection());
+        FolderStore folderStore(database.connection());
+        const std::optional<QList<FolderRecord>> folders = folderStore.list();
+        std::optional<QList<OwnContactRecord>> all = contactStore.listUnfiled();
+        if (!folders || !all)
+            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database.lastError());
+        QList<QPair<FolderRecord, QList<OwnContactRecord>>> filed;
+        for (const FolderRecord& folder : *folders) {
+            const std::optional<QList<OwnContactRecord>> inFolder = contactStore.listInFolder(folder.id);
+            if (!inFolder)
+                return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ")
+                              + database.lastError());
+            filed.append({folder, *inFolder});
+            all->append(*inFolder);
+        }
+        const QString numberKind = options->fax ? QStringLiteral("Faxnummer") : QStringLiteral("Mobilnummer");
+        const auto numberOf = [&](const ContactEntry& entry) {
+            return MessageSendJob::recipientNumber(draft.mode, entry);
+        };
+        for (const QString& name : options->contacts) {
+            QList<ContactEntryPtr> found;
+            for (const OwnContactRecord& record : std::as_const(*all))
+                if (record.fileAs.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                    found.append(OwnContacts::entryFromRecord(record, false));
+            if (found.isEmpty())
+                return refuse(QStringLiteral("Kein eigener Kontakt heißt \"%1\".").arg(name));
+            if (found.size() > 1)
+                return refuse(
+                    QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.")
+                        .arg(name));
+            if (numberOf(*found.first()).trimmed().isEmpty())
+                return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind));
+            recipients.append(*found.first());
+        }
+        for (const QString& name : options->folders) {
+            const auto folder = std::find_if(filed.cbegin(), filed.cend(), [&](const auto& f) {
+                return f.first.name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+            });
+            if (folder == filed.cend())
+                return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
+            int taken = 0;
+            for (const OwnContactRecord& record : folder->second) {
+                const ContactEntryPtr entry = OwnContacts::entryFromRecord(record, false);
+                if (numberOf(*entry).trimmed().isEmpty()) {
+                    m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind, entry->fileAs) << Qt::endl;
+                    continue;
+                }
+                recipients.append(*entry);
+                ++taken;
+            }
+            if (taken == 0)
+                return refuse(QStringLiteral("Im Ordner \"%1\" hat kein Kontakt eine %2.").arg(name, numberKind));
+        }
+    }
 
     const KonfigIni& konfig = m_context.konfig;
     const GatewayOptions gatewayOptions = GatewayOptions::fromKonfig(konfig, m_context.paths);
@@ -111,28 +271,26 @@ int SendCommand::run(const QStringList& arguments)
     }
     GatewayClient client(gatewayOptions, m_context.log.sink());
 
-    SendJob job;
-    job.request = RequestType::Sms;
-    job.messageType = options->flash ? MessageType::Flash : MessageType::Text;
-    job.text = options->text;
-    job.sender = sender;
-    job.sendDate = options->sendDate;
-    job.deliveryNotice = delivery;
-    job.confirmEmail = delivery ? confirmEmail : QString();
-    job.testMode = konfig.doNotSend;
-    job.transport = secure ? Transport::Https : Transport::Http;
-    job.apiKey = apikey;
-    job.appVersion = ownFileVersion();
-    int n = 0;
-    for (const QString& number : options->recipients)
-        job.recipients.append({++n, number, number.trimmed(), QString()});
-    const SendResult result = client.send(job);
+    const MessageSendJob sendJob(konfig, ownFileVersion(), m_context.log.sink());
+    SendJob job = sendJob.prepare(draft, options->flash, recipients, sendSettings);
+    job.testMode = job.testMode || options->test;
 
-    bool allSent = true;
-    for (const RecipientResult& outcome : result.recipients) {
-        m_out << outcome.recipient.number << '\t' << outcome.code << Qt::endl;
-        allSent = allSent && outcome.sent();
+    const int total = int(job.recipients.size());
+    const bool progress = total >= kProgressFrom && isatty(fileno(stderr));
+    GatewayClient::Observer observer;
+    if (progress) {
+        observer.recipientDone = [this, total](int done, const RecipientResult&) {
+            m_err << QStringLiteral("\rgesendet an %1 von %2 Empfängern").arg(done).arg(total);
+            m_err.flush();
+        };
     }
+    const SendResult result = client.send(job, observer);
+    if (progress)
+        m_err << '\n';
+    const SendOutcome outcome = sendJob.evaluate(draft.mode, total, result);
+
+    for (const RecipientResult& r : result.recipients)
+        m_out << r.recipient.number << '\t' << r.code << Qt::endl;
     if (result.balance) {
         m_out << "Guthaben: " << QLocale(QLocale::German, QLocale::Germany).toString(*result.balance, 'f', 2) << " Euro"
               << Qt::endl;
@@ -140,5 +298,7 @@ int SendCommand::run(const QStringList& arguments)
         // No answer said it: printing 0,00 would claim an empty account.
         m_out << "Guthaben: unbekannt" << Qt::endl;
     }
-    return allSent ? CliOk : CliFailed;
+    if (outcome.jobError != SendOutcome::NoJobError)
+        m_err << outcome.jobErrorText() << Qt::endl;
+    return outcome.failures.isEmpty() && outcome.sent == total ? CliOk : CliFailed;
 }

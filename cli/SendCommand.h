@@ -11,18 +11,25 @@ class QTextStream;
 // What "send" was asked to do.
 struct SendOptions
 {
-    QStringList recipients;
-    QString text;
+    QStringList numbers;  // --to, typed numbers
+    QStringList contacts; // --contact, own contacts by their display name
+    QStringList folders;  // --folder, every own contact of the folder
+    QString text;         // the SMS text, or the fax cover text
+    QString subject;      // fax cover subject
+    QStringList pdfFiles; // fax attachments in order
+    bool fax = false;
     bool flash = false;
+    bool test = false;
     QString sendDate; // "yyyy-mm-dd hh:nn:ss", empty: at once
 
     // Reads the words after "send"; nullopt with `error` set on a usage error.
     static std::optional<SendOptions> parse(const QStringList& arguments, QString& error);
 };
 
-// "send": one SMS through the gateway client with the stored key, sender and
-// switches; one output line per recipient (number, tab, result code), then
-// the balance.
+// "send": one SMS or fax through the same send job as the window, with the
+// stored key, sender and switches; one output line per recipient (number,
+// tab, result code), then the balance. On a terminal a progress line on
+// standard error shows how far a longer job is.
 class SendCommand
 {
 public:
@@ -30,8 +37,11 @@ public:
 
     int run(const QStringList& arguments);
 
+    static QString usageText();
+
 private:
     int usage(const QString& error);
+    int refuse(const QString& error);
 
     CliContext& m_context;
     QTextStream& m_out;

@@ -31,9 +31,7 @@ int main(int argc, char** argv)
     if (command == u"send")
         return SendCommand(context, out, err).run(arguments.mid(1));
 
-    err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT\n"
-           "        tavrinsms-cli send --to NUMMER [--to NUMMER ...] --text TEXT [--flash]"
-           " [--at \"jjjj-mm-tt hh:mm:ss\"]"
-        << Qt::endl;
+    err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT" << Qt::endl
+        << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
     return CliUsage;
 }

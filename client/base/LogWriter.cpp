@@ -4,6 +4,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// One lock for every writer: copies of a writer (the sinks handed to the
+// gateway client) append to the same file.
+QMutex& logLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
 
 LogWriter::LogWriter(QString logDir, const Clock& clock)
     : m_logDir(std::move(logDir))
@@ -16,6 +30,7 @@ void LogWriter::write(const QString& text) const noexcept
     try {
         // One reading of the clock, so that the line's time and the file's
         // day agree at midnight.
+        const QMutexLocker locker(&logLock());
         const QDateTime now = m_clock->now();
         const QByteArray line = (now.time().toString(u"HH:mm:ss:zzz") + u' ' + text + QStringLiteral("\r\n")).toUtf8();
 

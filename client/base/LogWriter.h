@@ -10,7 +10,8 @@ class Clock;
 // one line "hh:mm:ss:zzz text" per call. The file is opened and closed for
 // every line so the log is complete up to the last line even after a crash.
 // Errors are swallowed: a line that cannot be written is lost, quietly.
-// Not thread-safe; callers on other threads need their own lock.
+// Lines may come from any thread: every writer of the program appends under
+// one lock, so lines never interleave within the file.
 class LogWriter
 {
 public:

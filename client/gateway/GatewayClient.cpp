@@ -65,7 +65,7 @@ void GatewayClient::log(const QString& line) const
         m_log(line);
 }
 
-SendResult GatewayClient::send(const SendJob& job)
+SendResult GatewayClient::send(const SendJob& job, const Observer& observer)
 {
     log(QStringLiteral("SendData"));
     SendResult result;
@@ -75,10 +75,17 @@ SendResult GatewayClient::send(const SendJob& job)
     } else {
         result.recipients.reserve(job.recipients.size());
         for (const Recipient& recipient : job.recipients) {
+            if (!result.recipients.isEmpty() && observer.stopRequested && observer.stopRequested()) {
+                result.stopped = true;
+                break;
+            }
             const QString& message = recipient.text.isEmpty() ? job.text : recipient.text;
+            TransferFailure failure = TransferFailure::None;
             const int code =
-                sendRequest(job.transport, requestFor(job, recipient.number, message), result.programFiles);
-            result.recipients.append({recipient, code});
+                sendRequest(job.transport, requestFor(job, recipient.number, message), result.programFiles, &failure);
+            result.recipients.append({recipient, code, failure});
+            if (observer.recipientDone)
+                observer.recipientDone(int(result.recipients.size()), result.recipients.last());
         }
     }
     result.balance = m_balance;
@@ -97,7 +104,8 @@ void GatewayClient::logProxy()
         log(QStringLiteral("Proxy-Password set!"));
 }
 
-int GatewayClient::sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles)
+int GatewayClient::sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles,
+                               TransferFailure* failure)
 {
     try {
         if (!m_options.endpoints.usable()) {
@@ -105,6 +113,8 @@ int GatewayClient::sendRequest(Transport transport, const GatewayRequest& reques
             log(QStringLiteral("Fehler:[") + m_options.endpoints.problem + QLatin1Char(']'));
             log(QStringLiteral("!! Datenübertragung Fehler"));
             emit transferFailed(m_options.endpoints.problem);
+            if (failure)
+                *failure = TransferFailure::Other;
             return -1;
         }
         logProxy();
@@ -125,6 +135,8 @@ int GatewayClient::sendRequest(Transport transport, const GatewayRequest& reques
             log(QStringLiteral("Fehler:[") + transfer.error + QLatin1Char(']'));
             log(QStringLiteral("!! Datenübertragung Fehler"));
             emit transferFailed(transfer.error);
+            if (failure)
+                *failure = transfer.failure;
             return -1;
         }
         log(QStringLiteral("Datenübertragung erfolgreich"));

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,8 @@ struct GatewayRequest;
 // balance and the update offers for the job's program files. Transfer and
 // answer failures never reach the caller as errors, only as result codes and
 // log lines. One instance serves the whole program run, one job at a time,
-// on the thread that created it.
+// on one thread at a time (a send job may run on a worker thread while the
+// window leaves the client alone).
 class GatewayClient : public QObject
 {
     Q_OBJECT
@@ -34,9 +36,19 @@ public:
     // The password typed at the proxy prompt replaces the one of konfig.ini.
     void setProxyPassword(const QString& password);
 
+    // Follows a job from the thread that sends it. `recipientDone` is called
+    // after every recipient's request with the number of recipients done so
+    // far; `stopRequested` is asked before every request after the first, and
+    // true ends the job there.
+    struct Observer
+    {
+        std::function<void(int done, const RecipientResult& result)> recipientDone;
+        std::function<bool()> stopRequested;
+    };
+
     // With unusable endpoints (options().endpoints.problem) no request is
     // made: every recipient gets -1 and the log says why.
-    SendResult send(const SendJob& job);
+    SendResult send(const SendJob& job, const Observer& observer = {});
 
     // Fetches one offered file into the download folder, replacing a file of
     // that name. False only when the gateway host, the folder or the file
@@ -49,7 +61,8 @@ signals:
     void transferSucceeded();
 
 private:
-    int sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles);
+    int sendRequest(Transport transport, const GatewayRequest& request, QList<ProgramFile>& programFiles,
+                    TransferFailure* failure = nullptr);
     void applyAnswer(const GatewayAnswer& answer, QList<ProgramFile>& programFiles);
     void logProxy();
     void log(const QString& line) const;

@@ -161,12 +161,27 @@ QByteArray platformCaPath(CURL* easy)
     return QByteArray(kFallbackCaPath);
 }
 
-TransferResult failed(const QString& error)
+TransferResult failed(const QString& error, TransferFailure failure = TransferFailure::Other)
 {
     qCDebug(lc) << "transfer failed:" << error;
     TransferResult result;
     result.error = error;
+    result.failure = failure;
     return result;
+}
+
+TransferFailure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return TransferFailure::Connection;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransferFailure::Timeout;
+    default:
+        return TransferFailure::Other;
+    }
 }
 
 QString decodeAnswer(const QByteArray& body, const char* contentType)
@@ -308,10 +323,12 @@ TransferResult run(Transfer& transfer, CURLM* multi)
     if (transfer.timedOut) {
         if (transfer.deadline == Deadline::Total) {
             return failed(QStringLiteral("Operation timed out: the answer was not complete within %1 milliseconds")
-                              .arg(transfer.responseTimeout.count()));
+                              .arg(transfer.responseTimeout.count()),
+                          TransferFailure::Timeout);
         }
-        return failed(
-            QStringLiteral("Operation timed out: no answer for %1 milliseconds").arg(transfer.responseTimeout.count()));
+        return failed(QStringLiteral("Operation timed out: no answer for %1 milliseconds")
+                          .arg(transfer.responseTimeout.count()),
+                      TransferFailure::Timeout);
     }
     if (state != CURLM_OK)
         return failed(QString::fromUtf8(curl_multi_strerror(state)));
@@ -321,7 +338,7 @@ TransferResult run(Transfer& transfer, CURLM* multi)
         if (!transfer.sinkError.isEmpty())
             return failed(transfer.sinkError);
         const QString detail = QString::fromUtf8(transfer.errorBuffer).trimmed();
-        return failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
+        return failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail, failureOf(code));
     }
 
     TransferResult result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway/ProxySettings.h"
+#include "gateway/TransferFailure.h"
 #include "gateway/TransferTimeouts.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@ struct TransferResult
     int httpStatus = 0;
     QString text;  // POST: the answer body, decoded by the charset it declares (UTF-8 otherwise)
     QString error; // failed: what went wrong
+    TransferFailure failure = TransferFailure::None;
 };
 
 // Carries gateway requests and downloads over HTTP(S), through a proxy when

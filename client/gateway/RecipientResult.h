@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway/Recipient.h"
+#include "gateway/TransferFailure.h"
 
 // What the gateway made of one recipient's request. `code`: 0 sent (or
 // accepted for the scheduled time), 10 key or login wrong, 20 no credit,
@@ -9,6 +10,8 @@ struct RecipientResult
 {
     Recipient recipient;
     int code = -1;
+    // Why the transfer failed when it did (code -1); None when an answer came.
+    TransferFailure failure = TransferFailure::None;
 
     bool sent() const { return code == 0; }
 };

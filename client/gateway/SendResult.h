@@ -11,6 +11,9 @@
 struct SendResult
 {
     QList<RecipientResult> recipients; // in the job's order; empty for an update query
+    // The job was stopped on request: `recipients` holds only those whose
+    // request was made, the rest of the job's list was never sent.
+    bool stopped = false;
     // The balance of the last answer that carried one, in this job or an
     // earlier one of the same client; unknown while no answer ever did.
     std::optional<double> balance;

@@ -7,14 +7,17 @@
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
+#include "contacts/RecipientListModel.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
+#include "history/RecipientHistory.h"
 #include "messaging/widgets/ComposeArea.h"
 #include "messaging/widgets/FaxAttachmentGroup.h"
 #include "messaging/widgets/LimitedTextEdit.h"
+#include "messaging/widgets/SendProgressPanel.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "notify/widgets/TrayController.h"
 #include "settings/Settings.h"
@@ -27,7 +30,9 @@
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
 #include "shell/ProxyPasswordController.h"
+#include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
+#include "update/ProgramFileInventory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,10 +74,16 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
     m_proxyPassword = new ProxyPasswordController(
         m_konfig, [this] { return m_gatewayClient.get(); }, this, this);
+    buildSendJob();
     connectCommands();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A job still running uses the gateway client, which goes before the
+    // child objects do.
+    m_sendJob->shutDown();
+}
 
 void MainWindow::buildLayout()
 {
@@ -121,6 +132,7 @@ void MainWindow::buildLayout()
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setEnabled(false);
+    m_sendButton = sendButton;
 
     auto* left = new QVBoxLayout;
     left->addWidget(contactsGroup, 3);
@@ -166,6 +178,8 @@ void MainWindow::buildLayout()
     auto* bar = new QStatusBar(this);
     bar->setSizeGripEnabled(false);
     bar->addWidget(m_statbar, 1);
+    m_sendProgress = new SendProgressPanel(bar);
+    bar->addPermanentWidget(m_sendProgress);
     setStatusBar(bar);
 
     // The specified size, grown where larger text needs more room so that
@@ -191,6 +205,48 @@ void MainWindow::connectCommands()
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
     connect(this, &MainWindow::sendTimeRequested, m_compose, &ComposeController::chooseSendTime);
+}
+
+void MainWindow::buildSendJob()
+{
+    SendJobController::Parts parts {m_konfig,
+                                    m_context.settings,
+                                    m_context.log,
+                                    m_context.prompts,
+                                    m_statusPanels,
+                                    *m_commands,
+                                    m_addressBook->recipientList(),
+                                    *m_sendProgress,
+                                    [this] { return m_gatewayClient.get(); },
+                                    [this] { return m_appVersion; }};
+    m_sendJob = new SendJobController(std::move(parts), this);
+    m_sendJob->setDraftProvider([this] { return m_compose->draft(); });
+    m_sendJob->setProxyPasswordPrompt([this] { return m_proxyPassword->askBeforeSend(); });
+    m_sendJob->setProgramFileProvider([this] { return collectProgramFiles(m_context.paths.programDir); });
+    // The compose area locks the message itself; the address book is locked here.
+    m_sendJob->setLockedWidgets(
+        {m_addressBook->contactTreeView(), m_addressBook->recipientListView(),
+         findChild<QWidget*>(QStringLiteral("addAllButton")), findChild<QWidget*>(QStringLiteral("addButton")),
+         findChild<QWidget*>(QStringLiteral("removeButton")), findChild<QWidget*>(QStringLiteral("removeAllButton"))});
+
+    connect(m_sendJob, &SendJobController::clearMessageRequested, m_compose, &ComposeController::clearTexts);
+    connect(m_sendJob, &SendJobController::runningChanged, this, [this](bool running) {
+        m_compose->setJobRunning(running);
+        if (!running)
+            m_addressBook->refreshCommandStates();
+    });
+    connect(m_sendJob, &SendJobController::smsSent, this, [this](const QList<SentRecipient>& recipients) {
+        for (const SentRecipient& recipient : recipients)
+            m_history->history().add(recipient.name, recipient.number);
+    });
+}
+
+void MainWindow::closeForTermination()
+{
+    // Log-out or shutdown does not wait for an answer: a running job stops
+    // after its current recipient, then the window closes as "Beenden" does.
+    m_sendJob->shutDown();
+    close();
 }
 
 void MainWindow::announce(StartupProgressDialog& progress, const QString& step, int percent)
@@ -467,6 +523,12 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A running job is asked about first; the history is stored only for a
+    // close that goes ahead, with the recipients the job served.
+    if (!m_sendJob->confirmClose()) {
+        event->ignore();
+        return;
+    }
     m_history->storeOnClose();
     event->accept();
     emit closed();

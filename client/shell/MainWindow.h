@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AddressBookController;
 class OwnContactsController;
@@ -21,7 +22,10 @@ class GatewayClient;
 class HistoryController;
 class LogWriter;
 class MainCommands;
+class QPushButton;
 class RecipientListModel;
+class SendJobController;
+class SendProgressPanel;
 class Settings;
 class StatusBarWidget;
 class Database;
@@ -96,6 +100,8 @@ public:
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
     TrayController* tray() const { return m_tray; }
+    SendJobController* sendJob() const { return m_sendJob; }
+    SendProgressPanel* sendProgress() const { return m_sendProgress; }
 
 public slots:
     void checkSender();
@@ -110,6 +116,8 @@ public slots:
     void openHomepage();
     void writeSupportMail();
     void openDatabaseFolder();
+    // SIGTERM, SIGHUP or SIGINT: closes as "Beenden" does, without asking.
+    void closeForTermination();
 
 signals:
     // The window was closed: the program ends.
@@ -126,6 +134,7 @@ protected:
 private:
     void buildLayout();
     void connectCommands();
+    void buildSendJob();
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
     void readConfiguration();
     void initDatabase();
@@ -156,4 +165,7 @@ private:
     ProxyPasswordController* m_proxyPassword = nullptr;
 
     ComposeController* m_compose = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    SendProgressPanel* m_sendProgress = nullptr;
+    SendJobController* m_sendJob = nullptr;
 };

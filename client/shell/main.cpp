@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     // Log-out and shutdown end the program the way "Beenden" does, so that
     // what the window saves on closing is saved.
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignal::requested, &window, &MainWindow::closeForTermination);
 
     StartupEnvironment environment;
     environment.arguments = QCoreApplication::arguments();

@@ -1,10 +1,17 @@
+#include "common/RecordingPrompts.h"
 #include "common/TestFiles.h"
+#include "database/Database.h"
+#include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 #include "gateway/SimProcess.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -12,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -98,6 +107,51 @@ protected:
             text += QString::fromUtf8(readFile(logDir.filePath(name)));
         }
         return text;
+    }
+
+    // The own contacts the command line finds by name, in the same database
+    // file it opens.
+    void writeOwnContacts()
+    {
+        AppPaths paths;
+        paths.programDir = programDir();
+        paths.userConfigDir = configDir();
+        paths.machineConfigDir = m_dir.filePath(QStringLiteral("machine"));
+        paths.userDataDir = m_dir.filePath(QStringLiteral("data"));
+        RecordingPrompts prompts;
+        Database database(paths, {}, prompts);
+        ASSERT_TRUE(database.initialize({})) << database.lastError().toStdString();
+        ASSERT_TRUE(database.open());
+        FolderStore folders(database.connection());
+        const std::optional<qint32> kunden = folders.insert(QStringLiteral("Kunden"));
+        ASSERT_TRUE(kunden);
+        OwnContactStore contacts(database.connection());
+        const auto add = [&](qint32 folder, const char* salutation, const char* first, const char* last,
+                             const char* mobile, const char* fax) {
+            OwnContactRecord record;
+            record.folderId = folder;
+            record.salutation = QString::fromUtf8(salutation);
+            record.firstName = QString::fromUtf8(first);
+            record.lastName = QString::fromUtf8(last);
+            record.fileAs = record.lastName + QStringLiteral(", ") + record.firstName;
+            record.mobile = QString::fromUtf8(mobile);
+            record.fax = QString::fromUtf8(fax);
+            ASSERT_TRUE(contacts.insert(record)) << contacts.lastError().toStdString();
+        };
+        add(0, "Herr", "Max", "Muster", "0151 100", "0611 100");
+        add(*kunden, "Frau", "Erika", "Kunde", "0151 200", "");
+        add(*kunden, "Herr", "Otto", "Kunde", "0151 300", "0611 300");
+        add(*kunden, "Herr", "Ohne", "Handy", "", "0611 400");
+    }
+
+    // The recorded requests from the given one on, as JSON objects.
+    QList<QJsonObject> requestsFrom(size_t first) const
+    {
+        QList<QJsonObject> bodies;
+        const std::vector<std::string> lines = m_sim->recordedLines();
+        for (size_t i = first; i < lines.size(); ++i)
+            bodies << QJsonDocument::fromJson(QByteArray::fromStdString(lines[i])).object();
+        return bodies;
     }
 
     QTemporaryDir m_dir;
@@ -422,5 +476,149 @@ TEST_F(CliTest, commandLineFaultsAreRefusedOrReportedAsTheyAre)
                       QStringLiteral("gesetzt\n"))
                 << "the key is never erased by a fault";
         }
+    }
+}
+
+// The send job of the window, from the command line: each case sends or is
+// refused, and what reached the gateway is checked from its record.
+TEST_F(CliTest, sendUsesTheWindowsSendJobForFaxesContactsAndTestMode)
+{
+    startGateway();
+    writeOwnContacts();
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
+                  "KEY\n")
+                  .exitCode,
+              0);
+    const QString eins = m_dir.filePath(QStringLiteral("eins.pdf"));
+    const QString zwei = m_dir.filePath(QStringLiteral("zwei.pdf"));
+    ASSERT_TRUE(writeFile(eins, "%PDF-1 eins"));
+    ASSERT_TRUE(writeFile(zwei, "%PDF-1 zwei"));
+
+    using Check = std::function<void(const QList<QJsonObject>&)>;
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        int requests;
+        const char* out; // contained
+        const char* err; // contained; "" when nothing may be said
+        Check check;
+    };
+    const auto s = [](const char* text) { return QString::fromUtf8(text); };
+    const Case cases[] = {
+        {"fax with a cover sheet and two PDFs in order",
+         {s("--fax"), s("--to"), s("06111"), s("--subject"), s("Rechnung"), s("--text"), s("Anbei"), s("--pdf"), eins,
+          s("--pdf"), zwei},
+         0,
+         1,
+         "06111\t0\n",
+         "",
+         [](const QList<QJsonObject>& r) {
+             EXPECT_EQ(r[0][u"msgtype"_s].toString(), u"fax"_s);
+             const QJsonArray parts = r[0][u"fax"_s].toArray();
+             ASSERT_EQ(parts.size(), 3);
+             EXPECT_EQ(parts[0][u"faxsubject"_s].toString(), u"Rechnung"_s);
+             EXPECT_EQ(parts[0][u"faxbody"_s].toString(), u"Anbei"_s);
+             EXPECT_EQ(parts[1][u"faxname"_s].toString(), u"eins.pdf"_s);
+             EXPECT_EQ(QByteArray::fromBase64(parts[1][u"faxdata"_s].toString().toLatin1()), "%PDF-1 eins");
+             EXPECT_EQ(parts[2][u"faxname"_s].toString(), u"zwei.pdf"_s);
+         }},
+        {"personalised texts to a contact and a folder",
+         {s("--contact"), s("Muster, Max"), s("--folder"), s("kunden"), s("--text"),
+          s("Sehr geehrte[EXTM] [ANREDE] [NACHNAME] 😀")},
+         0,
+         3,
+         "0151 100\t0\n0151 200\t0\n0151 300\t0\n",
+         "Übergangen (keine Mobilnummer): Handy, Ohne",
+         [](const QList<QJsonObject>& r) {
+             EXPECT_EQ(r[0][u"msg"_s].toString(), u"Sehr geehrter Herr Muster 😀"_s);
+             EXPECT_EQ(r[1][u"msg"_s].toString(), u"Sehr geehrte Frau Kunde 😀"_s);
+             EXPECT_EQ(r[2][u"msg"_s].toString(), u"Sehr geehrter Herr Kunde 😀"_s);
+         }},
+        {"fax to a contact uses the fax number",
+         {s("--fax"), s("--contact"), s("muster, max"), s("--pdf"), eins},
+         0,
+         1,
+         "0611 100\t0\n",
+         "",
+         {}},
+        {"test mode and a scheduled flash",
+         {s("--to"), s("0171"), s("--text"), s("Probe"), s("--test"), s("--flash"), s("--at"),
+          s("2030-01-02 03:04:05")},
+         0,
+         1,
+         "0171\t0\n",
+         "",
+         [](const QList<QJsonObject>& r) {
+             EXPECT_EQ(r[0][u"donotsend"_s].toString(), u"1"_s);
+             EXPECT_EQ(r[0][u"msgtype"_s].toString(), u"flash"_s);
+             EXPECT_EQ(r[0][u"senddate"_s].toString(), u"2030-01-02 03:04:05"_s);
+         }},
+        {"unknown contact",
+         {s("--contact"), s("Niemand, Nie"), s("--text"), s("x")},
+         2,
+         0,
+         "",
+         "Kein eigener Kontakt heißt \"Niemand, Nie\".",
+         {}},
+        {"unknown folder",
+         {s("--folder"), s("Lieferanten"), s("--text"), s("x")},
+         2,
+         0,
+         "",
+         "Es gibt keinen Ordner \"Lieferanten\"",
+         {}},
+        {"contact without a mobile number",
+         {s("--contact"), s("Handy, Ohne"), s("--text"), s("x")},
+         2,
+         0,
+         "",
+         "Der Kontakt \"Handy, Ohne\" hat keine Mobilnummer.",
+         {}},
+        {"unreadable PDF",
+         {s("--fax"), s("--to"), s("0611"), s("--pdf"), m_dir.filePath(s("fehlt.pdf"))},
+         2,
+         0,
+         "",
+         "kann nicht gelesen werden",
+         {}},
+        {"fax without content",
+         {s("--fax"), s("--to"), s("0611"), s("--subject"), s("nur Betreff")},
+         2,
+         0,
+         "",
+         "Ein Fax braucht einen Text (--text) oder mindestens eine PDF-Anlage (--pdf).",
+         {}},
+        {"PDF without fax",
+         {s("--to"), s("0171"), s("--text"), s("x"), s("--pdf"), eins},
+         2,
+         0,
+         "",
+         "gibt es nur für ein Fax (--fax)",
+         {}},
+        {"flash fax",
+         {s("--fax"), s("--flash"), s("--to"), s("0611"), s("--text"), s("x")},
+         2,
+         0,
+         "",
+         "Ein Fax kann nicht als Flash-SMS (--flash) gesendet werden.",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = m_sim->recordedLines().size();
+        const CliRun result = run(QStringList {QStringLiteral("send")} + c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QString::fromUtf8(c.out))) << result.out.toStdString();
+        if (*c.err) {
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.err))) << result.err.toStdString();
+        } else {
+            EXPECT_TRUE(result.err.isEmpty()) << "piped output has no progress line: " << result.err.toStdString();
+        }
+        const QList<QJsonObject> bodies = requestsFrom(before);
+        ASSERT_EQ(bodies.size(), c.requests);
+        if (c.check)
+            c.check(bodies);
     }
 }

@@ -297,8 +297,10 @@ TEST_F(GatewayClientTest, everyRecipientFailsWhenTheGatewayIsUnreachable)
         sms.recipients.append({i, QString(), QStringLiteral("01%1").arg(i), QString()});
     const SendResult result = client().send(sms);
     ASSERT_EQ(result.recipients.size(), 3);
-    for (const RecipientResult& outcome : result.recipients)
+    for (const RecipientResult& outcome : result.recipients) {
         EXPECT_EQ(outcome.code, -1);
+        EXPECT_EQ(outcome.failure, TransferFailure::Connection);
+    }
     EXPECT_EQ(m_log.filter(QStringLiteral("Fehler:[")).size(), 3);
     EXPECT_EQ(m_log.filter(QStringLiteral("!! Datenübertragung Fehler")).size(), 3);
     EXPECT_FALSE(result.balance.has_value()) << "no answer carried one";
@@ -312,7 +314,35 @@ TEST_F(GatewayClientTest, slowGatewayIsAFailedTransfer)
                       {2, QString(), QStringLiteral("0100"), QString()}};
     const SendResult result = client().send(sms);
     EXPECT_EQ(result.recipients[0].code, -1);
+    EXPECT_EQ(result.recipients[0].failure, TransferFailure::Timeout);
     EXPECT_EQ(result.recipients[1].code, 0) << "the next recipient is sent as usual";
+    EXPECT_EQ(result.recipients[1].failure, TransferFailure::None);
+}
+
+TEST_F(GatewayClientTest, observerFollowsEveryRecipientAndStopsBeforeTheNextRequest)
+{
+    ASSERT_TRUE(startSim());
+    SendJob sms = job();
+    for (int i = 1; i <= 4; ++i)
+        sms.recipients.append({i, QString(), QStringLiteral("01%1").arg(i), QString()});
+    QList<int> done;
+    GatewayClient::Observer observer;
+    observer.recipientDone = [&](int n, const RecipientResult& result) {
+        done << n;
+        EXPECT_EQ(result.recipient.id, n);
+    };
+    observer.stopRequested = [&] { return done.size() == 2; };
+    const SendResult result = client().send(sms, observer);
+    EXPECT_EQ(done, (QList<int> {1, 2}));
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.recipients.size(), 2);
+    EXPECT_EQ(recorded().size(), 2) << "no request after the stop";
+
+    done.clear();
+    observer.stopRequested = [] { return false; };
+    const SendResult whole = client().send(sms, observer);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(done, (QList<int> {1, 2, 3, 4}));
 }
 
 TEST_F(GatewayClientTest, httpsUsesTheTrustedCaAndLogsSsl)

@@ -227,9 +227,9 @@ void GatewaySimulator::handleMessage(const httplib::Request& request, httplib::R
         return;
 
     std::string_view refusal;
-    if (m_config.invalidKeys.contains(parsed->apiKey()))
+    if (m_config.invalidKeys.contains(parsed->apiKey()) || m_config.invalidKeyNumbers.contains(parsed->dnr()))
         refusal = GatewayAnswers::InvalidKeyText;
-    else if (m_config.noCreditKeys.contains(parsed->apiKey()))
+    else if (m_config.noCreditKeys.contains(parsed->apiKey()) || m_config.noCreditNumbers.contains(parsed->dnr()))
         refusal = GatewayAnswers::NoCreditText;
     else if (m_config.invalidNumbers.contains(parsed->dnr()))
         refusal = GatewayAnswers::InvalidNumberText;

@@ -15,6 +15,8 @@ const QString BalanceOption = QStringLiteral("balance");
 const QString PriceOption = QStringLiteral("price");
 const QString InvalidKeyOption = QStringLiteral("invalid-key");
 const QString NoCreditKeyOption = QStringLiteral("no-credit-key");
+const QString InvalidKeyNumberOption = QStringLiteral("invalid-key-number");
+const QString NoCreditNumberOption = QStringLiteral("no-credit-number");
 const QString InvalidNumberOption = QStringLiteral("invalid-number");
 const QString UnknownNumberOption = QStringLiteral("unknown-number");
 const QString SlowOption = QStringLiteral("slow");
@@ -63,8 +65,8 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const QString& name :
          {DataOption, PortOption, HttpsPortOption, CertOption, KeyOption, BalanceOption, PriceOption, InvalidKeyOption,
-          NoCreditKeyOption, InvalidNumberOption, UnknownNumberOption, SlowOption, GarbageOption, StatusOption,
-          CloseOption, OffersOption})
+          NoCreditKeyOption, InvalidKeyNumberOption, NoCreditNumberOption, InvalidNumberOption, UnknownNumberOption,
+          SlowOption, GarbageOption, StatusOption, CloseOption, OffersOption})
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
 
     // QCommandLineParser expects the program name first.
@@ -127,6 +129,8 @@ std::optional<SimConfig> SimConfig::fromArguments(const QStringList& arguments, 
 
     config.invalidKeys = textSet(parser.values(InvalidKeyOption));
     config.noCreditKeys = textSet(parser.values(NoCreditKeyOption));
+    config.invalidKeyNumbers = textSet(parser.values(InvalidKeyNumberOption));
+    config.noCreditNumbers = textSet(parser.values(NoCreditNumberOption));
     config.invalidNumbers = textSet(parser.values(InvalidNumberOption));
     config.unknownNumbers = textSet(parser.values(UnknownNumberOption));
     config.garbageNumbers = textSet(parser.values(GarbageOption));
@@ -149,6 +153,7 @@ const char* SimConfig::usage()
     return "usage: gateway-sim --data DIR [--port N] [--https-port N --cert FILE --key FILE]\n"
            "                   [--balance 100.00] [--price 0.09] [--offers DIR]\n"
            "                   [--invalid-key KEY]... [--no-credit-key KEY]...\n"
+           "                   [--invalid-key-number NR]... [--no-credit-number NR]...\n"
            "                   [--invalid-number NR]... [--unknown-number NR]...\n"
            "                   [--slow NR:MS]... [--garbage NR]... [--status NR:CODE]...\n"
            "                   [--close NR]...\n";

@@ -23,6 +23,10 @@ struct SimConfig
 
     std::set<std::string> invalidKeys;
     std::set<std::string> noCreditKeys;
+    // The key and credit refusals for one destination, so that a single job
+    // can meet every refusal.
+    std::set<std::string> invalidKeyNumbers;
+    std::set<std::string> noCreditNumbers;
     std::set<std::string> invalidNumbers;
     std::set<std::string> unknownNumbers;
 

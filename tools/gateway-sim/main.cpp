@@ -4,6 +4,8 @@
 //               [--balance 100.00] [--price 0.09] [--offers DIR]
 //               [--invalid-key KEY]...    refuse with "invalid apikey / userdata"
 //               [--no-credit-key KEY]...  refuse with "no credit"
+//               [--invalid-key-number NR]...  refuse with "invalid apikey / userdata" for NR
+//               [--no-credit-number NR]...    refuse with "no credit" for NR
 //               [--invalid-number NR]...  refuse with "invalid data"
 //               [--unknown-number NR]...  refuse with "invalid data / unknown"
 //               [--slow NR:MS]...         wait MS ms before answering for NR

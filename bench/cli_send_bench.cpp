@@ -1,0 +1,137 @@
+// One "tavrinsms-cli send" to one recipient as a whole process against curl
+// posting the same body to the same local gateway: what a script pays per
+// message. The figure that counts is the ratio, printed at the end.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+QProcessEnvironment g_environment;
+QString g_messageUrl;
+QByteArray g_body;
+
+int runProcess(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(g_environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void BM_CliSendProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (runProcess(QStringLiteral(TAVRIN_CLI_PATH),
+                       {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"),
+                        QStringLiteral("--text"), QStringLiteral("Hallo")})
+            != 0) {
+            state.SkipWithError("tavrinsms-cli send failed");
+            return;
+        }
+    }
+}
+
+void BM_CurlProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (runProcess(QStringLiteral("curl"),
+                       {QStringLiteral("-s"), QStringLiteral("-H"), QStringLiteral("Content-Type: application/json"),
+                        QStringLiteral("-d"), QString::fromUtf8(g_body), g_messageUrl})
+            != 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_CurlProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_CliSendProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                means[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> means;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("sim"));
+    QDir().mkpath(data);
+    QDir().mkpath(dir.filePath(QStringLiteral("program")));
+    QProcess gateway;
+    gateway.setStandardErrorFile(QProcess::nullDevice());
+    gateway.start(QStringLiteral(GATEWAY_SIM_PATH),
+                  {QStringLiteral("--data"), data, QStringLiteral("--balance"), QStringLiteral("100000000.00")});
+    if (!gateway.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "gateway-sim did not start\n");
+        return 1;
+    }
+    const QByteArray line = gateway.readLine();
+    const int port = line.mid(line.indexOf("http=") + 5).split(' ').value(0).toInt();
+    g_messageUrl = QStringLiteral("http://127.0.0.1:%1/api/message/").arg(port);
+
+    g_environment = QProcessEnvironment::systemEnvironment();
+    g_environment.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), dir.filePath(QStringLiteral("program")));
+    g_environment.insert(QStringLiteral("TAVRIN_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+    g_environment.insert(QStringLiteral("TAVRIN_MACHINE_CONFIG_DIR"), dir.filePath(QStringLiteral("machine")));
+    g_environment.insert(QStringLiteral("TAVRIN_DATA_DIR"), dir.filePath(QStringLiteral("data")));
+    QFile konfig(dir.filePath(QStringLiteral("program/konfig.ini")));
+    if (!konfig.open(QIODevice::WriteOnly)
+        || konfig.write(QStringLiteral("[gateway]\nhost=127.0.0.1:%1\n").arg(port).toUtf8()) < 0)
+        return 1;
+    konfig.close();
+    if (runProcess(QStringLiteral(TAVRIN_CLI_PATH),
+                   {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("-")},
+                   "BENCH-KEY\n")
+            != 0
+        || runProcess(QStringLiteral(TAVRIN_CLI_PATH),
+                      {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"), QStringLiteral("--text"),
+                       QStringLiteral("Hallo")})
+               != 0) {
+        std::fprintf(stderr, "tavrinsms-cli could not send\n");
+        return 1;
+    }
+    // curl posts exactly the body the program sent.
+    QFile recorded(data + QStringLiteral("/requests.jsonl"));
+    if (!recorded.open(QIODevice::ReadOnly))
+        return 1;
+    g_body = recorded.readLine().trimmed();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double curl = reporter.means["BM_CurlProcess"];
+    const double cli = reporter.means["BM_CliSendProcess"];
+    if (curl > 0 && cli > 0)
+        std::printf("\none send as a process: tavrinsms-cli %.1f ms, curl %.1f ms; ratio = %.2f (target <= 2)\n", cli,
+                    curl, cli / curl);
+
+    gateway.terminate();
+    gateway.waitForFinished(5000);
+    return 0;
+}

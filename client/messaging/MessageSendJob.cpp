@@ -1,0 +1,160 @@
+#include "messaging/MessageSendJob.h"
+
+#include "messaging/Placeholders.h"
+
+#include <QLocale>
+
+MessageSendJob::MessageSendJob(const KonfigIni& konfig, QString appVersion, LogSink log,
+                               ProgramFileProvider programFiles)
+    : m_konfig(konfig)
+    , m_appVersion(std::move(appVersion))
+    , m_log(std::move(log))
+    , m_programFiles(std::move(programFiles))
+{
+}
+
+void MessageSendJob::log(const QString& line) const
+{
+    if (m_log)
+        m_log(line);
+}
+
+void MessageSendJob::debug(const QString& line) const
+{
+    if (m_konfig.debugLevel > 0)
+        log(line);
+}
+
+QString MessageSendJob::missingCredentialsText()
+{
+    return QStringLiteral("FEHLER 11: Kundennummer/Passwort\n\r"
+                          "\n\r"
+                          "Sie haben keine Kundennummer und/oder Passwort\n\r"
+                          "im Bereich Optionen eingetragen.\n\r");
+}
+
+QString MessageSendJob::refusal(const MessageDraft& draft)
+{
+    if (draft.mode != ComposeMode::Fax)
+        return {};
+    qint64 bytes = 0;
+    for (const FaxPart& part : draft.attachments)
+        bytes += part.pdfData.size() / 4 * 3;
+    if (bytes <= kMaxFaxBytes)
+        return {};
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return QStringLiteral("Die PDF-Anlagen sind zusammen %1 MB groß; ein Fax kann höchstens %2 MB mitnehmen.\n"
+                          "Bitte verkleinern Sie die Anlagen oder versenden Sie sie auf mehrere Faxe verteilt.")
+        .arg(german.toString(double(bytes) / (1024 * 1024), 'f', 1))
+        .arg(kMaxFaxBytes / (1024 * 1024));
+}
+
+QString MessageSendJob::maskedKey(const QString& key)
+{
+    const qsizetype hidden = std::max<qsizetype>(0, key.size() - 4);
+    return QString(hidden, QLatin1Char('*')) + key.mid(hidden);
+}
+
+QString MessageSendJob::recipientNumber(ComposeMode mode, const ContactEntry& entry)
+{
+    return mode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
+}
+
+SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& recipients,
+                                const SendSettings& settings, const std::function<void(int n)>& preparing) const
+{
+    SendJob job;
+    debug(QStringLiteral("TVersenden.Create"));
+
+    job.deliveryNotice = settings.deliveryNotice;
+    job.confirmEmail = settings.deliveryNotice ? settings.confirmEmailAddress : QString();
+
+    if (!settings.apiKey.isEmpty()) {
+        job.apiKey = settings.apiKey;
+        debug(QStringLiteral("nutze API-Key [%1]").arg(maskedKey(settings.apiKey)));
+    } else {
+        debug(QStringLiteral("nutze KDNR/PW-Key [%1]").arg(settings.user));
+    }
+    job.sender = settings.senderNr;
+
+    const bool fax = draft.mode == ComposeMode::Fax;
+    bool personalised = false;
+    if (fax) {
+        job.request = RequestType::Fax;
+        if (!draft.faxSubject.trimmed().isEmpty() || !draft.faxBody.trimmed().isEmpty())
+            job.faxParts.append(FaxPart::coverSheet(draft.faxSubject, draft.faxBody));
+        job.faxParts.append(draft.attachments);
+    } else {
+        personalised = hasPlaceholders(draft.smsText);
+        job.text = draft.smsText;
+        job.request = RequestType::Sms;
+    }
+
+    job.sendDate = draft.sendDate;
+    job.appVersion = m_appVersion;
+    job.transport = settings.secure ? Transport::Https : Transport::Http;
+    job.messageType = fax ? MessageType::Fax : (flash ? MessageType::Flash : MessageType::Text);
+
+    debug(QStringLiteral("Dateien lesen"));
+    if (m_programFiles) {
+        for (const ProgramFile& file : m_programFiles())
+            job.programFiles.append(ProgramFile::installed(file.name, file.version));
+    }
+
+    job.testMode = m_konfig.doNotSend;
+    if (m_konfig.testTimeout > 0)
+        log(QStringLiteral("Timeout: %1").arg(m_konfig.testTimeout));
+    if (m_konfig.noUpdate)
+        log(QStringLiteral("Update deaktiviert"));
+
+    debug(QStringLiteral("Empfänger lesen"));
+    job.recipients.reserve(recipients.size());
+    int n = 0;
+    for (const ContactEntry& entry : recipients) {
+        ++n;
+        if (preparing)
+            preparing(n);
+        const QString number = recipientNumber(draft.mode, entry);
+        const QString text = personalised ? fillPlaceholders(draft.smsText, entry) : QString();
+        job.recipients.append({n, entry.fileAs, number, text});
+    }
+    return job;
+}
+
+SendOutcome MessageSendJob::evaluate(ComposeMode mode, int total, const SendResult& result) const
+{
+    SendOutcome outcome;
+    outcome.mode = mode;
+    outcome.total = total;
+    outcome.stopped = result.stopped;
+    outcome.notSent = std::max(0, total - int(result.recipients.size()));
+
+    debug(QStringLiteral("Rückgabewerte parsen start"));
+    int connectionFailures = 0;
+    int timeouts = 0;
+    for (const RecipientResult& r : result.recipients) {
+        if (!r.sent()) {
+            outcome.failures.append(FailureRecord::of(r.recipient.name, r.recipient.number, r.code));
+            connectionFailures += r.failure == TransferFailure::Connection;
+            timeouts += r.failure == TransferFailure::Timeout;
+            continue;
+        }
+        ++outcome.sent;
+        if (mode == ComposeMode::Sms)
+            outcome.sentSms.append({r.recipient.name, r.recipient.number});
+    }
+    debug(QStringLiteral("Rückgabewerte parsen fertig"));
+
+    // Only when no request reached the gateway at all is the job itself in
+    // error; a single unreachable recipient stays a line of the report.
+    const int made = int(result.recipients.size());
+    if (made > 0 && connectionFailures == made)
+        outcome.jobError = SendOutcome::ConnectionError;
+    else if (made > 0 && timeouts == made)
+        outcome.jobError = SendOutcome::TimeoutError;
+
+    outcome.balance = result.balance;
+    if (!m_konfig.noUpdate)
+        outcome.updateOffers = result.updateOffers();
+    return outcome;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/KonfigIni.h"
+#include "base/LogSink.h"
+#include "contacts/ContactEntry.h"
+#include "gateway/ProgramFile.h"
+#include "gateway/SendJob.h"
+#include "gateway/SendResult.h"
+#include "messaging/MessageDraft.h"
+#include "messaging/SendOutcome.h"
+#include "messaging/SendSettings.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The send job between a send command and the gateway client, shared by the
+// window and the command line: it turns the composed message, the recipients
+// and the stored settings into the gateway job (with its log lines), and the
+// client's results into the outcome the caller shows. Sending itself is the
+// caller's: the window runs it off its thread, the command line in place.
+class MessageSendJob
+{
+public:
+    // The program's own files with their versions, asked for once per job.
+    using ProgramFileProvider = std::function<QList<ProgramFile>()>;
+
+    // The most PDF data (all attachments together, before Base64) one fax
+    // may carry: every recipient's request carries all of it again, and the
+    // gateway answers no request of more than this in reasonable time.
+    static constexpr qint64 kMaxFaxBytes = 10 * 1024 * 1024;
+
+    MessageSendJob(const KonfigIni& konfig, QString appVersion, LogSink log, ProgramFileProvider programFiles = {});
+
+    // The message box text when neither customer number and password nor an
+    // API key is stored; each line ends in "\n\r", the last one too.
+    static QString missingCredentialsText();
+
+    // Why this draft must not go out at all (a fax whose attachments are too
+    // big); empty when it may.
+    static QString refusal(const MessageDraft& draft);
+
+    // The gateway job for these recipients (copies of the list's entries, in
+    // list order; the number of the draft's mode counts). `preparing` is
+    // called with the running number of each recipient before it is added.
+    SendJob prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& recipients,
+                    const SendSettings& settings, const std::function<void(int n)>& preparing = {}) const;
+
+    // What the results of a job of `total` recipients come to.
+    SendOutcome evaluate(ComposeMode mode, int total, const SendResult& result) const;
+
+    // The API key as the debug line shows it: all but the last four
+    // characters replaced by "*".
+    static QString maskedKey(const QString& key);
+
+    static QString recipientNumber(ComposeMode mode, const ContactEntry& entry);
+
+private:
+    void log(const QString& line) const;
+    void debug(const QString& line) const;
+
+    const KonfigIni& m_konfig;
+    QString m_appVersion;
+    LogSink m_log;
+    ProgramFileProvider m_programFiles;
+};

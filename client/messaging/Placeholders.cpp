@@ -1,0 +1,28 @@
+#include "messaging/Placeholders.h"
+
+#include "contacts/ContactEntry.h"
+
+namespace {
+
+constexpr QStringView kFirstName = u"[VORNAME]";
+constexpr QStringView kLastName = u"[NACHNAME]";
+constexpr QStringView kSalutation = u"[ANREDE]";
+constexpr QStringView kMaleEnding = u"[EXTM]";
+
+} // namespace
+
+bool hasPlaceholders(const QString& text)
+{
+    return text.contains(kFirstName) || text.contains(kLastName) || text.contains(kSalutation)
+           || text.contains(kMaleEnding);
+}
+
+QString fillPlaceholders(const QString& text, const ContactEntry& entry)
+{
+    QString filled = text;
+    filled.replace(kFirstName.toString(), entry.firstName);
+    filled.replace(kLastName.toString(), entry.lastName);
+    filled.replace(kSalutation.toString(), entry.salutation);
+    filled.replace(kMaleEnding.toString(), entry.gender == Gender::Male ? QStringLiteral("r") : QString());
+    return filled;
+}

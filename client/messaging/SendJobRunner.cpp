@@ -1,0 +1,84 @@
+#include "messaging/SendJobRunner.h"
+
+#include "gateway/GatewayClient.h"
+
+#include <QThread>
+
+SendJobRunner::SendJobRunner(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SendJobRunner::~SendJobRunner()
+{
+    if (m_thread) {
+        m_stop = true;
+        m_thread->wait();
+    }
+}
+
+bool SendJobRunner::start(GatewayClient& client, SendJob job)
+{
+    if (m_thread)
+        return false;
+    m_stop = false;
+    m_done = 0;
+    m_progressPending = false;
+    m_total = int(job.recipients.size());
+    m_result = {};
+    GatewayClient::Observer observer;
+    observer.stopRequested = [this] { return m_stop.load(); };
+    // At most one progress event waits in the window's queue; it shows the
+    // latest count when it is handled, so a fast job does not flood the queue.
+    observer.recipientDone = [this](int done, const RecipientResult&) {
+        m_done = done;
+        if (m_progressPending.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_progressPending = false;
+                emit progressed(m_done.load(), m_total);
+            },
+            Qt::QueuedConnection);
+    };
+    m_thread.reset(QThread::create([this, &client, job = std::move(job), observer = std::move(observer)] {
+        m_result = client.send(job, observer);
+    }));
+    m_thread->setObjectName(QStringLiteral("send job"));
+    const int generation = ++m_generation;
+    connect(
+        m_thread.get(), &QThread::finished, this,
+        [this, generation] {
+            if (generation == m_generation)
+                deliver();
+        },
+        Qt::QueuedConnection);
+    m_thread->start();
+    return true;
+}
+
+void SendJobRunner::requestStop()
+{
+    m_stop = true;
+}
+
+void SendJobRunner::finishNow()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    deliver();
+}
+
+void SendJobRunner::deliver()
+{
+    // The queued call after finishNow() finds nothing left to deliver.
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    m_thread.reset();
+    const SendResult result = std::move(m_result);
+    m_result = {};
+    emit finished(result);
+}

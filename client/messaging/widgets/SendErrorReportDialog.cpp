@@ -1,0 +1,100 @@
+#include "messaging/widgets/SendErrorReportDialog.h"
+
+#include "messaging/widgets/SendReportPage.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failures, QWidget* parent)
+    : QDialog(parent)
+    , m_failures(failures)
+{
+    setObjectName(QStringLiteral("sendErrorReport"));
+    setWindowTitle(QStringLiteral(" Versandprotokoll"));
+
+    auto* group = new QGroupBox(QStringLiteral("SMS wurde nicht gesendet an:"), this);
+    group->setObjectName(QStringLiteral("failedRecipientsGroup"));
+    m_list = new QTreeWidget(group);
+    m_list->setObjectName(QStringLiteral("failedRecipients"));
+    m_list->setAccessibleName(group->title());
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Telefonnummer"), QStringLiteral("Fehler")});
+    m_list->header()->setStretchLastSection(false);
+    m_list->setColumnWidth(0, 120);
+    m_list->setColumnWidth(1, 120);
+    m_list->setColumnWidth(2, 60);
+    // The selection stays visible when the list loses the focus.
+    QPalette palette = m_list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    m_list->setPalette(palette);
+    for (const FailureRecord& failure : failures)
+        new QTreeWidgetItem(m_list, {failure.name, failure.number, QString::number(failure.code)});
+    (new QVBoxLayout(group))->addWidget(m_list);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    for (const QString& legend : {QStringLiteral("Fehler 10: API-Key / Kundenummer / Passwort falsch"),
+                                  QStringLiteral("Fehler 20: SMS-Credits Guthaben aufgebraucht"),
+                                  QStringLiteral("Fehler 30: Rufnummer falsch oder ungültig")}) {
+        auto* label = new QLabel(legend, this);
+        label->setObjectName(QStringLiteral("legend"));
+        layout->addWidget(label);
+    }
+
+    m_printButton = new QPushButton(QStringLiteral("Drucken"), this);
+    m_printButton->setObjectName(QStringLiteral("printButton"));
+    m_printButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->installEventFilter(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_cancelButton);
+    layout->addLayout(buttons);
+
+    connect(m_printButton, &QPushButton::clicked, this, &SendErrorReportDialog::print);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click on a row has nothing behind it: no help text per code.
+
+    m_chooser = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
+}
+
+bool SendErrorReportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cancelButton && event->type() == QEvent::FocusIn) {
+        m_cancelButton->setDefault(true);
+        m_printButton->setDefault(false);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SendErrorReportDialog::print()
+{
+    QPrinter printer;
+    if (!m_chooser || !m_chooser(printer))
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    SendReportPage::paint(painter, printer.width(), m_failures);
+    painter.end();
+    accept();
+}

@@ -1,0 +1,284 @@
+#include "shell/SendJobController.h"
+
+#include "base/KonfigIni.h"
+#include "base/LogWriter.h"
+#include "base/UserPrompts.h"
+#include "contacts/RecipientListModel.h"
+#include "gateway/GatewayClient.h"
+#include "messaging/SendJobRunner.h"
+#include "messaging/widgets/SendErrorReportDialog.h"
+#include "messaging/widgets/SendProgressPanel.h"
+#include "notify/StatusPanels.h"
+#include "shell/MainCommands.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+using Command = MainCommands::Command;
+using Menu = MainCommands::Menu;
+
+constexpr int kMessageSentClearMs = 10000;
+constexpr int kUpdatePanelDelayMs = 10;
+
+// Commands that would change the message, the recipients, the compose mode
+// or the gateway client while a job is under way.
+constexpr Command kLockedCommands[] = {
+    Command::SendMessage,         Command::SendFlashMessage,    Command::EnterNumber,
+    Command::EnterNumberButton,   Command::ShowHistory,         Command::HistoryButton,
+    Command::RemoveRecipient,     Command::ClearRecipients,     Command::EmptyRecipientList,
+    Command::ClearMessage,        Command::PasteFromClipboard,  Command::ComposeModeButton,
+    Command::SetSendTime,         Command::SendTimeButton,      Command::SearchContact,
+    Command::SearchContactButton, Command::MarketingSelection,  Command::MarketingSelectionButton,
+    Command::Reminders,           Command::RemindersButton,     Command::Options,
+    Command::ProxyPassword,       Command::CheckForUpdates,     Command::SynchronizeContacts,
+    Command::NewOwnContact,       Command::NewOwnContactButton, Command::NewContactInTree,
+    Command::EditOwnContact,      Command::DeleteOwnContact,    Command::NewFolder,
+    Command::RenameFolder,        Command::DeleteFolder,        Command::SortAscending,
+    Command::SortDescending,      Command::RemoveFaxAttachment,
+};
+constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::InsertTextBlock, Menu::History};
+
+} // namespace
+
+SendJobController::SendJobController(Parts parts, QWidget* window)
+    : QObject(window)
+    , m_parts(std::move(parts))
+    , m_window(window)
+    , m_runner(new SendJobRunner(this))
+{
+    m_presentReport = [this](const QList<FailureRecord>& failures) {
+        SendErrorReportDialog report(failures, m_window);
+        report.exec();
+    };
+
+    m_messageSentTimer.setSingleShot(true);
+    m_messageSentTimer.setInterval(kMessageSentClearMs);
+    connect(&m_messageSentTimer, &QTimer::timeout, this, [this] {
+        m_parts.panels.setStatusText(QString(), 0);
+        m_parts.panels.setStatusColor(std::nullopt, 0);
+    });
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(kUpdatePanelDelayMs);
+    connect(&m_updateTimer, &QTimer::timeout, this, &SendJobController::updateOffersPending);
+
+    connect(m_runner, &SendJobRunner::progressed, this, &SendJobController::showProgress);
+    connect(m_runner, &SendJobRunner::finished, this, &SendJobController::takeResult);
+    connect(&m_parts.progress, &SendProgressPanel::stopRequested, this, &SendJobController::stop);
+
+    MainCommands& c = m_parts.commands;
+    connect(c.action(Command::SendMessage), &QAction::triggered, this, &SendJobController::send);
+    connect(c.action(Command::SendFlashMessage), &QAction::triggered, this, &SendJobController::sendFlash);
+}
+
+SendJobController::~SendJobController() = default;
+
+bool SendJobController::isRunning() const
+{
+    return m_runner->isRunning();
+}
+
+void SendJobController::send()
+{
+    run(false);
+}
+
+void SendJobController::sendFlash()
+{
+    run(true);
+}
+
+void SendJobController::stop()
+{
+    m_runner->requestStop();
+}
+
+void SendJobController::debug(const QString& line) const
+{
+    m_parts.log.writeDebug(m_parts.konfig.debugLevel, line);
+}
+
+void SendJobController::lock()
+{
+    if (m_locked)
+        return;
+    m_locked = true;
+    m_actionStates.clear();
+    m_widgetStates.clear();
+    const auto lockAction = [this](QAction* action) {
+        m_actionStates.insert(action, action->isEnabled());
+        action->setEnabled(false);
+    };
+    for (const Command command : kLockedCommands)
+        lockAction(m_parts.commands.action(command));
+    for (const Menu menu : kLockedMenus)
+        lockAction(m_parts.commands.menu(menu)->menuAction());
+    for (QWidget* widget : std::as_const(m_lockedWidgets)) {
+        m_widgetStates.insert(widget, widget->isEnabled());
+        widget->setEnabled(false);
+    }
+    emit runningChanged(true);
+}
+
+void SendJobController::unlock()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    for (auto it = m_actionStates.cbegin(); it != m_actionStates.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    for (auto it = m_widgetStates.cbegin(); it != m_widgetStates.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_parts.progress.end();
+    emit runningChanged(false);
+}
+
+void SendJobController::run(bool flash)
+{
+    GatewayClient* client = m_parts.client ? m_parts.client() : nullptr;
+    if (isRunning() || m_locked || !client || !m_draft)
+        return;
+
+    lock();
+    m_updateTimer.stop();
+
+    const KonfigIni& konfig = m_parts.konfig;
+    if (konfig.proxyPasswordRequired && client->options().proxy.password.isEmpty() && m_proxyPrompt) {
+        if (const std::optional<QString> password = m_proxyPrompt())
+            client->setProxyPassword(*password);
+    }
+    debug(QStringLiteral("senden..."));
+
+    m_settings = SendSettings::read(m_parts.settings);
+    if (!m_settings.hasCredentials()) {
+        m_parts.prompts.showInformation(MessageSendJob::missingCredentialsText());
+        unlock();
+        return;
+    }
+
+    const MessageDraft draft = m_draft();
+    if (const QString refusal = MessageSendJob::refusal(draft); !refusal.isEmpty()) {
+        m_parts.prompts.showError(refusal);
+        unlock();
+        return;
+    }
+
+    m_parts.panels.setStatusText(QString(), 0);
+    m_mode = draft.mode;
+    const RecipientListModel& list = m_parts.recipients;
+    QList<ContactEntry> recipients;
+    recipients.reserve(list.count());
+    for (const ContactEntryPtr& entry : list.entries())
+        recipients.append(*entry);
+    m_total = int(recipients.size());
+    if (recipients.isEmpty()) {
+        SendOutcome nothing;
+        nothing.mode = m_mode;
+        finish(nothing);
+        return;
+    }
+
+    const MessageSendJob job(konfig, m_parts.appVersion ? m_parts.appVersion() : QString(), m_parts.log.sink(),
+                             m_programFiles);
+    SendJob gatewayJob = job.prepare(draft, flash, recipients, m_settings, [this](int n) {
+        m_parts.panels.setStatusText(QStringLiteral("bereite Empfänger %1 vor").arg(n), 0);
+    });
+
+    m_parts.panels.setStatusText(QStringLiteral("sende Daten..."), 0);
+    debug(QStringLiteral("an webbrowser senden"));
+    m_parts.progress.begin(m_total);
+    m_runner->start(*client, std::move(gatewayJob));
+}
+
+void SendJobController::showProgress(int done, int total)
+{
+    if (isRunning())
+        m_parts.progress.setProgress(done, total);
+}
+
+void SendJobController::takeResult(const SendResult& result)
+{
+    m_parts.panels.setStatusText(QStringLiteral("empfange Daten..."), 0);
+    const MessageSendJob job(m_parts.konfig, QString(), m_parts.log.sink());
+    const SendOutcome outcome = job.evaluate(m_mode, m_total, result);
+    m_parts.panels.setStatusText(QString(), 0);
+
+    const QString balance = outcome.balanceText(QLocale(QLocale::German, QLocale::Germany));
+    if (!balance.isEmpty())
+        m_parts.panels.setStatusText(balance, 2);
+
+    // Kept for the update flow, which the update timer brings up.
+    m_updateOffers = outcome.updateOffers;
+    if (!m_updateOffers.isEmpty())
+        m_updateTimer.start();
+
+    if (!outcome.sentSms.isEmpty())
+        emit smsSent(outcome.sentSms);
+    finish(outcome);
+}
+
+void SendJobController::logUnreportedOutcome(const SendOutcome& outcome) const
+{
+    LogWriter& log = m_parts.log;
+    log.write(QStringLiteral("Versand beim Beenden angehalten: %1 von %2 Empfängern gesendet, %3 nicht angeschrieben")
+                  .arg(outcome.sent)
+                  .arg(outcome.total)
+                  .arg(outcome.notSent));
+    for (const FailureRecord& failure : outcome.failures)
+        log.write(
+            QStringLiteral("nicht gesendet an %1 [%2] Fehler: %3").arg(failure.name, failure.number).arg(failure.code));
+}
+
+void SendJobController::finish(const SendOutcome& outcome)
+{
+    m_messageSentTimer.start();
+    m_parts.panels.setStatusText(outcome.statusText(), 0);
+    m_parts.panels.setStatusColor(outcome.statusColor(), 0);
+
+    if (m_closing) {
+        // No dialog any more: the log keeps what became of every recipient.
+        logUnreportedOutcome(outcome);
+    } else {
+        if (outcome.jobError != SendOutcome::NoJobError)
+            m_parts.prompts.showError(outcome.jobErrorText());
+        if (!outcome.failures.isEmpty() && m_presentReport)
+            m_presentReport(outcome.failures);
+        if (outcome.stopped) {
+            m_parts.prompts.showInformation(
+                QStringLiteral("Der Versand wurde angehalten: %1 von %2 Empfängern wurden nicht angeschrieben.")
+                    .arg(outcome.notSent)
+                    .arg(outcome.total));
+        }
+    }
+
+    const bool everyoneServed =
+        outcome.sent > 0 && outcome.failures.isEmpty() && !outcome.stopped && outcome.jobError == 0;
+    if (m_settings.clearAfterSend && everyoneServed)
+        emit clearMessageRequested();
+
+    unlock();
+    emit jobFinished(outcome);
+}
+
+bool SendJobController::confirmClose()
+{
+    if (!isRunning())
+        return true;
+    if (!m_parts.prompts.confirm(QStringLiteral("Der Versand läuft noch. Soll er nach dem aktuellen Empfänger "
+                                                "angehalten und das Programm beendet werden ?")))
+        return false;
+    shutDown();
+    return true;
+}
+
+void SendJobController::shutDown()
+{
+    if (!isRunning())
+        return;
+    m_closing = true;
+    m_runner->requestStop();
+    m_runner->finishNow();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "messaging/MessageDraft.h"
+#include "messaging/MessageSendJob.h"
+#include "messaging/SendOutcome.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class GatewayClient;
+class LogWriter;
+class MainCommands;
+class QAction;
+class QWidget;
+class RecipientListModel;
+class SendJobRunner;
+class SendProgressPanel;
+class Settings;
+class StatusPanels;
+class UserPrompts;
+struct KonfigIni;
+struct SendResult;
+
+// Runs the send commands of the main window: reads the settings, asks for a
+// proxy password when one is needed, prepares the job from the composed
+// message and the recipient list, sends it off the window thread while the
+// window keeps answering, and reports the outcome in the status bar, in the
+// send error report and through signals for the history and the compose
+// area. Everything that would change the message, the recipients or the mode
+// is disabled while a job runs.
+class SendJobController : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        const KonfigIni& konfig; // the window's, read at start-up
+        Settings& settings;
+        LogWriter& log;
+        UserPrompts& prompts;
+        StatusPanels& panels;
+        MainCommands& commands;
+        RecipientListModel& recipients;
+        SendProgressPanel& progress;
+        std::function<GatewayClient*()> client; // null before start-up made it
+        std::function<QString()> appVersion;
+    };
+
+    using DraftProvider = std::function<MessageDraft()>;
+    using ProxyPasswordPrompt = std::function<std::optional<QString>()>;
+    using ReportPresenter = std::function<void(const QList<FailureRecord>& failures)>;
+
+    SendJobController(Parts parts, QWidget* window);
+    ~SendJobController() override;
+
+    // What the compose area holds when a job starts.
+    void setDraftProvider(DraftProvider provider) { m_draft = std::move(provider); }
+    // Asked once per job while konfig.ini wants a proxy password and none is known.
+    void setProxyPasswordPrompt(ProxyPasswordPrompt prompt) { m_proxyPrompt = std::move(prompt); }
+    // The program's own files with their versions.
+    void setProgramFileProvider(MessageSendJob::ProgramFileProvider provider) { m_programFiles = std::move(provider); }
+    // Shows the send error report; the window's default opens the dialog modally.
+    void setReportPresenter(ReportPresenter presenter) { m_presentReport = std::move(presenter); }
+    // Widgets that stay disabled while a job runs (message, recipients, contacts).
+    void setLockedWidgets(QList<QWidget*> widgets) { m_lockedWidgets = std::move(widgets); }
+
+    bool isRunning() const;
+
+    // The window is about to close: without a job, true at once. During a job
+    // the user is asked; on yes the job stops after the current recipient and
+    // its outcome is taken in (history, log) before this returns true.
+    bool confirmClose();
+
+    // Ends a running job after the current recipient without asking and takes
+    // in its outcome; the window calls it before it frees the gateway client.
+    void shutDown();
+
+    // Update offers of the last job that brought any; the update flow takes
+    // them when the update timer fires.
+    const QList<ProgramFile>& updateOffers() const { return m_updateOffers; }
+    QTimer& updateTimer() { return m_updateTimer; }
+    QTimer& messageSentTimer() { return m_messageSentTimer; }
+
+public slots:
+    void send();
+    void sendFlash();
+    void stop();
+
+signals:
+    // The SMS recipients that were served, for the recipient history.
+    void smsSent(const QList<SentRecipient>& recipients);
+    // MessageSendClearOK is on and nobody was missed: the compose area clears
+    // the SMS text, the fax body and the fax subject.
+    void clearMessageRequested();
+    void runningChanged(bool running);
+    void jobFinished(const SendOutcome& outcome);
+    // A job brought update offers and konfig.ini allows updates.
+    void updateOffersPending();
+
+private:
+    void run(bool flash);
+    void lock();
+    void unlock();
+    void showProgress(int done, int total);
+    void takeResult(const SendResult& result);
+    void finish(const SendOutcome& outcome);
+    void logUnreportedOutcome(const SendOutcome& outcome) const;
+    void debug(const QString& line) const;
+
+    Parts m_parts;
+    QPointer<QWidget> m_window;
+    DraftProvider m_draft;
+    ProxyPasswordPrompt m_proxyPrompt;
+    MessageSendJob::ProgramFileProvider m_programFiles;
+    ReportPresenter m_presentReport;
+    QList<QWidget*> m_lockedWidgets;
+
+    SendJobRunner* m_runner = nullptr;
+    QHash<QAction*, bool> m_actionStates;
+    QHash<QWidget*, bool> m_widgetStates;
+    bool m_locked = false;
+    bool m_closing = false;
+
+    // The job under way.
+    ComposeMode m_mode = ComposeMode::Sms;
+    SendSettings m_settings;
+    int m_total = 0;
+
+    QList<ProgramFile> m_updateOffers;
+    QTimer m_updateTimer;
+    QTimer m_messageSentTimer;
+};

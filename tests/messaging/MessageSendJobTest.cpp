@@ -1,0 +1,322 @@
+#include "messaging/MessageSendJob.h"
+
+#include "common/QtPrinters.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ContactEntry contact(const QString& fileAs, const QString& mobile, const QString& fax = {},
+                     const QString& firstName = {})
+{
+    ContactEntry entry;
+    entry.fileAs = fileAs;
+    entry.mobile = mobile;
+    entry.businessFax = fax;
+    entry.firstName = firstName;
+    return entry;
+}
+
+SendSettings withKey(const QString& key = QStringLiteral("ABCDEFGH1234"))
+{
+    SendSettings settings;
+    settings.apiKey = key;
+    settings.senderNr = QStringLiteral("Sendora");
+    return settings;
+}
+
+// A job with its log lines collected.
+struct JobFixture
+{
+    KonfigIni konfig;
+    QStringList lines;
+    QList<ProgramFile> files {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.2.3.4"))};
+
+    MessageSendJob job()
+    {
+        return MessageSendJob(
+            konfig, QStringLiteral("1.2.3.4"), [this](const QString& line) { lines << line; },
+            [this] { return files; });
+    }
+};
+
+MessageDraft sms(const QString& text)
+{
+    MessageDraft draft;
+    draft.smsText = text;
+    return draft;
+}
+
+MessageDraft fax(const QString& subject, const QString& body, QList<FaxPart> attachments = {})
+{
+    MessageDraft draft;
+    draft.mode = ComposeMode::Fax;
+    draft.faxSubject = subject;
+    draft.faxBody = body;
+    draft.attachments = std::move(attachments);
+    return draft;
+}
+
+RecipientResult result(const QString& name, const QString& number, int code,
+                       TransferFailure failure = TransferFailure::None)
+{
+    return {{0, name, number, {}}, code, failure};
+}
+
+} // namespace
+
+TEST(MessageSendJob, missingCredentialsTextEndsEveryLineWithLineFeedAndReturn)
+{
+    EXPECT_EQ(MessageSendJob::missingCredentialsText(),
+              QStringLiteral("FEHLER 11: Kundennummer/Passwort\n\r\n\rSie haben keine Kundennummer und/oder "
+                             "Passwort\n\rim Bereich Optionen eingetragen.\n\r"));
+}
+
+TEST(MessageSendJob, credentialsAreANumberWithPasswordOrAKey)
+{
+    struct Case
+    {
+        const char* user;
+        const char* password;
+        const char* key;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", "", "KEY", true},     {"4711", "", "", false}, {"4711", "geheim", "", true},
+        {"", "geheim", "", false}, {"", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SendSettings settings;
+        settings.user = QString::fromUtf8(c.user);
+        settings.password = QString::fromUtf8(c.password);
+        settings.apiKey = QString::fromUtf8(c.key);
+        EXPECT_EQ(settings.hasCredentials(), c.expected) << c.user << '/' << c.password << '/' << c.key;
+    }
+}
+
+TEST(MessageSendJob, theKeyIsMaskedInTheDebugLineAndNeverLoggedInClear)
+{
+    EXPECT_EQ(MessageSendJob::maskedKey(QStringLiteral("ABCDEFGH1234")), QStringLiteral("********1234"));
+    EXPECT_EQ(MessageSendJob::maskedKey(QStringLiteral("abc")), QStringLiteral("abc"));
+
+    JobFixture f;
+    f.konfig.debugLevel = 1;
+    const SendJob job = f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
+    EXPECT_EQ(job.apiKey, QStringLiteral("ABCDEFGH1234"));
+    EXPECT_TRUE(f.lines.contains(QStringLiteral("nutze API-Key [********1234]"))) << f.lines.join(u'|').toStdString();
+    EXPECT_FALSE(f.lines.join(u'\n').contains(QStringLiteral("ABCDEFGH"))) << f.lines.join(u'|').toStdString();
+
+    SendSettings login;
+    login.user = QStringLiteral("4711");
+    login.password = QStringLiteral("geheim");
+    f.lines.clear();
+    f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, login);
+    EXPECT_TRUE(f.lines.contains(QStringLiteral("nutze KDNR/PW-Key [4711]"))) << f.lines.join(u'|').toStdString();
+    EXPECT_FALSE(f.lines.join(u'\n').contains(QStringLiteral("geheim")));
+
+    f.konfig.debugLevel = 0;
+    f.lines.clear();
+    f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
+    EXPECT_TRUE(f.lines.isEmpty()) << "debug lines only with a debug level: " << f.lines.join(u'|').toStdString();
+}
+
+TEST(MessageSendJob, messageTypeFollowsTheCommandAndTheMode)
+{
+    struct Case
+    {
+        MessageDraft draft;
+        bool flash;
+        MessageType type;
+        RequestType request;
+    };
+    const Case cases[] = {
+        {sms(u"x"_s), false, MessageType::Text, RequestType::Sms},
+        {sms(u"x"_s), true, MessageType::Flash, RequestType::Sms},
+        {fax(u"Betreff"_s, u""_s), false, MessageType::Fax, RequestType::Fax},
+        {fax(u"Betreff"_s, u""_s), true, MessageType::Fax, RequestType::Fax},
+    };
+    JobFixture f;
+    for (const Case& c : cases) {
+        const SendJob job = f.job().prepare(c.draft, c.flash, {contact(u"A"_s, u"0171"_s, u"0611"_s)}, withKey());
+        EXPECT_EQ(job.messageType, c.type);
+        EXPECT_EQ(job.request, c.request);
+        EXPECT_EQ(job.recipients.value(0).number,
+                  c.request == RequestType::Fax ? QStringLiteral("0611") : QStringLiteral("0171"));
+    }
+}
+
+TEST(MessageSendJob, faxCarriesACoverSheetOnlyWithSubjectOrBodyAndThePdfsInOrder)
+{
+    const QList<FaxPart> pdfs {FaxPart::pdf(u"a.pdf"_s, u"QQ=="_s), FaxPart::pdf(u"b.pdf"_s, u"Qg=="_s)};
+    struct Case
+    {
+        const char* subject;
+        const char* body;
+        bool cover;
+    };
+    const Case cases[] = {{"Rechnung", "", true}, {"", "Text", true}, {"  ", " \n ", false}, {"", "", false}};
+    JobFixture f;
+    for (const Case& c : cases) {
+        const SendJob job = f.job().prepare(fax(QString::fromUtf8(c.subject), QString::fromUtf8(c.body), pdfs), false,
+                                            {contact(u"A"_s, {}, u"0611"_s)}, withKey());
+        ASSERT_EQ(job.faxParts.size(), c.cover ? 3 : 2) << c.subject << '/' << c.body;
+        if (c.cover) {
+            EXPECT_EQ(job.faxParts[0].coverSubject, QString::fromUtf8(c.subject));
+            EXPECT_EQ(job.faxParts[0].coverText, QString::fromUtf8(c.body)) << "the body as typed";
+        }
+        EXPECT_EQ(job.faxParts[job.faxParts.size() - 2].pdfName, QStringLiteral("a.pdf"));
+        EXPECT_EQ(job.faxParts.last().pdfName, QStringLiteral("b.pdf"));
+    }
+}
+
+TEST(MessageSendJob, personalisedTextsAreFilledPerRecipient)
+{
+    JobFixture f;
+    QList<int> prepared;
+    const SendJob job = f.job().prepare(sms(u"Hallo [VORNAME]"_s), false,
+                                        {contact(u"A"_s, u"01"_s, {}, u"Anna"_s),
+                                         contact(u"B"_s, u"02"_s, {}, u"Bernd"_s), contact(u"C"_s, u"03"_s)},
+                                        withKey(), [&](int n) { prepared << n; });
+    ASSERT_EQ(job.recipients.size(), 3);
+    EXPECT_EQ(job.recipients[0].text, QStringLiteral("Hallo Anna"));
+    EXPECT_EQ(job.recipients[1].text, QStringLiteral("Hallo Bernd"));
+    EXPECT_EQ(job.recipients[2].text, QStringLiteral("Hallo "));
+    EXPECT_EQ(job.recipients[2].id, 3);
+    EXPECT_EQ(prepared, (QList<int> {1, 2, 3}));
+
+    const SendJob plain = f.job().prepare(sms(u"Hallo"_s), false, {contact(u"A"_s, u"01"_s)}, withKey());
+    EXPECT_TRUE(plain.recipients[0].text.isEmpty()) << "the job's text applies";
+    EXPECT_EQ(plain.text, QStringLiteral("Hallo"));
+}
+
+TEST(MessageSendJob, konfigAndSettingsReachTheJob)
+{
+    JobFixture f;
+    f.konfig.doNotSend = true;
+    f.konfig.testTimeout = 30;
+    f.konfig.noUpdate = true;
+    SendSettings settings = withKey();
+    settings.deliveryNotice = false;
+    settings.confirmEmailAddress = QStringLiteral("a@b.de");
+    settings.secure = true;
+    MessageDraft draft = sms(u"x"_s);
+    draft.sendDate = QStringLiteral("2024-06-01 08:00:00");
+    const SendJob job = f.job().prepare(draft, false, {contact(u"A"_s, u"01"_s)}, settings);
+    EXPECT_TRUE(job.testMode);
+    EXPECT_EQ(job.transport, Transport::Https);
+    EXPECT_TRUE(job.confirmEmail.isEmpty()) << "no address without a delivery notice";
+    EXPECT_FALSE(job.deliveryNotice);
+    EXPECT_EQ(job.sendDate, QStringLiteral("2024-06-01 08:00:00"));
+    EXPECT_EQ(job.sender, QStringLiteral("Sendora"));
+    EXPECT_EQ(job.appVersion, QStringLiteral("1.2.3.4"));
+    ASSERT_EQ(job.programFiles.size(), 1);
+    EXPECT_EQ(job.programFiles[0].name, QStringLiteral("TavrinSMS"));
+    EXPECT_EQ(f.lines, (QStringList {u"Timeout: 30"_s, u"Update deaktiviert"_s}));
+
+    settings.deliveryNotice = true;
+    EXPECT_EQ(f.job().prepare(draft, false, {}, settings).confirmEmail, QStringLiteral("a@b.de"));
+}
+
+TEST(MessageSendJob, resultsBecomeCountsFailuresAndTheJobError)
+{
+    JobFixture f;
+    SendResult sent;
+    sent.recipients = {result(QString(70, u'N'), QString(50, u'1'), 20), result(u"Anna"_s, u"0171"_s, 0),
+                       result(u"Bernd"_s, u"0172"_s, -1, TransferFailure::Connection)};
+    sent.balance = 1234.5;
+    sent.programFiles = {ProgramFile::installed(u"TavrinSMS"_s, u"1.0.0.0"_s)};
+    sent.programFiles[0].updatePath = QStringLiteral("https://x/");
+    const SendOutcome outcome = f.job().evaluate(ComposeMode::Sms, 3, sent);
+    EXPECT_EQ(outcome.sent, 1);
+    ASSERT_EQ(outcome.failures.size(), 2);
+    EXPECT_EQ(outcome.failures[0], (FailureRecord {QString(60, u'N'), QString(40, u'1'), 20}));
+    EXPECT_EQ(outcome.failures[1], (FailureRecord {u"Bernd"_s, u"0172"_s, -1}));
+    EXPECT_EQ(outcome.sentSms, (QList<SentRecipient> {{u"Anna"_s, u"0171"_s}}));
+    EXPECT_EQ(outcome.jobError, SendOutcome::NoJobError) << "one answer came";
+    EXPECT_EQ(outcome.updateOffers.size(), 1);
+    EXPECT_EQ(outcome.balanceText(QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("Guthaben: 1.234,50 Euro"));
+    EXPECT_TRUE(f.job().evaluate(ComposeMode::Fax, 3, sent).sentSms.isEmpty()) << "a fax makes no history";
+
+    f.konfig.noUpdate = true;
+    EXPECT_TRUE(f.job().evaluate(ComposeMode::Sms, 3, sent).updateOffers.isEmpty());
+
+    struct Case
+    {
+        QList<TransferFailure> failures;
+        int jobError;
+    };
+    const Case cases[] = {
+        {{TransferFailure::Connection, TransferFailure::Connection}, SendOutcome::ConnectionError},
+        {{TransferFailure::Timeout, TransferFailure::Timeout}, SendOutcome::TimeoutError},
+        {{TransferFailure::Timeout, TransferFailure::Connection}, SendOutcome::NoJobError},
+        {{TransferFailure::Other, TransferFailure::Other}, SendOutcome::NoJobError},
+        {{}, SendOutcome::NoJobError},
+    };
+    for (const Case& c : cases) {
+        SendResult failed;
+        for (const TransferFailure failure : c.failures)
+            failed.recipients.append(result(u"X"_s, u"01"_s, -1, failure));
+        EXPECT_EQ(f.job().evaluate(ComposeMode::Sms, int(c.failures.size()), failed).jobError, c.jobError);
+    }
+}
+
+TEST(MessageSendJob, statusTextAndColourFollowTheOutcome)
+{
+    struct Case
+    {
+        ComposeMode mode;
+        int sent;
+        int jobError;
+        const char* text;
+        bool green;
+    };
+    const Case cases[] = {
+        {ComposeMode::Sms, 0, 0, "0 SMS wurden versendet", false},
+        {ComposeMode::Sms, 1, 0, "1 SMS wurde versendet", true},
+        {ComposeMode::Sms, 12, 0, "12 SMS wurden versendet", true},
+        {ComposeMode::Fax, 0, 0, "Fax wurde nicht versendet", false},
+        {ComposeMode::Fax, 2, 0, "Fax(e) wurde(n) versendet", true},
+        {ComposeMode::Sms, 0, 1, "Fehler bei der Internetverbindung!", false},
+        {ComposeMode::Sms, 0, 2, "Timeout bei der Verbindung!", false},
+        {ComposeMode::Sms, 0, 7, "Fehler (7) aufgetreten", false},
+    };
+    for (const Case& c : cases) {
+        SendOutcome outcome;
+        outcome.mode = c.mode;
+        outcome.sent = c.sent;
+        outcome.jobError = c.jobError;
+        EXPECT_EQ(outcome.statusText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(outcome.statusColor(), c.green ? SendOutcome::successColor() : SendOutcome::failureColor()) << c.text;
+    }
+}
+
+TEST(MessageSendJob, balanceIsShownOnlyWhenAnAnswerCarriedOne)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    SendOutcome outcome;
+    EXPECT_TRUE(outcome.balanceText(german).isEmpty());
+    outcome.balance = 0.0;
+    EXPECT_TRUE(outcome.balanceText(german).isEmpty());
+    outcome.balance = 99.82;
+    EXPECT_EQ(outcome.balanceText(german), QStringLiteral("Guthaben: 99,82 Euro"));
+    outcome.balance = 1234567.891;
+    EXPECT_EQ(outcome.balanceText(german), QStringLiteral("Guthaben: 1.234.567,89 Euro"));
+}
+
+TEST(MessageSendJob, oversizedFaxAttachmentsAreRefusedBeforeSending)
+{
+    const QString tooBig(int((MessageSendJob::kMaxFaxBytes / 3 + 2) * 4), u'A');
+    const QString half(int((MessageSendJob::kMaxFaxBytes / 2 / 3) * 4), u'A');
+    EXPECT_TRUE(MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, half)})).isEmpty());
+    EXPECT_TRUE(MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, half), FaxPart::pdf(u"b.pdf"_s, half)}))
+                    .isEmpty());
+    const QString refusal = MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, tooBig)}));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("höchstens 10 MB"))) << refusal.toStdString();
+    EXPECT_TRUE(MessageSendJob::refusal(sms(tooBig)).isEmpty()) << "an SMS has no attachments";
+}

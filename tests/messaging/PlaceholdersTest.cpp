@@ -1,0 +1,70 @@
+#include "messaging/Placeholders.h"
+
+#include "common/QtPrinters.h"
+#include "contacts/ContactEntry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ContactEntry person(const QString& salutation, Gender gender, const QString& firstName, const QString& lastName)
+{
+    ContactEntry entry;
+    entry.salutation = salutation;
+    entry.gender = gender;
+    entry.firstName = firstName;
+    entry.lastName = lastName;
+    return entry;
+}
+
+} // namespace
+
+TEST(Placeholders, areFoundExactlyAndCaseSensitively)
+{
+    struct Case
+    {
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Hallo [VORNAME]", true},
+        {"[NACHNAME]", true},
+        {"Guten Tag [ANREDE]", true},
+        {"geehrte[EXTM]", true},
+        {"Hallo [vorname]", false},
+        {"Hallo [VORNAME", false},
+        {"Hallo", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasPlaceholders(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(Placeholders, areFilledFromTheContact)
+{
+    const ContactEntry anna = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Anna"), QString());
+    const ContactEntry herrMaier =
+        person(QStringLiteral("Herr"), Gender::Male, QStringLiteral("Hans"), QStringLiteral("Maier"));
+    const ContactEntry frauMaier =
+        person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Eva"), QStringLiteral("Maier"));
+    const ContactEntry typed; // a number typed by hand: no names, counted as a man
+
+    const QString formal = QStringLiteral("Sehr geehrte[EXTM] [ANREDE] [NACHNAME]");
+    struct Case
+    {
+        QString text;
+        const ContactEntry& entry;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hallo [VORNAME]"), anna, QStringLiteral("Hallo Anna")},
+        {formal, herrMaier, QStringLiteral("Sehr geehrter Herr Maier")},
+        {formal, frauMaier, QStringLiteral("Sehr geehrte Frau Maier")},
+        {QStringLiteral("[ANREDE]!"), frauMaier, QStringLiteral("Frau!")},
+        {QStringLiteral("[VORNAME] und [VORNAME]"), herrMaier, QStringLiteral("Hans und Hans")},
+        {formal, typed, QStringLiteral("Sehr geehrter  ")},
+        {QStringLiteral("[vorname]"), anna, QStringLiteral("[vorname]")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fillPlaceholders(c.text, c.entry), c.expected) << c.text.toStdString();
+}
