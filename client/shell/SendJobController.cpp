@@ -234,6 +234,8 @@ void SendJobController::logUnreportedOutcome(const SendOutcome& outcome) const
 
 void SendJobController::finish(const SendOutcome& outcome)
 {
+    // The requests are over: no progress or stop button beside the report.
+    m_parts.progress.end();
     m_messageSentTimer.start();
     m_parts.panels.setStatusText(outcome.statusText(), 0);
     m_parts.panels.setStatusColor(outcome.statusColor(), 0);

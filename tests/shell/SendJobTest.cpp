@@ -48,7 +48,10 @@ protected:
     {
         ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kApikey, u"KEY-0815"_s));
         m_window.start();
-        controller().setReportPresenter([this](const QList<FailureRecord>& failures) { reports << failures; });
+        controller().setReportPresenter([this](const QList<FailureRecord>& failures) {
+            reports << failures;
+            progressBesideReport = !form().sendProgress()->isHidden();
+        });
         SendJobController* job = &controller();
         QObject::connect(job, &SendJobController::jobFinished, job, [this](const SendOutcome& o) { outcomes << o; });
         QObject::connect(job, &SendJobController::smsSent, job,
@@ -94,6 +97,7 @@ protected:
     MainWindowFixture m_window;
     int m_lastId = 0;
     QList<QList<FailureRecord>> reports;
+    bool progressBesideReport = false;
     QList<SendOutcome> outcomes;
     QList<QList<SentRecipient>> sentSms;
 };
@@ -196,6 +200,7 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
 
     const SendOutcome outcome = send();
     ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(progressBesideReport) << "the progress and its stop button are gone when the report opens";
     EXPECT_EQ(reports[0], (QList<FailureRecord> {{QString(60, u'L'), u"0100"_s, 10},
                                                  {u"Kein Guthaben"_s, u"0200"_s, 20},
                                                  {u"Falsche Nummer"_s, u"0300"_s, 30},
