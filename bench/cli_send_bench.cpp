@@ -1,6 +1,8 @@
 // One "tavrinsms-cli send" to one recipient as a whole process against curl
 // posting the same body to the same local gateway: what a script pays per
 // message. The figure that counts is the ratio, printed at the end.
+#include "LocalGateway.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -61,19 +62,6 @@ void BM_CurlProcess(benchmark::State& state)
 BENCHMARK(BM_CurlProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_CliSendProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> means;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,15 +72,11 @@ int main(int argc, char** argv)
     QDir().mkpath(data);
     QDir().mkpath(dir.filePath(QStringLiteral("program")));
     QProcess gateway;
-    gateway.setStandardErrorFile(QProcess::nullDevice());
-    gateway.start(QStringLiteral(GATEWAY_SIM_PATH),
-                  {QStringLiteral("--data"), data, QStringLiteral("--balance"), QStringLiteral("100000000.00")});
-    if (!gateway.waitForReadyRead(10000)) {
+    const int port = bench::startGatewaySim(gateway, data);
+    if (port == 0) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
     }
-    const QByteArray line = gateway.readLine();
-    const int port = line.mid(line.indexOf("http=") + 5).split(' ').value(0).toInt();
     g_messageUrl = QStringLiteral("http://127.0.0.1:%1/api/message/").arg(port);
 
     g_environment = QProcessEnvironment::systemEnvironment();
@@ -123,7 +107,7 @@ int main(int argc, char** argv)
     g_body = recorded.readLine().trimmed();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double curl = reporter.means["BM_CurlProcess"];
     const double cli = reporter.means["BM_CliSendProcess"];

@@ -2,8 +2,8 @@
 // floor of what any client could do: the same 1,000 bodies posted over a
 // single reused libcurl handle. Both talk to the same local gateway in the
 // same run; the figure that counts is the ratio, printed at the end.
+#include "LocalGateway.h"
 #include "gateway/GatewayClient.h"
-#include "gateway/GatewayRequest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -13,7 +13,6 @@
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -42,10 +41,7 @@ SendJob benchJob()
 
 GatewayEndpoints localGateway()
 {
-    GatewayEndpoints endpoints;
-    endpoints.host = QStringLiteral("127.0.0.1");
-    endpoints.httpPort = g_httpPort;
-    return endpoints;
+    return bench::localEndpoints(g_httpPort);
 }
 
 void BM_ClientJob(benchmark::State& state)
@@ -65,50 +61,11 @@ void BM_ClientJob(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecipients);
 }
 
-size_t collect(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 void BM_CurlReusedHandleFloor(benchmark::State& state)
 {
     // The same requests the job sends.
-    const SendJob job = benchJob();
-    std::vector<QByteArray> posts;
-    for (const Recipient& recipient : job.recipients) {
-        GatewayRequest request;
-        request.apikey = job.apiKey;
-        request.appversion = job.appVersion;
-        request.senderId = job.sender;
-        request.destination = recipient.number;
-        request.files = job.programFiles;
-        request.message = job.text;
-        posts.push_back(request.toJson());
-    }
-    const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    std::string answer;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    for (auto _ : state) {
-        for (const QByteArray& body : posts) {
-            answer.clear();
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            if (curl_easy_perform(curl) != CURLE_OK) {
-                state.SkipWithError("transfer failed");
-                break;
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kRecipients);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    bench::postOverOneHandle(state, localGateway().messageUrl(Transport::Http).toStdString(),
+                             bench::requestBodies(benchJob()));
 }
 
 // For reference: what a fresh connection per request would cost.
@@ -124,7 +81,7 @@ void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
             curl_easy_setopt(curl, CURLOPT_PROXY, "");
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, bench::collectAnswer);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
             const CURLcode result = curl_easy_perform(curl);
             curl_easy_cleanup(curl);
@@ -140,20 +97,6 @@ BENCHMARK(BM_CurlFreshConnectionPerRequest)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-// Keeps the mean time of each benchmark so that main() can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> means;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,19 +104,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     QProcess gateway;
-    gateway.setStandardErrorFile(QProcess::nullDevice()); // one line per request
-    gateway.start(QStringLiteral(GATEWAY_SIM_PATH),
-                  {QStringLiteral("--data"), data.path(), QStringLiteral("--balance"), QStringLiteral("100000000.00"),
-                   QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (!gateway.waitForReadyRead(10000)) {
+    g_httpPort = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
+    if (g_httpPort == 0) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
     }
-    const QByteArray line = gateway.readLine();
-    g_httpPort = line.mid(line.indexOf("http=") + 5).split(' ').value(0).toInt();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.means["BM_CurlReusedHandleFloor"];
     const double client = reporter.means["BM_ClientJob"];

@@ -4,8 +4,8 @@
 // handle. Both talk to the same local gateway in the same run; the figures
 // that count are the ratio and the longest gap between two ticks of a 10 ms
 // timer of the event loop while the job runs.
+#include "LocalGateway.h"
 #include "gateway/GatewayClient.h"
-#include "gateway/GatewayRequest.h"
 #include "messaging/MessageSendJob.h"
 #include "messaging/SendJobRunner.h"
 
@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -32,10 +31,7 @@ qint64 g_longestGapMs = 0;
 
 GatewayEndpoints localGateway()
 {
-    GatewayEndpoints endpoints;
-    endpoints.host = QStringLiteral("127.0.0.1");
-    endpoints.httpPort = g_httpPort;
-    return endpoints;
+    return bench::localEndpoints(g_httpPort);
 }
 
 QList<ContactEntry> recipients()
@@ -66,15 +62,21 @@ SendSettings settings()
     return values;
 }
 
+// The window's job logic, with the program file it reports.
+MessageSendJob messageJob()
+{
+    static const KonfigIni konfig;
+    return MessageSendJob(konfig, QStringLiteral("1.0.0.1"), {}, [] {
+        return QList<ProgramFile> {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
+    });
+}
+
 void BM_WindowSendPath(benchmark::State& state)
 {
     GatewayOptions options;
     options.endpoints = localGateway();
     GatewayClient client(options);
-    const KonfigIni konfig;
-    const MessageSendJob job(konfig, QStringLiteral("1.0.0.1"), {}, [] {
-        return QList<ProgramFile> {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
-    });
+    const MessageSendJob job = messageJob();
     const QList<ContactEntry> list = recipients();
     SendJobRunner runner;
     int shownProgress = 0;
@@ -108,72 +110,15 @@ void BM_WindowSendPath(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecipients);
 }
 
-size_t collect(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 void BM_CurlReusedHandleFloor(benchmark::State& state)
 {
-    // The same requests the job sends, prepared once.
-    const KonfigIni konfig;
-    const MessageSendJob job(konfig, QStringLiteral("1.0.0.1"), {}, [] {
-        return QList<ProgramFile> {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
-    });
-    const SendJob prepared = job.prepare(draft(), false, recipients(), settings());
-    std::vector<QByteArray> posts;
-    for (const Recipient& recipient : prepared.recipients) {
-        GatewayRequest request;
-        request.apikey = prepared.apiKey;
-        request.appversion = prepared.appVersion;
-        request.senderId = prepared.sender;
-        request.destination = recipient.number;
-        request.files = prepared.programFiles;
-        request.message = recipient.text;
-        posts.push_back(request.toJson());
-    }
-    const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    std::string answer;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    for (auto _ : state) {
-        for (const QByteArray& body : posts) {
-            answer.clear();
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            if (curl_easy_perform(curl) != CURLE_OK) {
-                state.SkipWithError("transfer failed");
-                break;
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kRecipients);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    // The same requests the job sends.
+    bench::postOverOneHandle(state, localGateway().messageUrl(Transport::Http).toStdString(),
+                             bench::requestBodies(messageJob().prepare(draft(), false, recipients(), settings())));
 }
 
 BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-
-// Keeps the mean time of each benchmark so that main() can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> means;
-};
 
 } // namespace
 
@@ -182,19 +127,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     QProcess gateway;
-    gateway.setStandardErrorFile(QProcess::nullDevice()); // one line per request
-    gateway.start(QStringLiteral(GATEWAY_SIM_PATH),
-                  {QStringLiteral("--data"), data.path(), QStringLiteral("--balance"), QStringLiteral("100000000.00"),
-                   QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (!gateway.waitForReadyRead(10000)) {
+    g_httpPort = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
+    if (g_httpPort == 0) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
     }
-    const QByteArray line = gateway.readLine();
-    g_httpPort = line.mid(line.indexOf("http=") + 5).split(' ').value(0).toInt();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MeanReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.means["BM_CurlReusedHandleFloor"];
     const double window = reporter.means["BM_WindowSendPath"];
