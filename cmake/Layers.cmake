@@ -16,6 +16,7 @@ set(TAVRIN_LAYERS
   "notify/widgets:base,notify"
   "contacts/widgets:base,settings,database,contacts"
   "messaging/widgets:base,settings,gateway,contacts,messaging"
-  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets"
+  "lists/widgets:base,settings,database,contacts,lists"
+  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
 )
 set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)
