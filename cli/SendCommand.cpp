@@ -2,8 +2,8 @@
 
 #include "base/FileVersion.h"
 #include "base/NumberRules.h"
-#include "base/UserPrompts.h"
 #include "cli/CliContext.h"
+#include "cli/ConsolePrompts.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
@@ -28,24 +28,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Jobs of at least this many recipients show a progress line on a terminal.
 constexpr int kProgressFrom = 2;
-
-// The database asks nothing of a script: questions are answered no, messages
-// go to standard error.
-class ConsolePrompts final : public UserPrompts
-{
-public:
-    explicit ConsolePrompts(QTextStream& err)
-        : m_err(err)
-    {
-    }
-    void showError(const QString& text) override { m_err << text << Qt::endl; }
-    void showInformation(const QString& text) override { m_err << text << Qt::endl; }
-    bool confirm(const QString&) override { return false; }
-    bool confirmWarning(const QString&) override { return false; }
-
-private:
-    QTextStream& m_err;
-};
 
 // The SMS length as the compose area counts it: a line break counts twice.
 qsizetype smsLength(const QString& text)

@@ -1,9 +1,10 @@
-// tavrinsms-cli: scripted use of the client's settings and sending, on the
+// tavrinsms-cli: scripted use of the client's settings, sending and text blocks, on the
 // same konfig.ini, log and settings store as the client.
 #include "cli/CliContext.h"
 #include "cli/CommandArguments.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/TextBlocksCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -30,8 +31,11 @@ int main(int argc, char** argv)
         return SettingsCommand(context, out, err, in).run(arguments.mid(1));
     if (command == u"send")
         return SendCommand(context, out, err).run(arguments.mid(1));
+    if (command == u"textblocks")
+        return TextBlocksCommand(context, out, err, in).run(arguments.mid(1));
 
     err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT" << Qt::endl
-        << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
+        << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
+        << TextBlocksCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
     return CliUsage;
 }

@@ -36,7 +36,8 @@ bool TextBlockStore::updateText(qint32 id, const QString& text)
 
 bool TextBlockStore::remove(qint32 id)
 {
-    SqlStatement statement(connection(), u"DELETE FROM textbaustein WHERE ID=:ID;"_s);
-    statement.bind(u"ID"_s, id);
+    // The one statement of the table that carries its value in the text: an
+    // integer key, never anything typed.
+    SqlStatement statement(connection(), u"DELETE FROM textbaustein WHERE ID="_s + QString::number(id) + u";"_s);
     return run(statement);
 }

@@ -275,6 +275,20 @@ void ComposeController::pasteFromClipboard()
     m_widgets.area->smsEdit()->appendUnlimited(text);
 }
 
+void ComposeController::insertTextBlock(const QString& text, const QString& caption)
+{
+    if (m_jobRunning)
+        return;
+    LimitedTextEdit* sms = m_widgets.area->smsEdit();
+    sms->clear();
+    sms->setPlainText(text);
+    sms->moveCursor(QTextCursor::End);
+    m_textBlockInserted = true;
+    updateTextCommands();
+    QString title = caption;
+    m_widgets.area->smsGroup()->setTitle(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
 void ComposeController::clearTexts()
 {
     m_widgets.area->smsEdit()->clear();

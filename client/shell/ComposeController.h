@@ -80,6 +80,11 @@ public:
     // A text block was inserted into the SMS text (so it may be saved
     // again); forgotten when the text becomes empty.
     void setTextBlockInserted(bool inserted) { m_textBlockInserted = inserted; }
+    // Replaces the SMS text with a text block's (the change handling runs
+    // for the emptying and for the new text, which is not cut to the
+    // maximum), counts the block as inserted and shows `caption` over the
+    // text until the next edit.
+    void insertTextBlock(const QString& text, const QString& caption);
 
     // Tests answer the dialogs through these.
     void setSendTimeRunner(SendTimeRunner runner) { m_sendTimeRunner = std::move(runner); }

@@ -32,6 +32,7 @@
 #include "shell/ProxyPasswordController.h"
 #include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
+#include "shell/TextBlocksController.h"
 #include "update/ProgramFileInventory.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_proxyPassword = new ProxyPasswordController(
         m_konfig, [this] { return m_gatewayClient.get(); }, this, this);
     buildSendJob();
+    m_textBlocks = new TextBlocksController(*m_commands, *m_compose, m_context.prompts, m_context.log.sink(), this);
+    connect(m_sendJob, &SendJobController::runningChanged, m_textBlocks, &TextBlocksController::setJobRunning);
     connectCommands();
 }
 
@@ -301,6 +304,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
         m_context.log.write(QStringLiteral("Version: ") + m_appVersion);
 
     announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
+    m_textBlocks->readAtStartup(m_database.get(), m_databaseOk);
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
     m_history->readAtStartup();

@@ -30,6 +30,7 @@ class Settings;
 class StatusBarWidget;
 class Database;
 class StartupProgressDialog;
+class TextBlocksController;
 class TrayController;
 class UrlOpener;
 class UserPrompts;
@@ -102,6 +103,8 @@ public:
     TrayController* tray() const { return m_tray; }
     SendJobController* sendJob() const { return m_sendJob; }
     SendProgressPanel* sendProgress() const { return m_sendProgress; }
+    // The text blocks with their menus and dialog.
+    TextBlocksController* textBlocks() const { return m_textBlocks; }
 
 public slots:
     void checkSender();
@@ -168,4 +171,5 @@ private:
     QPushButton* m_sendButton = nullptr;
     SendProgressPanel* m_sendProgress = nullptr;
     SendJobController* m_sendJob = nullptr;
+    TextBlocksController* m_textBlocks = nullptr;
 };

@@ -622,3 +622,58 @@ TEST_F(CliTest, sendUsesTheWindowsSendJobForFaxesContactsAndTestMode)
             c.check(bodies);
     }
 }
+
+TEST_F(CliTest, textBlocksAreListedShownAddedAndDeletedByNumberOrName)
+{
+    const QString absage = u"Absage \"Nein\" 🙅 – Grüße"_s;
+    CliRun added = run({u"textblocks"_s, u"add"_s, u"Gruß"_s, u"Viele Grüße, Anna"_s});
+    EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, u"[01]  Gruß (17 Zeichen)\n"_s);
+    added = run({u"textblocks"_s, u"add"_s, absage, u"-"_s}, "Zeile 1\r\nZeile 2\n");
+    EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, u"[01]  %1 (16 Zeichen)\n"_s.arg(absage)) << "the closing line end is no part of the text";
+
+    const CliRun list = run({u"textblocks"_s, u"list"_s});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, u"[01]  %1 (16 Zeichen)\n[02]  Gruß (17 Zeichen)\n"_s.arg(absage));
+
+    for (const QString& which : {u"1"_s, u"[01]"_s, absage}) {
+        const CliRun shown = run({u"textblocks"_s, u"show"_s, which});
+        EXPECT_EQ(shown.exitCode, 0) << which.toStdString();
+        EXPECT_EQ(shown.out, u"Zeile 1\nZeile 2\n"_s) << which.toStdString();
+    }
+
+    const CliRun deleted = run({u"textblocks"_s, u"delete"_s, u"Gruß"_s});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(run({u"textblocks"_s, u"list"_s}).out, u"[01]  %1 (16 Zeichen)\n"_s.arg(absage));
+}
+
+TEST_F(CliTest, textBlockInputThatCannotBeStoredIsRefusedInGerman)
+{
+    ASSERT_EQ(run({u"textblocks"_s, u"add"_s, u"Gruß"_s, u"eins"_s}).exitCode, 0);
+    ASSERT_EQ(run({u"textblocks"_s, u"add"_s, u"Gruß"_s, u"zwei"_s}).exitCode, 0);
+    const struct
+    {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{u"textblocks"_s, u"add"_s, QString(41, u'ß'), u"Text"_s},
+         "Die Bezeichnung des Textbausteins darf höchstens 40 Zeichen lang sein."},
+        {{u"textblocks"_s, u"add"_s, u"   "_s, u"Text"_s},
+         "Sie haben keine Bezeichnung für den Textbaustein angegeben"},
+        {{u"textblocks"_s, u"add"_s, u"Leer"_s, u" \t "_s}, "Sie haben keine Text für den Textbaustein angegeben"},
+        {{u"textblocks"_s, u"add"_s, u"Lang"_s, QString(919, u'x')},
+         "Der Text des Textbausteins darf höchstens 918 Zeichen lang sein."},
+        {{u"textblocks"_s, u"show"_s, u"Gruß"_s}, "Mehrere Textbausteine heißen \"Gruß\"; bitte die Nummer angeben."},
+        {{u"textblocks"_s, u"delete"_s, u"3"_s}, "Es gibt keinen Textbaustein Nummer 3 (gespeichert: 2)."},
+        {{u"textblocks"_s, u"show"_s, u"Gruss"_s}, "Kein Textbaustein heißt \"Gruss\"."},
+        {{u"textblocks"_s, u"remove"_s, u"1"_s}, "Aufruf: tavrinsms-cli textblocks list"},
+    };
+    for (const auto& c : cases) {
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.message))) << result.err.toStdString();
+    }
+    const CliRun list = run({u"textblocks"_s, u"list"_s});
+    EXPECT_EQ(list.out, u"[01]  Gruß (4 Zeichen)\n[02]  Gruß (4 Zeichen)\n"_s) << "nothing was stored or deleted";
+}
