@@ -42,9 +42,9 @@ TextBlocksController::TextBlocksController(MainCommands& commands, ComposeContro
     connect(commands.action(Command::SaveTextBlock), &QAction::triggered, this,
             &TextBlocksController::saveCurrentBlock);
     connect(&compose, &ComposeController::textBlockForgotten, m_blocks, &TextBlocks::forgetCurrent);
+    // The submenus keep the state they were built with until the start-up
+    // reads the blocks.
     connect(m_blocks, &TextBlocks::changed, this, &TextBlocksController::fillMenus);
-    // Nothing to insert or delete until the blocks are read.
-    updateMenuStates();
 }
 
 void TextBlocksController::readAtStartup(Database* database, bool reportErrors)
