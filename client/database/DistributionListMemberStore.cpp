@@ -11,8 +11,8 @@ DistributionListMemberStore::DistributionListMemberStore(DatabaseConnection& con
 
 std::optional<QList<DistributionListMemberRecord>> DistributionListMemberStore::members(qint32 listId)
 {
-    SqlStatement statement(connection(), u"SELECT * FROM verteilerlistedaten WHERE verteilerlisteID=:ID;"_s);
-    statement.bind(u"ID"_s, listId);
+    SqlStatement statement(connection(), u"SELECT * FROM verteilerlistedaten WHERE verteilerlisteID="_s
+                                             + QString::number(listId) + u";"_s);
     return select<DistributionListMemberRecord>(statement, [](const SqlRow& row) {
         return DistributionListMemberRecord {row.integer(u"ID"), row.integer(u"verteilerlisteID"),
                                              row.text(u"fullname"), row.text(u"phone")};
@@ -35,5 +35,12 @@ bool DistributionListMemberStore::removeAll(qint32 listId)
     SqlStatement statement(connection(), QStringList {u"DELETE FROM verteilerlistedaten WHERE "_s,
                                                       u" verteilerlisteID = :param1;"_s});
     statement.bind(u"param1"_s, listId);
+    return run(statement);
+}
+
+bool DistributionListMemberStore::removeOfDeletedList(qint32 listId)
+{
+    SqlStatement statement(connection(), u"DELETE FROM verteilerlistedaten WHERE verteilerlisteID= "_s
+                                             + QString::number(listId) + u";"_s);
     return run(statement);
 }

@@ -28,5 +28,8 @@ public:
     // The members of one list in the order the table returns them.
     std::optional<QList<DistributionListMemberRecord>> members(qint32 listId);
     bool insert(qint32 listId, const QString& fullName, const QString& phone);
+    // Empties a list before its members are written anew.
     bool removeAll(qint32 listId);
+    // Deletes the members of a list that is deleted itself.
+    bool removeOfDeletedList(qint32 listId);
 };
