@@ -662,8 +662,7 @@ TEST_F(CliTest, listsAreCreatedShownSentToAndDeletedByNameWithoutRegardToCase)
     EXPECT_TRUE(m_sim->recordedLines().empty()) << "nothing was sent";
 
     EXPECT_EQ(run({u"lists"_s, u"list"_s}).out, name + u"\t2\n"_s);
-    EXPECT_EQ(run({u"lists"_s, u"show"_s, u"kunden süd \"a\" 😀"_s}).out,
-              u"0151100\t0151100\n+49151200\t+49151200\n"_s);
+    EXPECT_EQ(run({u"lists"_s, u"show"_s, u"kunden süd \"a\" 😀"_s}).out, u"0151100\t0151100\n+49151200\t+49151200\n"_s);
 
     const CliRun sent = run({u"send"_s, u"--list"_s, u"KUNDEN SÜD \"A\" 😀"_s, u"--text"_s, u"Hallo"_s});
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
