@@ -112,7 +112,10 @@ int ListsCommand::run(const QStringList& arguments)
         const NewListResult result = lists.create(name, members);
         switch (result.status) {
         case NewListResult::Created:
-            m_out << u"Verteilerliste \"%1\" mit %2 Empfängern angelegt."_s.arg(name, QString::number(members.size()))
+            m_out << (members.size() == 1
+                          ? u"Verteilerliste \"%1\" mit 1 Empfänger angelegt."_s.arg(name)
+                          : u"Verteilerliste \"%1\" mit %2 Empfängern angelegt."_s.arg(name,
+                                                                                       QString::number(members.size())))
                   << Qt::endl;
             return CliOk;
         case NewListResult::Refused:

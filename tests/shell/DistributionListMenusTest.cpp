@@ -108,6 +108,16 @@ TEST(DistributionListMenus, startupOffersListsWithMembersInBothMenusAndTheModeDe
     EXPECT_EQ(f.texts(f.deleteMenu()), QStringList {u"[01]  Kunden  (07 Empfänger)"_s});
     EXPECT_TRUE(f.loadMenu()->menuAction()->isEnabled());
     EXPECT_TRUE(f.deleteMenu()->menuAction()->isEnabled());
+    // Opening the menus as the user does keeps what they offer.
+    f.window().show();
+    for (QMenu* opened : {qobject_cast<QMenu*>(f.deleteMenu()->parent()), f.deleteMenu(), f.loadMenu()}) {
+        ASSERT_TRUE(opened);
+        opened->popup(f.window().geometry().center());
+        opened->hide();
+    }
+    EXPECT_TRUE(f.loadMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(f.deleteMenu()->menuAction()->isEnabled()) << "and the entries take clicks";
+    EXPECT_TRUE(f.deleteMenu()->isEnabled());
 
     f.commands().action(Command::ComposeModeButton)->trigger();
     EXPECT_FALSE(f.loadMenu()->menuAction()->isEnabled()) << "fax mode offers no saved lists";
