@@ -30,6 +30,16 @@ bool DistributionListMemberStore::insert(qint32 listId, const QString& fullName,
     return run(statement);
 }
 
+bool DistributionListMemberStore::insertIntoNewList(qint32 listId, const QString& fullName, const QString& phone)
+{
+    SqlStatement statement(connection(), u"INSERT INTO verteilerlistedaten ([verteilerlisteID],[fullname],[phone]) "
+                                         u"VALUES (:vID, :vfullname, :vphone);"_s);
+    statement.bind(u"vID"_s, listId);
+    statement.bind(u"vfullname"_s, fullName);
+    statement.bind(u"vphone"_s, phone);
+    return run(statement);
+}
+
 bool DistributionListMemberStore::removeAll(qint32 listId)
 {
     SqlStatement statement(connection(), QStringList {u"DELETE FROM verteilerlistedaten WHERE "_s,

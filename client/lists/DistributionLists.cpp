@@ -158,13 +158,18 @@ bool DistributionLists::load(qint32 id, RecipientListModel& recipients, qint32 e
     return true;
 }
 
-bool DistributionLists::insertMembers(qint32 id, const QList<ContactEntryPtr>& recipients, QString& why)
+bool DistributionLists::insertMembers(qint32 id, const QList<ContactEntryPtr>& recipients, bool newList, QString& why)
 {
     // A name longer than its column (an address book may hold one) is cut:
     // it only labels the number. A number is never changed.
     const int nameLength = ColumnLengths::of(u"verteilerlistedaten"_s, u"fullname"_s);
     for (const ContactEntryPtr& entry : recipients) {
-        if (entry && !m_memberStore.insert(id, ColumnLengths::cut(entry->fileAs, nameLength), entry->mobile)) {
+        if (!entry)
+            continue;
+        const QString name = ColumnLengths::cut(entry->fileAs, nameLength);
+        const bool stored = newList ? m_memberStore.insertIntoNewList(id, name, entry->mobile)
+                                    : m_memberStore.insert(id, name, entry->mobile);
+        if (!stored) {
             why = m_memberStore.lastError();
             return false;
         }
@@ -200,7 +205,7 @@ bool DistributionLists::saveIntoLoaded(const QList<ContactEntryPtr>& recipients)
                 why = m_memberStore.lastError();
                 return false;
             }
-            return insertMembers(id, recipients, why);
+            return insertMembers(id, recipients, false, why);
         },
         &detail);
     m_database.connection().close();
@@ -246,7 +251,7 @@ NewListResult DistributionLists::create(const QString& typedName, const QList<Co
                 return false;
             }
             result.id = *id;
-            return insertMembers(*id, recipients, why);
+            return insertMembers(*id, recipients, true, why);
         },
         &detail);
     m_database.connection().close();

@@ -88,7 +88,7 @@ private:
     bool open(const QString& sentence);
     bool fail(const QString& sentence, const QString& detail);
     // Inside a transaction; `why` gets the database's reason on a failure.
-    bool insertMembers(qint32 id, const QList<ContactEntryPtr>& recipients, QString& why);
+    bool insertMembers(qint32 id, const QList<ContactEntryPtr>& recipients, bool newList, QString& why);
 
     Database& m_database;
     LogSink m_log;

@@ -314,3 +314,19 @@ TEST_F(DistributionListsTest, remove_deletesListAndMembersAndForgetsTheLoadedLis
     ASSERT_TRUE(lists().read());
     EXPECT_EQ(lists().lists().size(), 1);
 }
+
+TEST_F(DistributionListsTest, aMemberNameLongerThanItsColumnIsCutButItsNumberNever)
+{
+    const QString longName = QString(59, u'n') + u"😀 und mehr"_s;
+    const qint32 id = create(u"Lang"_s, {{longName, u"0171 1"_s}});
+    const auto members = lists().members(id);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->size(), 1);
+    EXPECT_EQ(members->at(0)->fileAs, QString(59, u'n')) << "cut before the emoji, not through it";
+    EXPECT_EQ(members->at(0)->mobile, u"0171 1"_s);
+
+    const QString longNumber(61, u'1');
+    const NewListResult refused = lists().create(u"Zu lange Nummer"_s, entries({{u"A"_s, longNumber}}));
+    EXPECT_EQ(refused.status, NewListResult::Failed) << "a number is stored whole or not at all";
+    EXPECT_EQ(lists().idByName(u"Zu lange Nummer"_s), 0);
+}

@@ -2,6 +2,7 @@
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
+#include "database/DatabaseTestKit.h"
 #include "database/DistributionListStore.h"
 #include "lists/DistributionLists.h"
 #include "shell/AddressBookController.h"
@@ -256,4 +257,28 @@ TEST(DistributionListMenus, newListDialogRefusesEmptyAndTakenNamesAndStaysOpen)
     EXPECT_EQ(f.texts(f.loadMenu()).size(), 2) << "the menus are read again";
     EXPECT_EQ(f.controller().lists().loadedListId(), 0) << "the new list does not become the loaded one";
     EXPECT_EQ(f.caption().trimmed(), u"Verteilerliste"_s);
+}
+
+TEST(DistributionListMenus, aRefusedSaveKeepsTheMembersSavedBeforeAndSaysWhy)
+{
+    ListsWindow f;
+    f.storeBeforeStart(u"Kunden"_s, 2);
+    f.start();
+    f.entry(f.loadMenu(), u"Kunden"_s)->trigger();
+    f.recipients().addTypedNumber(u"Neu"_s, u"0160"_s);
+    {
+        // The database refuses the new member, as a full disk would.
+        FileProbe probe(f.window().database()->filePath());
+        ASSERT_TRUE(probe.connection().execNative(u"CREATE TRIGGER refuse BEFORE INSERT ON verteilerlistedaten "
+                                                  u"WHEN NEW.phone = '0160' BEGIN SELECT RAISE(ABORT, 'voll'); END"_s));
+    }
+
+    f.commands().action(Command::SaveList)->trigger();
+    ASSERT_EQ(f.prompts.errors.size(), 1);
+    EXPECT_TRUE(f.prompts.errors[0].startsWith(u"Die Verteilerliste konnte nicht gespeichert werden."_s))
+        << f.prompts.errors[0].toStdString();
+    EXPECT_EQ(f.storedMembers(u"Kunden"_s), (QStringList {u"Kunden 1|0171 1"_s, u"Kunden 2|0171 2"_s}));
+    EXPECT_EQ(f.texts(f.loadMenu()), QStringList {u"[01]  Kunden  (02 Empfänger)"_s});
+    EXPECT_EQ(f.recipients().count(), 3) << "the recipients stay for another try";
+    EXPECT_GT(f.controller().lists().loadedListId(), 0);
 }
