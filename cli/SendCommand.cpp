@@ -4,12 +4,14 @@
 #include "base/NumberRules.h"
 #include "cli/CliContext.h"
 #include "cli/ConsolePrompts.h"
+#include "cli/ListsCommand.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
+#include "lists/DistributionLists.h"
 #include "messaging/MessageSendJob.h"
 #include "settings/SettingsKeys.h"
 
@@ -49,6 +51,8 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
             options.contacts << arguments[++i];
         } else if (word == u"--folder" && hasValue) {
             options.folders << arguments[++i];
+        } else if (word == u"--list" && hasValue) {
+            options.lists << arguments[++i];
         } else if (word == u"--text" && hasValue) {
             options.text = arguments[++i];
         } else if (word == u"--subject" && hasValue) {
@@ -68,8 +72,9 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
             return std::nullopt;
         }
     }
-    if (options.numbers.isEmpty() && options.contacts.isEmpty() && options.folders.isEmpty()) {
-        error = QStringLiteral("Mindestens ein Empfänger (--to, --contact oder --folder) fehlt.");
+    if (options.numbers.isEmpty() && options.contacts.isEmpty() && options.folders.isEmpty()
+        && options.lists.isEmpty()) {
+        error = QStringLiteral("Mindestens ein Empfänger (--to, --contact, --folder oder --list) fehlt.");
         return std::nullopt;
     }
     for (const QString& number : std::as_const(options.numbers)) {
@@ -81,6 +86,11 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
     if (options.fax) {
         if (options.flash) {
             error = QStringLiteral("Ein Fax kann nicht als Flash-SMS (--flash) gesendet werden.");
+            return std::nullopt;
+        }
+        if (!options.lists.isEmpty()) {
+            error = QStringLiteral("Verteilerlisten enthalten Mobilnummern; ein Fax (--fax) kann nicht an eine "
+                                   "Verteilerliste (--list) gesendet werden.");
             return std::nullopt;
         }
         if (options.text.isEmpty() && options.pdfFiles.isEmpty()) {
@@ -122,7 +132,8 @@ QString SendCommand::usageText()
         "Aufruf: tavrinsms-cli send EMPFÄNGER... --text TEXT [--flash] [--at \"jjjj-mm-tt hh:mm:ss\"] [--test]\n"
         "        tavrinsms-cli send --fax EMPFÄNGER... [--subject BETREFF] [--text TEXT] [--pdf DATEI]... [--at ...]"
         " [--test]\n"
-        "        EMPFÄNGER: --to NUMMER | --contact \"Nachname, Vorname\" | --folder ORDNER (eigene Kontakte)");
+        "        EMPFÄNGER: --to NUMMER | --contact \"Nachname, Vorname\" | --folder ORDNER (eigene Kontakte)"
+        " | --list VERTEILERLISTE (nur SMS)");
 }
 
 int SendCommand::usage(const QString& error)
@@ -184,23 +195,43 @@ int SendCommand::run(const QStringList& arguments)
         (options->fax ? typed.businessFax : typed.mobile) = number.trimmed();
         recipients.append(typed);
     }
+    ConsolePrompts prompts(m_err);
+    std::optional<Database> database;
+    if (!options->contacts.isEmpty() || !options->folders.isEmpty() || !options->lists.isEmpty()) {
+        database.emplace(m_context.paths, m_context.log.sink(), prompts);
+        if (!database->initialize(m_context.konfig.databaseFile))
+            return refuse(QStringLiteral("Die Datenbank kann nicht verwendet werden: ") + database->lastError());
+    }
+    // Saved lists give name and mobile number of each member, as the
+    // window loads them.
+    if (!options->lists.isEmpty()) {
+        DistributionLists lists(*database, m_context.log.sink());
+        for (const QString& name : options->lists) {
+            QString error;
+            const std::optional<QList<ContactEntryPtr>> members = ListsCommand::membersByName(lists, name, error);
+            if (!members)
+                return refuse(error);
+            if (members->isEmpty())
+                return refuse(QStringLiteral("Die Verteilerliste \"%1\" hat keine Empfänger.").arg(name));
+            for (const ContactEntryPtr& member : *members)
+                recipients.append(*member);
+        }
+    }
     if (!options->contacts.isEmpty() || !options->folders.isEmpty()) {
-        ConsolePrompts prompts(m_err);
-        Database database(m_context.paths, m_context.log.sink(), prompts);
-        if (!database.initialize(m_context.konfig.databaseFile) || !database.open())
-            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database.lastError());
-        OwnContactStore contactStore(database.connection());
-        FolderStore folderStore(database.connection());
+        if (!database->open())
+            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database->lastError());
+        OwnContactStore contactStore(database->connection());
+        FolderStore folderStore(database->connection());
         const std::optional<QList<FolderRecord>> folders = folderStore.list();
         std::optional<QList<OwnContactRecord>> all = contactStore.listUnfiled();
         if (!folders || !all)
-            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database.lastError());
+            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database->lastError());
         QList<QPair<FolderRecord, QList<OwnContactRecord>>> filed;
         for (const FolderRecord& folder : *folders) {
             const std::optional<QList<OwnContactRecord>> inFolder = contactStore.listInFolder(folder.id);
             if (!inFolder)
                 return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ")
-                              + database.lastError());
+                              + database->lastError());
             filed.append({folder, *inFolder});
             all->append(*inFolder);
         }

@@ -14,6 +14,7 @@ struct SendOptions
     QStringList numbers;  // --to, typed numbers
     QStringList contacts; // --contact, own contacts by their display name
     QStringList folders;  // --folder, every own contact of the folder
+    QStringList lists;    // --list, every member of a saved distribution list
     QString text;         // the SMS text, or the fax cover text
     QString subject;      // fax cover subject
     QStringList pdfFiles; // fax attachments in order

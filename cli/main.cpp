@@ -2,6 +2,7 @@
 // same konfig.ini, log and settings store as the client.
 #include "cli/CliContext.h"
 #include "cli/CommandArguments.h"
+#include "cli/ListsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/TextBlocksCommand.h"
@@ -33,9 +34,12 @@ int main(int argc, char** argv)
         return SendCommand(context, out, err).run(arguments.mid(1));
     if (command == u"textblocks")
         return TextBlocksCommand(context, out, err, in).run(arguments.mid(1));
+    if (command == u"lists")
+        return ListsCommand(context, out, err).run(arguments.mid(1));
 
     err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT" << Qt::endl
         << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
-        << TextBlocksCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
+        << TextBlocksCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
+        << ListsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
     return CliUsage;
 }

@@ -65,6 +65,8 @@ public:
     // call gives 1, and a number is never handed out twice in a run, even
     // when the source that got it is read again.
     qint32 nextEntryId();
+    // The number last handed out (0 before the first), without taking one.
+    qint32 entryCounter() const { return m_entryCounter; }
 
     // Building. Contacts get their visibility from the current show type as
     // they are added; folders are always visible. Null entries are refused

@@ -121,6 +121,20 @@ void RecipientListModel::appendEntry(const ContactEntryPtr& entry)
     emit listChanged();
 }
 
+void RecipientListModel::appendEntries(const QList<ContactEntryPtr>& entries)
+{
+    QList<ContactEntryPtr> taken;
+    taken.reserve(entries.size());
+    for (const ContactEntryPtr& entry : entries) {
+        if (entry)
+            taken << entry;
+    }
+    if (taken.isEmpty())
+        return;
+    append(taken);
+    emit listChanged();
+}
+
 void RecipientListModel::removeFirstSelected(const QList<int>& selectedRows)
 {
     QList<int> rows;

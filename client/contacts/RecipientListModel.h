@@ -56,6 +56,8 @@ public:
     // Appends an entry as it is, without any check (a loaded distribution
     // list).
     void appendEntry(const ContactEntryPtr& entry);
+    // The same for several entries, announced as one change.
+    void appendEntries(const QList<ContactEntryPtr>& entries);
 
     // After the own contacts were read again, recipients that came from the
     // old subtree are pointed at the new entry of the same contact (found by

@@ -27,6 +27,12 @@ public:
 
     // The members of one list in the order the table returns them.
     std::optional<QList<DistributionListMemberRecord>> members(qint32 listId);
+    // Adds a member to a list that is saved again.
     bool insert(qint32 listId, const QString& fullName, const QString& phone);
+    // Adds a member to a list that was just created.
+    bool insertIntoNewList(qint32 listId, const QString& fullName, const QString& phone);
+    // Empties a list before its members are written anew.
     bool removeAll(qint32 listId);
+    // Deletes the members of a list that is deleted itself.
+    bool removeOfDeletedList(qint32 listId);
 };

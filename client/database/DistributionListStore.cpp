@@ -37,12 +37,34 @@ std::optional<qint32> DistributionListStore::insert(const QString& name)
 {
     SqlStatement statement(connection(), u"Insert into verteilerliste ([bezeichnung]) VALUES (:param1);"_s);
     statement.bind(u"param1"_s, name);
-    return runInsert(statement);
+    if (!run(statement))
+        return std::nullopt;
+    // The new list is found again by its exact name; the caller has made sure,
+    // in the same transaction, that no other list is called so.
+    SqlStatement read(connection(), u"SELECT ID FROM verteilerliste WHERE [bezeichnung]= :param1;"_s);
+    read.bind(u"param1"_s, name);
+    const std::optional<QList<qint32>> ids = select<qint32>(read, [](const SqlRow& row) { return row.integer(u"ID"); });
+    if (!ids)
+        return std::nullopt;
+    if (ids->isEmpty()) {
+        setError(u"Die neue Verteilerliste wurde nicht wiedergefunden"_s);
+        return std::nullopt;
+    }
+    return ids->constFirst();
+}
+
+std::optional<bool> DistributionListStore::exists(qint32 id)
+{
+    SqlStatement statement(connection(), u"SELECT ID FROM verteilerliste WHERE ID="_s + QString::number(id) + u";"_s);
+    const std::optional<QList<qint32>> ids =
+        select<qint32>(statement, [](const SqlRow& row) { return row.integer(u"ID"); });
+    if (!ids)
+        return std::nullopt;
+    return !ids->isEmpty();
 }
 
 bool DistributionListStore::remove(qint32 id)
 {
-    SqlStatement statement(connection(), u"DELETE FROM verteilerliste WHERE ID=:ID;"_s);
-    statement.bind(u"ID"_s, id);
+    SqlStatement statement(connection(), u"DELETE FROM verteilerliste WHERE ID="_s + QString::number(id) + u";"_s);
     return run(statement);
 }

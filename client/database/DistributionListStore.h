@@ -31,6 +31,9 @@ public:
     // The ID of the first list of that name, compared without regard to
     // case; 0 when there is none, nullopt on an error.
     std::optional<qint32> idByName(const QString& name);
+    // Adds a list and gives its ID, read back by the exact name.
     std::optional<qint32> insert(const QString& name);
+    // Whether a list with this ID is there; nullopt on an error.
+    std::optional<bool> exists(qint32 id);
     bool remove(qint32 id);
 };

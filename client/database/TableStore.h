@@ -25,6 +25,7 @@ protected:
 
     DatabaseConnection& connection() const { return m_connection; }
     void clearError() { m_lastError.clear(); }
+    void setError(const QString& error) { m_lastError = error; }
 
     // Runs a statement that changes rows.
     bool run(SqlStatement& statement)

@@ -175,11 +175,7 @@ void ComposeController::switchComposeMode()
     // The list holds numbers of one mode only.
     m_addressBook.clearRecipients();
     m_mode = m_mode == ComposeMode::Sms ? ComposeMode::Fax : ComposeMode::Sms;
-    // Saved distribution lists hold mobile numbers only. (At start both
-    // commands keep the state the address book gives them.)
-    const bool sms = m_mode == ComposeMode::Sms;
-    m_commands.menu(Menu::LoadSavedList)->menuAction()->setEnabled(sms);
-    m_commands.menu(Menu::DeleteSavedList)->menuAction()->setEnabled(sms);
+    // The saved-list menus follow the mode through composeModeChanged.
     applyMode();
     emit composeModeChanged(m_mode);
 }

@@ -172,7 +172,9 @@ void MainCommands::buildMainMenu(QMainWindow* window)
     for (Command disabled : {Command::RemoveRecipient, Command::ClearRecipients, Command::ClearMessage,
                              Command::SaveList, Command::SendMessage, Command::SendFlashMessage})
         action(disabled)->setEnabled(false);
-    menu(Menu::DeleteSavedList)->setEnabled(false);
+    // Its entry is what the window enables and disables; a disabled menu
+    // widget would take its entry's state back the next time it changes.
+    menu(Menu::DeleteSavedList)->menuAction()->setEnabled(false);
     bearbeiten->addAction(action(Command::RemoveRecipient));
     bearbeiten->addAction(action(Command::ClearRecipients));
     bearbeiten->addSeparator();

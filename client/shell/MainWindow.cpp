@@ -25,6 +25,7 @@
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
+#include "shell/DistributionListController.h"
 #include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
@@ -306,6 +307,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
     m_textBlocks->readAtStartup(m_database.get(), m_databaseOk);
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
+    m_distributionLists->readAtStartup(m_databaseOk);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
     m_history->readAtStartup();
 
@@ -337,6 +339,11 @@ void MainWindow::initDatabase()
     m_databaseOk = m_database->initialize(m_konfig.databaseFile);
     m_ownContacts =
         new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts, this);
+    m_distributionLists =
+        new DistributionListController({*m_database, *m_addressBook, *m_compose, *m_commands, m_context.prompts,
+                                        m_context.log.sink(), findChild<QGroupBox*>(QStringLiteral("recipientsGroup")),
+                                        this},
+                                       this);
 }
 
 void MainWindow::reportDatabaseFailure()

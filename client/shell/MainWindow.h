@@ -18,6 +18,7 @@ class ProxyPasswordController;
 class Clock;
 class ComposeController;
 class ContactTreeModel;
+class DistributionListController;
 class GatewayClient;
 class HistoryController;
 class LogWriter;
@@ -97,6 +98,8 @@ public:
     HistoryController* history() const { return m_history; }
     // The proxy password prompt.
     ProxyPasswordController* proxyPassword() const { return m_proxyPassword; }
+    // The saved distribution lists with their menus, from start-up step 6 on.
+    DistributionListController* distributionLists() const { return m_distributionLists; }
     ContactTreeModel& contactTree();
     RecipientListModel& recipientList();
     StatusBarWidget* statusBarWidget() const { return m_statbar; }
@@ -164,6 +167,7 @@ private:
 
     AddressBookController* m_addressBook = nullptr;
     OwnContactsController* m_ownContacts = nullptr;
+    DistributionListController* m_distributionLists = nullptr;
     HistoryController* m_history = nullptr;
     ProxyPasswordController* m_proxyPassword = nullptr;
 

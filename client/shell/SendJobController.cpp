@@ -40,7 +40,7 @@ constexpr Command kLockedCommands[] = {
     Command::RenameFolder,        Command::DeleteFolder,        Command::SortAscending,
     Command::SortDescending,      Command::RemoveFaxAttachment,
 };
-constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::InsertTextBlock, Menu::History};
+constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::InsertTextBlock, Menu::History};
 
 } // namespace
 

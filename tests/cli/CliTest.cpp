@@ -677,3 +677,56 @@ TEST_F(CliTest, textBlockInputThatCannotBeStoredIsRefusedInGerman)
     const CliRun list = run({u"textblocks"_s, u"list"_s});
     EXPECT_EQ(list.out, u"[01]  Gruß (4 Zeichen)\n[02]  Gruß (4 Zeichen)\n"_s) << "nothing was stored or deleted";
 }
+
+TEST_F(CliTest, listsAreCreatedShownSentToAndDeletedByNameWithoutRegardToCase)
+{
+    startGateway();
+    ASSERT_EQ(run({u"settings"_s, u"set"_s, u"Apikey"_s, u"-"_s}, "KEY\n").exitCode, 0);
+    const QString name = u"Kunden Süd \"A\" 😀"_s;
+
+    const CliRun added = run({u"lists"_s, u"add"_s, name, u"0151100"_s, u"+49151200"_s});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, u"Verteilerliste \"%1\" mit 2 Empfängern angelegt.\n"_s.arg(name));
+
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* err; // contained
+    } refusals[] = {
+        {{u"lists"_s, u"add"_s, u"KUNDEN SÜD \"a\" 😀"_s, u"0151"_s},
+         2,
+         "Diese Bezeichnung existiert bereits.\nGeben Sie bitte eine neue Bezeichnung ein"},
+        {{u"lists"_s, u"add"_s, QString(41, u'x'), u"0151"_s}, 2, "höchstens 40 Zeichen"},
+        {{u"lists"_s, u"add"_s, u"Neu"_s, u"abc"_s}, 2, "Ungültige Rufnummer: abc"},
+        {{u"lists"_s, u"add"_s, u"Neu"_s}, 2, "mindestens eine Rufnummer"},
+        {{u"lists"_s, u"show"_s, u"Lieferanten"_s}, 1, "Es gibt keine Verteilerliste \"Lieferanten\"."},
+        {{u"lists"_s, u"rename"_s, u"x"_s}, 2, "Aufruf: tavrinsms-cli lists list"},
+        {{u"send"_s, u"--list"_s, u"Lieferanten"_s, u"--text"_s, u"x"_s},
+         2,
+         "Es gibt keine Verteilerliste \"Lieferanten\"."},
+        {{u"send"_s, u"--fax"_s, u"--list"_s, name, u"--text"_s, u"x"_s}, 2, "Verteilerliste (--list)"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.arguments.join(u' ').toStdString());
+        const CliRun refused = run(r.arguments);
+        EXPECT_EQ(refused.exitCode, r.exitCode);
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(r.err))) << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(u'\r'));
+    }
+    EXPECT_TRUE(m_sim->recordedLines().empty()) << "nothing was sent";
+
+    EXPECT_EQ(run({u"lists"_s, u"list"_s}).out, name + u"\t2\n"_s);
+    EXPECT_EQ(run({u"lists"_s, u"show"_s, u"kunden süd \"a\" 😀"_s}).out, u"0151100\t0151100\n+49151200\t+49151200\n"_s);
+
+    const CliRun sent = run({u"send"_s, u"--list"_s, u"KUNDEN SÜD \"A\" 😀"_s, u"--text"_s, u"Hallo"_s});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_TRUE(sent.out.startsWith(u"0151100\t0\n+49151200\t0\n"_s)) << sent.out.toStdString();
+    ASSERT_EQ(requestsFrom(0).size(), 2);
+    EXPECT_EQ(requestsFrom(0)[1][u"msg"_s].toString(), u"Hallo"_s);
+
+    const CliRun deleted = run({u"lists"_s, u"delete"_s, u"kunden süd \"a\" 😀"_s});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(run({u"lists"_s, u"list"_s}).out, QString());
+    EXPECT_EQ(run({u"lists"_s, u"delete"_s, name}).exitCode, 1) << "gone";
+}

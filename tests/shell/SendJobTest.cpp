@@ -7,6 +7,7 @@
 #include "messaging/widgets/SendProgressPanel.h"
 #include "settings/SettingsKeys.h"
 #include "shell/AddressBookController.h"
+#include "shell/DistributionListController.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
 #include "shell/SendJobController.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -261,6 +263,12 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
     messageEdit()->setPlainText(u"Hallo"_s);
     for (const QString& number : {u"0100"_s, u"0200"_s, u"0300"_s, u"0400"_s})
         addRecipient(u"Empfänger "_s + number, number);
+    DistributionListController& savedLists = *form().distributionLists();
+    ASSERT_EQ(savedLists.lists().create(u"Kunden"_s, form().recipientList().entries()).status, NewListResult::Created);
+    savedLists.readLists();
+    QAction* loadSaved = form().commands()->menu(MainCommands::Menu::LoadSavedList)->menuAction();
+    QAction* deleteSaved = form().commands()->menu(MainCommands::Menu::DeleteSavedList)->menuAction();
+    ASSERT_TRUE(loadSaved->isEnabled() && deleteSaved->isEnabled());
 
     action(Command::SendMessage)->trigger();
     SendProgressPanel* progress = form().sendProgress();
@@ -271,6 +279,8 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
     EXPECT_FALSE(action(Command::SendMessage)->isEnabled());
     EXPECT_FALSE(action(Command::ComposeModeButton)->isEnabled());
     EXPECT_FALSE(action(Command::ClearRecipients)->isEnabled());
+    EXPECT_FALSE(loadSaved->isEnabled()) << "loading would replace the recipients";
+    EXPECT_FALSE(deleteSaved->isEnabled()) << "deleting the loaded list would empty them";
     EXPECT_EQ(panel(0).text, u"sende Daten..."_s);
 
     QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
@@ -286,6 +296,8 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
     EXPECT_TRUE(messageEdit()->isEnabled());
     EXPECT_TRUE(form().addressBook()->recipientListView()->isEnabled());
     EXPECT_TRUE(action(Command::ClearRecipients)->isEnabled()) << "commands get their earlier state back";
+    EXPECT_TRUE(loadSaved->isEnabled());
+    EXPECT_TRUE(deleteSaved->isEnabled());
 }
 
 TEST_F(SendJobTest, aGatewayThatIsSlowAnswersGarbageOrHangsUpNeverCountsAsSent)
