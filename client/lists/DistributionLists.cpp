@@ -1,7 +1,6 @@
 #include "lists/DistributionLists.h"
 
 #include "contacts/DatabaseErrorText.h"
-#include "contacts/RecipientListModel.h"
 #include "database/ColumnLengths.h"
 #include "database/Database.h"
 
@@ -140,22 +139,6 @@ std::optional<QList<ContactEntryPtr>> DistributionLists::members(qint32 id, qint
         entries << entry;
     }
     return entries;
-}
-
-bool DistributionLists::load(qint32 id, RecipientListModel& recipients, qint32 entryId)
-{
-    m_lastError.clear();
-    if (!find(id))
-        return false;
-    // Read first: a list that cannot be read leaves the recipients alone.
-    const std::optional<QList<ContactEntryPtr>> entries = members(id, entryId);
-    if (!entries)
-        return false;
-    // The user's clearing forgets the loaded list; this one is loaded after it.
-    recipients.clear();
-    m_loadedId = id;
-    recipients.appendEntries(*entries);
-    return true;
 }
 
 bool DistributionLists::insertMembers(qint32 id, const QList<ContactEntryPtr>& recipients, bool newList, QString& why)

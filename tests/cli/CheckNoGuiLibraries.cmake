@@ -1,0 +1,12 @@
+# Fails when PROGRAM needs a Qt Gui library at start (its NEEDED entries).
+execute_process(COMMAND readelf -d "${PROGRAM}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+if(NOT dynamic MATCHES "NEEDED")
+  message(FATAL_ERROR "${PROGRAM} lists no shared libraries at all")
+endif()
+string(REGEX MATCHALL "\\[lib(Qt6Gui|Qt6Widgets|X11|EGL)[^]]*\\]" gui "${dynamic}")
+if(gui)
+  message(FATAL_ERROR "${PROGRAM} loads ${gui} at start")
+endif()
