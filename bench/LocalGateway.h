@@ -48,16 +48,8 @@ inline GatewayEndpoints localEndpoints(int httpPort)
 inline std::vector<QByteArray> requestBodies(const SendJob& job)
 {
     std::vector<QByteArray> bodies;
-    for (const Recipient& recipient : job.recipients) {
-        GatewayRequest request;
-        request.apikey = job.apiKey;
-        request.appversion = job.appVersion;
-        request.senderId = job.sender;
-        request.destination = recipient.number;
-        request.files = job.programFiles;
-        request.message = recipient.text.isEmpty() ? job.text : recipient.text;
-        bodies.push_back(request.toJson());
-    }
+    for (const Recipient& recipient : job.recipients)
+        bodies.push_back(GatewayRequest::forRecipient(job, recipient).toJson());
     return bodies;
 }
 

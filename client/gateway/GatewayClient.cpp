@@ -12,25 +12,6 @@
 
 namespace {
 
-GatewayRequest requestFor(const SendJob& job, const QString& destination, const QString& message)
-{
-    GatewayRequest request;
-    request.requestType = job.request;
-    request.apikey = job.apiKey;
-    request.appversion = job.appVersion;
-    request.senddate = job.sendDate;
-    request.senderId = job.sender;
-    request.confirmEmail = job.confirmEmail;
-    request.destination = destination;
-    request.deliveryNotify = job.deliveryNotice;
-    request.doNotSend = job.testMode;
-    request.files = job.programFiles;
-    request.message = message;
-    request.messageType = job.messageType;
-    request.faxParts = job.faxParts;
-    return request;
-}
-
 // A name the gateway gave for a download must stay inside the folder.
 bool isPlainFileName(const QString& name)
 {
@@ -71,7 +52,7 @@ SendResult GatewayClient::send(const SendJob& job, const Observer& observer)
     SendResult result;
     result.programFiles = job.programFiles;
     if (job.request == RequestType::Update) {
-        sendRequest(job.transport, requestFor(job, QString(), QString()), result.programFiles);
+        sendRequest(job.transport, GatewayRequest::forUpdateQuery(job), result.programFiles);
     } else {
         result.recipients.reserve(job.recipients.size());
         for (const Recipient& recipient : job.recipients) {
@@ -79,10 +60,9 @@ SendResult GatewayClient::send(const SendJob& job, const Observer& observer)
                 result.stopped = true;
                 break;
             }
-            const QString& message = recipient.text.isEmpty() ? job.text : recipient.text;
             TransferFailure failure = TransferFailure::None;
             const int code =
-                sendRequest(job.transport, requestFor(job, recipient.number, message), result.programFiles, &failure);
+                sendRequest(job.transport, GatewayRequest::forRecipient(job, recipient), result.programFiles, &failure);
             result.recipients.append({recipient, code, failure});
             if (observer.recipientDone)
                 observer.recipientDone(int(result.recipients.size()), result.recipients.last());

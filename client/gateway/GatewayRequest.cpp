@@ -1,5 +1,7 @@
 #include "gateway/GatewayRequest.h"
 
+#include "gateway/SendJob.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -82,4 +84,29 @@ QByteArray GatewayRequest::toJson() const
     // is valid UTF-8; `replace` only guards against surprises.
     const std::string text = body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
     return QByteArray::fromStdString(text);
+}
+
+GatewayRequest GatewayRequest::forUpdateQuery(const SendJob& job)
+{
+    GatewayRequest request;
+    request.requestType = job.request;
+    request.apikey = job.apiKey;
+    request.appversion = job.appVersion;
+    request.senddate = job.sendDate;
+    request.senderId = job.sender;
+    request.confirmEmail = job.confirmEmail;
+    request.deliveryNotify = job.deliveryNotice;
+    request.doNotSend = job.testMode;
+    request.files = job.programFiles;
+    request.messageType = job.messageType;
+    request.faxParts = job.faxParts;
+    return request;
+}
+
+GatewayRequest GatewayRequest::forRecipient(const SendJob& job, const Recipient& recipient)
+{
+    GatewayRequest request = forUpdateQuery(job);
+    request.destination = recipient.number;
+    request.message = recipient.text.isEmpty() ? job.text : recipient.text;
+    return request;
 }

@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 
+struct Recipient;
+struct SendJob;
+
 // Everything one request says; the gateway client fills it per recipient.
 struct GatewayRequest
 {
@@ -25,6 +28,11 @@ struct GatewayRequest
     QString message;
     MessageType messageType = MessageType::Text;
     QList<FaxPart> faxParts;
+
+    // The request a job makes for one recipient (their own text, else the
+    // job's), and the one of an update query, which names no recipient.
+    static GatewayRequest forRecipient(const SendJob& job, const Recipient& recipient);
+    static GatewayRequest forUpdateQuery(const SendJob& job);
 
     // The body as the gateway expects it: compact JSON in UTF-8, the members
     // in a fixed order, optional ones only when they apply.

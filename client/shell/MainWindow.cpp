@@ -136,7 +136,6 @@ void MainWindow::buildLayout()
     auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setEnabled(false);
-    m_sendButton = sendButton;
 
     auto* left = new QVBoxLayout;
     left->addWidget(contactsGroup, 3);

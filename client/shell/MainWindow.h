@@ -23,7 +23,6 @@ class GatewayClient;
 class HistoryController;
 class LogWriter;
 class MainCommands;
-class QPushButton;
 class RecipientListModel;
 class SendJobController;
 class SendProgressPanel;
@@ -172,7 +171,6 @@ private:
     ProxyPasswordController* m_proxyPassword = nullptr;
 
     ComposeController* m_compose = nullptr;
-    QPushButton* m_sendButton = nullptr;
     SendProgressPanel* m_sendProgress = nullptr;
     SendJobController* m_sendJob = nullptr;
     TextBlocksController* m_textBlocks = nullptr;

@@ -26,21 +26,39 @@ constexpr int kUpdatePanelDelayMs = 10;
 
 // Commands that would change the message, the recipients, the compose mode
 // or the gateway client while a job is under way.
+// What would change the recipients or start other work while a job runs.
+// The message, its mode, the send commands and the text-block menu are
+// locked by their own controllers when the job reports that it runs.
 constexpr Command kLockedCommands[] = {
-    Command::SendMessage,         Command::SendFlashMessage,    Command::EnterNumber,
-    Command::EnterNumberButton,   Command::ShowHistory,         Command::HistoryButton,
-    Command::RemoveRecipient,     Command::ClearRecipients,     Command::EmptyRecipientList,
-    Command::ClearMessage,        Command::PasteFromClipboard,  Command::ComposeModeButton,
-    Command::SetSendTime,         Command::SendTimeButton,      Command::SearchContact,
-    Command::SearchContactButton, Command::MarketingSelection,  Command::MarketingSelectionButton,
-    Command::Reminders,           Command::RemindersButton,     Command::Options,
-    Command::ProxyPassword,       Command::CheckForUpdates,     Command::SynchronizeContacts,
-    Command::NewOwnContact,       Command::NewOwnContactButton, Command::NewContactInTree,
-    Command::EditOwnContact,      Command::DeleteOwnContact,    Command::NewFolder,
-    Command::RenameFolder,        Command::DeleteFolder,        Command::SortAscending,
-    Command::SortDescending,      Command::RemoveFaxAttachment,
+    Command::EnterNumber,
+    Command::EnterNumberButton,
+    Command::ShowHistory,
+    Command::HistoryButton,
+    Command::RemoveRecipient,
+    Command::ClearRecipients,
+    Command::EmptyRecipientList,
+    Command::SearchContact,
+    Command::SearchContactButton,
+    Command::MarketingSelection,
+    Command::MarketingSelectionButton,
+    Command::Reminders,
+    Command::RemindersButton,
+    Command::Options,
+    Command::ProxyPassword,
+    Command::CheckForUpdates,
+    Command::SynchronizeContacts,
+    Command::NewOwnContact,
+    Command::NewOwnContactButton,
+    Command::NewContactInTree,
+    Command::EditOwnContact,
+    Command::DeleteOwnContact,
+    Command::NewFolder,
+    Command::RenameFolder,
+    Command::DeleteFolder,
+    Command::SortAscending,
+    Command::SortDescending,
 };
-constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::InsertTextBlock, Menu::History};
+constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::History};
 
 } // namespace
 
