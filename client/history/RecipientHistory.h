@@ -33,6 +33,8 @@ public:
     // read nor deleted in this run (a program ended during its start), so a
     // stored history is never replaced by an empty one that never saw it.
     void store();
+    // The stored history was read or deleted in this run.
+    bool isSettled() const { return m_settled; }
 
     // Offers one delivered recipient. It is taken at the front unless its
     // number (cut like a stored one) is there already or the list holds more

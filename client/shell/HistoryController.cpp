@@ -52,7 +52,9 @@ void HistoryController::applyHistorySwitch()
 
 void HistoryController::readAtStartup()
 {
-    if (m_switchOn)
+    // The stored settings applied earlier in the start-up may have read it
+    // already; the file holds nothing newer since.
+    if (m_switchOn && !m_history->isSettled())
         m_history->read();
 }
 
