@@ -13,6 +13,8 @@
 #include "gateway/GatewayOptions.h"
 #include "lists/DistributionLists.h"
 #include "messaging/MessageSendJob.h"
+#include "messaging/SendSafety.h"
+#include "messaging/SendTime.h"
 #include "settings/SettingsKeys.h"
 
 #include <QDateTime>
@@ -25,8 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Jobs of at least this many recipients show a progress line on a terminal.
 constexpr int kProgressFrom = 2;
@@ -67,6 +67,8 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
             options.fax = true;
         } else if (word == u"--test") {
             options.test = true;
+        } else if (word == u"--allow-empty-placeholders") {
+            options.allowEmptyPlaceholders = true;
         } else {
             error = QStringLiteral("Unbekannte oder unvollständige Angabe: ") + word;
             return std::nullopt;
@@ -108,13 +110,13 @@ std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QStr
         }
     }
     if (!options.sendDate.isEmpty()) {
-        const QDateTime at = QDateTime::fromString(options.sendDate, kDateFormat);
+        const QDateTime at = SendTime::parse(options.sendDate);
         if (!at.isValid()) {
             error =
                 QStringLiteral("Ungültiger Versandzeitpunkt: %1 (Format: jjjj-mm-tt hh:mm:ss)").arg(options.sendDate);
             return std::nullopt;
         }
-        options.sendDate = at.toString(kDateFormat);
+        options.sendDate = SendTime::format(at);
     }
     return options;
 }
@@ -129,7 +131,8 @@ SendCommand::SendCommand(CliContext& context, QTextStream& out, QTextStream& err
 QString SendCommand::usageText()
 {
     return QStringLiteral(
-        "Aufruf: tavrinsms-cli send EMPFÄNGER... --text TEXT [--flash] [--at \"jjjj-mm-tt hh:mm:ss\"] [--test]\n"
+        "Aufruf: tavrinsms-cli send EMPFÄNGER... --text TEXT [--flash] [--at \"jjjj-mm-tt hh:mm:ss\"] [--test]"
+        " [--allow-empty-placeholders]\n"
         "        tavrinsms-cli send --fax EMPFÄNGER... [--subject BETREFF] [--text TEXT] [--pdf DATEI]... [--at ...]"
         " [--test]\n"
         "        EMPFÄNGER: --to NUMMER | --contact \"Nachname, Vorname\" | --folder ORDNER (eigene Kontakte)"
@@ -154,6 +157,9 @@ int SendCommand::run(const QStringList& arguments)
     const std::optional<SendOptions> options = SendOptions::parse(arguments, error);
     if (!options)
         return usage(error);
+
+    if (SendTime::hasPassed(options->sendDate, m_context.clock.now()))
+        return refuse(SendTime::pastRefusal());
 
     const Settings& settings = m_context.settings;
     const int maxLength = settings.value(SettingsKeys::kSMSlength);
@@ -275,6 +281,17 @@ int SendCommand::run(const QStringList& arguments)
         }
     }
 
+    if (const QList<SendSafety::BlankRecipient> blanks = SendSafety::blankRecipients(draft, recipients);
+        !blanks.isEmpty() && !options->allowEmptyPlaceholders) {
+        m_err << QStringLiteral("Für %1 von %2 Empfängern sind Platzhalter leer:")
+                     .arg(blanks.size())
+                     .arg(recipients.size())
+              << Qt::endl;
+        for (const QString& line : SendSafety::blankRecipientLines(blanks))
+            m_err << "  " << line << Qt::endl;
+        return refuse(QStringLiteral("Mit --allow-empty-placeholders wird trotzdem gesendet."));
+    }
+
     const KonfigIni& konfig = m_context.konfig;
     const GatewayOptions gatewayOptions = GatewayOptions::fromKonfig(konfig, m_context.paths);
     if (!gatewayOptions.endpoints.usable()) {
@@ -287,6 +304,18 @@ int SendCommand::run(const QStringList& arguments)
     const MessageSendJob sendJob(konfig, ownFileVersion(), m_context.log.sink());
     SendJob job = sendJob.prepare(draft, options->flash, recipients, sendSettings);
     job.testMode = job.testMode || options->test;
+    // The job keeps each recipient's position; a missing one repeated an
+    // earlier recipient's number and text.
+    for (qsizetype i = 0, next = 0; i < recipients.size(); ++i) {
+        if (next < job.recipients.size() && job.recipients.at(next).id == i + 1) {
+            ++next;
+            continue;
+        }
+        const ContactEntry& repeated = recipients.at(i);
+        m_err << QStringLiteral("Übergangen (Nummer bereits in der Liste): %1 [%2]")
+                     .arg(repeated.fileAs, MessageSendJob::recipientNumber(draft.mode, repeated))
+              << Qt::endl;
+    }
 
     const int total = int(job.recipients.size());
     const bool progress = total >= kProgressFrom && isatty(fileno(stderr));

@@ -21,6 +21,8 @@ struct SendOptions
     bool fax = false;
     bool flash = false;
     bool test = false;
+    // Personalised text also to recipients whose name placeholders are empty.
+    bool allowEmptyPlaceholders = false;
     QString sendDate; // "yyyy-mm-dd hh:nn:ss", empty: at once
 
     // Reads the words after "send"; nullopt with `error` set on a usage error.
@@ -30,7 +32,11 @@ struct SendOptions
 // "send": one SMS or fax through the same send job as the window, with the
 // stored key, sender and switches; one output line per recipient (number,
 // tab, result code), then the balance. On a terminal a progress line on
-// standard error shows how far a longer job is.
+// standard error shows how far a longer job is. It refuses a send time that
+// has passed and, unless told otherwise, a personalised text that would
+// leave a recipient's name placeholders empty; a number that would receive
+// the same text twice receives it once. It never asks: a script that
+// repeats a job means it.
 class SendCommand
 {
 public:

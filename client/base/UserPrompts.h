@@ -7,6 +7,22 @@
 class UserPrompts
 {
 public:
+    // A question before something that cannot be taken back (sending): the
+    // user confirms with `acceptButton`; "Abbrechen", the default and the
+    // answer to Escape, stops it. With `checkBox` set, a check box offers
+    // that choice beside the buttons.
+    struct Question
+    {
+        QString text;
+        QString acceptButton;
+        QString checkBox;
+    };
+    struct Answer
+    {
+        bool accepted = false;
+        bool checked = false; // the check box, when there was one
+    };
+
     virtual ~UserPrompts() = default;
 
     virtual void showError(const QString& text) = 0;
@@ -17,4 +33,6 @@ public:
     // "Ja" and "Nein", with "Nein" the default and the answer to Escape;
     // true when the user chose "Ja".
     virtual bool confirmWarning(const QString& question) = 0;
+    // Without a window of its own, a question is an OK/Cancel confirmation.
+    virtual Answer ask(const Question& question) { return {confirm(question.text), false}; }
 };

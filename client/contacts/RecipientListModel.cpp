@@ -1,6 +1,9 @@
 #include "contacts/RecipientListModel.h"
 
+#include "base/PhoneNumber.h"
+
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -21,6 +24,7 @@ void RecipientListModel::setComposeMode(ComposeMode composeMode)
     if (!m_entries.isEmpty())
         clear();
     m_composeMode = composeMode;
+    m_repeatedStale = true;
     emit headerDataChanged(Qt::Horizontal, NumberColumn, NumberColumn);
 }
 
@@ -34,6 +38,50 @@ ContactEntryPtr RecipientListModel::entryAt(int row) const
 QString RecipientListModel::numberOf(const ContactEntry& entry) const
 {
     return m_composeMode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
+}
+
+bool RecipientListModel::repeatsNumber(int row) const
+{
+    if (row < 0 || row >= count())
+        return false;
+    if (m_repeatedStale) {
+        m_repeated = QList<bool>(m_entries.size(), false);
+        QSet<QString> seen;
+        seen.reserve(m_entries.size());
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const QString number = PhoneNumber::comparable(numberOf(*m_entries.at(i)));
+            if (number.isEmpty())
+                continue;
+            if (seen.contains(number))
+                m_repeated[i] = true;
+            else
+                seen.insert(number);
+        }
+        m_repeatedStale = false;
+    }
+    return m_repeated.at(row);
+}
+
+void RecipientListModel::numbersChanged()
+{
+    m_repeatedStale = true;
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, 0), index(count() - 1, ColumnCount - 1), {Qt::ToolTipRole, RepeatedNumberRole});
+}
+
+void RecipientListModel::keepRows(const QList<int>& rows)
+{
+    QList<bool> kept(m_entries.size(), false);
+    for (int row : rows) {
+        if (row >= 0 && row < count())
+            kept[row] = true;
+    }
+    QList<int> others;
+    for (int row = 0; row < count(); ++row) {
+        if (!kept.at(row))
+            others << row;
+    }
+    removeSelected(others);
 }
 
 bool RecipientListModel::mayTake(const ContactEntryPtr& entry) const
@@ -108,6 +156,8 @@ int RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qi
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
         emit recipientMarkChanged(fresh);
     }
+    // A contact edited meanwhile may bring another number.
+    numbersChanged();
     // Unmarks the old entries; the contact tree no longer shows them.
     removeSelected(gone);
     return static_cast<int>(gone.size());
@@ -187,6 +237,10 @@ QVariant RecipientListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == RepeatedNumberRole)
+        return repeatsNumber(index.row());
+    if (role == Qt::ToolTipRole)
+        return repeatsNumber(index.row()) ? QVariant(repeatedNumberHint()) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     const ContactEntry& entry = *m_entries.at(index.row());
@@ -242,7 +296,9 @@ void RecipientListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : from)
         to << this->index(newRowOf.at(index.row()), index.column());
     changePersistentIndexList(from, to);
+    m_repeatedStale = true; // "earlier" follows the new order
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    numbersChanged();
     emit listChanged();
 }
 
@@ -251,7 +307,9 @@ void RecipientListModel::append(const QList<ContactEntryPtr>& entries)
     const int first = count();
     beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
     m_entries << entries;
+    m_repeatedStale = true;
     endInsertRows();
+    numbersChanged();
 }
 
 void RecipientListModel::removeSelected(QList<int> rows)
@@ -269,12 +327,14 @@ void RecipientListModel::removeSelected(QList<int> rows)
         const ContactEntryPtr entry = m_entries.at(*it);
         beginRemoveRows({}, *it, *it);
         m_entries.removeAt(*it);
+        m_repeatedStale = true;
         endRemoveRows();
         if (entry->isRecipient) {
             entry->isRecipient = false;
             changed.prepend(entry);
         }
     }
+    numbersChanged();
     announceMarks(changed);
     emit listChanged();
 }
@@ -287,6 +347,7 @@ void RecipientListModel::removeAll()
     }
     beginResetModel();
     const QList<ContactEntryPtr> removed = std::exchange(m_entries, {});
+    m_repeatedStale = true;
     endResetModel();
 
     QList<ContactEntryPtr> changed;

@@ -20,6 +20,9 @@ class RecipientListModel : public QAbstractTableModel
 
 public:
     enum Column { NameColumn = 0, NumberColumn = 1, ColumnCount = 2 };
+    // True for a row whose number (in its comparable form) an earlier row
+    // already holds; its hint (ToolTipRole) says so.
+    enum Role { RepeatedNumberRole = Qt::UserRole + 1 };
     static constexpr int NameColumnWidth = 160;
     static constexpr int NumberColumnWidth = 156;
 
@@ -42,6 +45,13 @@ public:
     const QList<ContactEntryPtr>& entries() const { return m_entries; }
     // The number an entry contributes in the current mode.
     QString numberOf(const ContactEntry& entry) const;
+    // Whether an earlier row holds the same number; a send job gives that
+    // number each final text once.
+    bool repeatsNumber(int row) const;
+    static QString repeatedNumberHint() { return QStringLiteral("Nummer bereits in der Liste"); }
+    // Keeps the given rows (as at the call) in their order and removes all
+    // others, unmarking their entries.
+    void keepRows(const QList<int>& rows);
 
     // Takes contacts collected from the contact tree. Only contacts that are
     // not yet recipients are taken; each is marked as one.
@@ -108,9 +118,14 @@ private:
     void removeSelected(QList<int> rows);
     void removeAll();
     void announceMarks(const QList<ContactEntryPtr>& changed);
+    // The rows' numbers changed: the repeat marks are computed anew when
+    // next asked for, and the views ask again.
+    void numbersChanged();
     QString sortKey(const ContactEntry& entry, int column) const;
 
     QList<ContactEntryPtr> m_entries;
+    mutable QList<bool> m_repeated; // by row, valid unless m_repeatedStale
+    mutable bool m_repeatedStale = true;
     ComposeMode m_composeMode = ComposeMode::Sms;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

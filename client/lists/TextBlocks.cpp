@@ -91,12 +91,12 @@ std::optional<TextBlockRecord> TextBlocks::byId(qint32 id) const
     return std::nullopt;
 }
 
-std::optional<TextBlocks::Insertion> TextBlocks::insertion(qint32 id, const QString& sendDate) const
+std::optional<TextBlocks::Insertion> TextBlocks::insertion(qint32 id, const QString& sendTime) const
 {
     const std::optional<TextBlockRecord> block = byId(id);
     if (!block)
         return std::nullopt;
-    return Insertion {block->text, insertedCaption(block->name, sendDate)};
+    return Insertion {block->text, insertedCaption(block->name, sendTime)};
 }
 
 bool TextBlocks::overwriteCurrent(const QString& text)
@@ -199,11 +199,11 @@ QString TextBlocks::menuCaption(int position, const TextBlockRecord& block)
            + QString::number(length(block.text)) + u" Zeichen)"_s;
 }
 
-QString TextBlocks::insertedCaption(const QString& name, const QString& sendDate)
+QString TextBlocks::insertedCaption(const QString& name, const QString& sendTime)
 {
     QString caption = u" Textbaustein ["_s + name + u"] "_s;
-    if (!sendDate.isEmpty())
-        caption += u" [Versand: "_s + sendDate + u"] "_s;
+    if (!sendTime.isEmpty())
+        caption += u" [Versand: "_s + sendTime + u"] "_s;
     return caption;
 }
 

@@ -56,9 +56,9 @@ public:
     void forgetCurrent() { m_currentId = 0; }
 
     // What inserting the block with this ID puts into the message; nullopt
-    // when the list has no such block. `sendDate` is the scheduled send
-    // time, empty when none.
-    std::optional<Insertion> insertion(qint32 id, const QString& sendDate) const;
+    // when the list has no such block. `sendTime` is the scheduled send
+    // time as the window shows it, empty when none.
+    std::optional<Insertion> insertion(qint32 id, const QString& sendTime) const;
     // The block was inserted into the message.
     void setCurrentId(qint32 id) { m_currentId = id; }
 
@@ -93,7 +93,7 @@ public:
     // "[02]  Gruß (17 Zeichen)".
     static QString menuCaption(int position, const TextBlockRecord& block);
     // The message group's caption after inserting a block.
-    static QString insertedCaption(const QString& name, const QString& sendDate);
+    static QString insertedCaption(const QString& name, const QString& sendTime);
     // The longest name the table takes.
     static int nameColumnLength();
 

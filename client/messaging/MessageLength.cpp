@@ -33,13 +33,19 @@ int maximumSms(qint32 stored)
     return std::min<qint32>(stored, kMaximumSms);
 }
 
+int parts(int length)
+{
+    if (length <= kSingleSms)
+        return 1;
+    // Parts of 153: 161..306 two, 307..459 three, ... up to six.
+    return std::clamp((length + 152) / 153, 2, 6);
+}
+
 QString partText(int length)
 {
     if (length <= kSingleSms)
         return {};
-    // Parts of 153: 161..306 two, 307..459 three, ... up to six.
-    const int parts = std::min(6, (length + 152) / 153);
-    return QStringLiteral("%1 SMS").arg(std::max(parts, 2));
+    return QStringLiteral("%1 SMS").arg(parts(length));
 }
 
 QString cutTo(const QString& text, int maximum)

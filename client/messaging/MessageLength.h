@@ -18,6 +18,10 @@ int of(const QString& text);
 // parts cannot be sent, so a larger value is held to them.
 int maximumSms(qint32 stored);
 
+// The SMS a text of this length goes out as: one up to 160 characters,
+// parts of 153 above, never counted as more than six.
+int parts(int length);
+
 // "" up to 160, "2 SMS" ... "6 SMS" above, by the parts of 153 characters
 // that a longer message takes.
 QString partText(int length);

@@ -1,8 +1,10 @@
 #include "messaging/MessageSendJob.h"
 
+#include "base/PhoneNumber.h"
 #include "messaging/Placeholders.h"
 
 #include <QLocale>
+#include <QSet>
 
 MessageSendJob::MessageSendJob(const KonfigIni& konfig, QString appVersion, LogSink log,
                                ProgramFileProvider programFiles)
@@ -109,6 +111,10 @@ SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QLi
 
     debug(QStringLiteral("Empfänger lesen"));
     job.recipients.reserve(recipients.size());
+    // A number receives each final text once, however often the list holds
+    // it (a loaded list and a folder with the same people); two people who
+    // share a phone and are greeted by name each get their own text.
+    QSet<QString> taken;
     int n = 0;
     for (const ContactEntry& entry : recipients) {
         ++n;
@@ -116,6 +122,15 @@ SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QLi
             preparing(n);
         const QString number = recipientNumber(draft.mode, entry);
         const QString text = personalised ? fillPlaceholders(draft.smsText, entry) : QString();
+        if (const QString comparable = PhoneNumber::comparable(number); !comparable.isEmpty()) {
+            const QString key = comparable + QLatin1Char('\n') + text;
+            if (taken.contains(key)) {
+                log(QStringLiteral("Empfänger %1 [%2] übergangen: dieselbe Nachricht geht bereits an diese Nummer")
+                        .arg(entry.fileAs, number));
+                continue;
+            }
+            taken.insert(key);
+        }
         job.recipients.append({n, entry.fileAs, number, text});
     }
     return job;

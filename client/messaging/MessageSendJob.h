@@ -42,8 +42,12 @@ public:
     static QString refusal(const MessageDraft& draft);
 
     // The gateway job for these recipients (copies of the list's entries, in
-    // list order; the number of the draft's mode counts). `preparing` is
-    // called with the running number of each recipient before it is added.
+    // list order; the number of the draft's mode counts). Each recipient
+    // keeps its position in the list (from 1) as its id. A number that
+    // would receive the same final text a second time (numbers compared in
+    // their comparable form) is left out with a log line, so its position
+    // is missing from the job. `preparing` is called with the running
+    // number of each recipient before it is added.
     SendJob prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& recipients,
                     const SendSettings& settings, const std::function<void(int n)>& preparing = {}) const;
 

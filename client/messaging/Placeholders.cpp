@@ -26,3 +26,16 @@ QString fillPlaceholders(const QString& text, const ContactEntry& entry)
     filled.replace(kMaleEnding.toString(), entry.gender == Gender::Male ? QStringLiteral("r") : QString());
     return filled;
 }
+
+QStringList blankPlaceholders(const QString& text, const ContactEntry& entry)
+{
+    QStringList blank;
+    const auto check = [&](QStringView placeholder, const QString& value) {
+        if (text.contains(placeholder) && value.trimmed().isEmpty())
+            blank << placeholder.toString();
+    };
+    check(kFirstName, entry.firstName);
+    check(kLastName, entry.lastName);
+    check(kSalutation, entry.salutation);
+    return blank;
+}

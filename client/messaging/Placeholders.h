@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct ContactEntry;
 
@@ -14,3 +15,8 @@ bool hasPlaceholders(const QString& text);
 // "[EXTM]" with "r" for a man (nothing otherwise: "geehrte[EXTM]" turns into
 // "geehrter" or stays "geehrte").
 QString fillPlaceholders(const QString& text, const ContactEntry& entry);
+
+// The name placeholders that the text uses and that would come out empty
+// (or blank) for this recipient, in the order "[VORNAME]", "[NACHNAME]",
+// "[ANREDE]". "[EXTM]" is empty for a woman by design and never counts.
+QStringList blankPlaceholders(const QString& text, const ContactEntry& entry);

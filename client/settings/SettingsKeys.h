@@ -57,6 +57,11 @@ inline constexpr SwitchSetting kDeliveryOK {{u"DeliveryOK", Hive::User, kRootKey
 inline constexpr SwitchSetting kAutostartOK {{u"AutostartOK", Hive::User, kRootKey, u"AutostartOK", CommandLine},
                                              false};
 inline constexpr SwitchSetting kSecureOK {{u"secureOK", Hive::User, kRootKey, u"secureOK", CommandLine}, false};
+// On: a job to many recipients asks before it starts; "Nicht mehr fragen"
+// in that question switches it off.
+inline constexpr SwitchSetting kConfirmLargeJobOK {{u"ConfirmLargeJobOK", Hive::User, kRootKey, u"ConfirmLargeJobOK",
+                                                    CommandLine},
+                                                   true};
 
 // The MailToSMS page writes its values only while the settings key exists.
 inline constexpr SwitchSetting kMailToSMSEMailOK {{u"MailToSMS EMailOK", Hive::User, kRootKey, u"MailToSMS EMailOK",
@@ -152,6 +157,7 @@ inline constexpr auto kAllSettings = std::to_array<AnySetting>({
     &kDeliveryOK,
     &kAutostartOK,
     &kSecureOK,
+    &kConfirmLargeJobOK,
     &kMailToSMSEMailOK,
     &kMailToSMSSubjectOK,
     &kMailToSMSMessageOK,

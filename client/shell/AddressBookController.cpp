@@ -29,12 +29,6 @@ void placeIn(QGroupBox* group, QWidget* view)
     layout->addWidget(view);
 }
 
-void setEnabled(QAbstractButton* button, bool enabled)
-{
-    if (button)
-        button->setEnabled(enabled);
-}
-
 void apply(QAction* action, const MenuEntryState& state)
 {
     action->setEnabled(state.enabled);
@@ -127,6 +121,32 @@ void AddressBookController::connectCommands()
     connect(c.action(Command::SortDescending), &QAction::triggered, this, &AddressBookController::sortDescending);
     connect(c.action(Command::SynchronizeContacts), &QAction::triggered, this,
             &AddressBookController::synchronizeSelectedSource);
+}
+
+void AddressBookController::setJobRunning(bool running)
+{
+    m_jobRunning = running;
+    for (QWidget* view : {static_cast<QWidget*>(m_treeView.data()), static_cast<QWidget*>(m_listView.data())}) {
+        if (view)
+            view->setEnabled(!running);
+    }
+    // The rules leave the take buttons alone without a tree selection;
+    // nothing is taken while a job runs, and afterwards the selection
+    // decides again.
+    for (QAbstractButton* button :
+         {m_widgets.addAllButton, m_widgets.addButton, m_widgets.removeButton, m_widgets.removeAllButton}) {
+        if (button)
+            button->setEnabled(false);
+    }
+    refreshCommandStates();
+}
+
+void AddressBookController::keepOnlyRecipients(const QList<int>& rows)
+{
+    m_list.keepRows(rows);
+    if (m_widgets.recipientsGroup && !m_list.isEmpty())
+        m_widgets.recipientsGroup->setTitle(QStringLiteral("Verteilerliste"));
+    emit loadedListForgotten();
 }
 
 void AddressBookController::setComposeMode(ComposeMode composeMode)
@@ -256,6 +276,13 @@ RecipientState AddressBookController::currentState() const
     return state;
 }
 
+void AddressBookController::enableButton(QAbstractButton* button, bool enabled) const
+{
+    // No transfer while a send job reads the list.
+    if (button)
+        button->setEnabled(enabled && !m_jobRunning);
+}
+
 void AddressBookController::updateCommands()
 {
     updateListCommands();
@@ -277,7 +304,7 @@ void AddressBookController::applyListCommands(bool listChanged)
 {
     MainCommands& c = m_commands;
     const ListCommandStates list = ::listCommandStates(currentState());
-    setEnabled(m_widgets.removeAllButton, list.clearAllButton);
+    enableButton(m_widgets.removeAllButton, list.clearAllButton);
     c.action(Command::SaveListFromFileMenu)->setEnabled(list.saveListFileMenu);
     c.action(Command::SaveList)->setEnabled(list.saveListEditMenu && list.saveListPopup);
     c.action(Command::ClearRecipients)->setEnabled(list.clearListEditMenu);
@@ -297,18 +324,18 @@ void AddressBookController::updateSelectionCommands()
 {
     MainCommands& c = m_commands;
     const SelectionCommandStates sel = ::selectionCommandStates(currentState());
-    setEnabled(m_widgets.removeButton, sel.removeButton);
+    enableButton(m_widgets.removeButton, sel.removeButton);
     // One action stands in the main menu and in the list's context menu.
     c.action(Command::RemoveRecipient)->setEnabled(sel.deleteNumberEditMenu && sel.deleteNumberPopup);
     if (sel.takeButton)
-        setEnabled(m_widgets.addButton, *sel.takeButton);
+        enableButton(m_widgets.addButton, *sel.takeButton);
     if (sel.takeAllButton)
-        setEnabled(m_widgets.addAllButton, *sel.takeAllButton);
+        enableButton(m_widgets.addAllButton, *sel.takeAllButton);
     c.action(Command::NewOwnContactButton)->setEnabled(sel.ownContactButton);
     c.action(Command::NewOwnContact)->setVisible(sel.ownContactMenuVisible);
     c.action(Command::ClearRecipients)->setEnabled(sel.clearListEditMenu);
     c.action(Command::EmptyRecipientList)->setEnabled(sel.clearListPopup);
-    setEnabled(m_widgets.removeAllButton, sel.clearAllButton);
+    enableButton(m_widgets.removeAllButton, sel.clearAllButton);
     c.action(Command::SaveList)->setEnabled(sel.saveListEditMenu && sel.saveListPopup);
     if (sel.deleteSavedListMenu)
         c.menu(Menu::DeleteSavedList)->menuAction()->setEnabled(*sel.deleteSavedListMenu);

@@ -58,6 +58,13 @@ public:
     // and the recipient list keeps only recipients of it.
     void setComposeMode(ComposeMode composeMode);
 
+    // While a send job runs, the tree, the list and the transfer buttons
+    // take no input; afterwards every command state is computed afresh.
+    void setJobRunning(bool running);
+    // The recipient list keeps only these rows (a resend to the recipients a
+    // job missed); what it holds then is no saved list any more.
+    void keepOnlyRecipients(const QList<int>& rows);
+
 public slots:
     void addSelectedContacts();
     void removeSelectedRecipient();
@@ -98,6 +105,7 @@ private:
     void applyListCommands(bool listChanged);
     void updateContactMenu(const ContactNodeInfo& firstSelected);
     void sortFirstSelected(Qt::SortOrder order);
+    void enableButton(QAbstractButton* button, bool enabled) const;
 
     AddressBookWidgets m_widgets;
     MainCommands& m_commands;
@@ -108,5 +116,6 @@ private:
     QPointer<ContactTreeView> m_treeView;
     QPointer<RecipientListView> m_listView;
     ManualEntryRunner m_manualEntryRunner = runModal;
+    bool m_jobRunning = false;
     std::function<void()> m_readOutlook;
 };

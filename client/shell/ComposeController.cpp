@@ -130,7 +130,7 @@ void ComposeController::applyStoredSettings()
 void ComposeController::smsTextChanged()
 {
     const int length = m_widgets.area->smsEdit()->length();
-    m_widgets.area->smsGroup()->setTitle(ComposeCaptions::smsText(length, m_maximum));
+    m_widgets.area->smsGroup()->setTitle(ComposeCaptions::smsText(length, m_maximum, m_sendDate));
     m_services.statusPanels.setStatusText(ComposeCaptions::sendTimePanel(m_sendDate), kSendTimePanel);
     if (m_sendDate.isEmpty())
         m_services.statusPanels.setStatusColor(std::nullopt, kSendTimePanel);
@@ -145,7 +145,7 @@ void ComposeController::smsTextChanged()
 void ComposeController::faxBodyChanged()
 {
     const int length = m_widgets.area->faxBodyEdit()->length();
-    m_widgets.area->faxBodyGroup()->setTitle(ComposeCaptions::faxBody(length));
+    m_widgets.area->faxBodyGroup()->setTitle(ComposeCaptions::faxBody(length, m_sendDate));
     m_services.statusPanels.setStatusText(ComposeCaptions::sendTimePanel(m_sendDate), kSendTimePanel);
     m_services.statusPanels.setStatusColor(m_sendDate.isEmpty() ? PanelColor() : PanelColor(kRed), kSendTimePanel);
     updateSendCommands();
@@ -209,12 +209,32 @@ void ComposeController::updateAttachmentGroup()
 
 void ComposeController::chooseSendTime()
 {
-    SendTimeDialog dialog(m_services.clock.now(), dialogParent());
+    // The status bar's send-time panel asks for it too, also during a job.
+    if (m_jobRunning)
+        return;
+    SendTimeDialog dialog(m_services.clock, m_services.prompts, dialogParent());
     const bool chosen = m_sendTimeRunner(dialog) == QDialog::Accepted;
-    m_sendDate = chosen ? dialog.value() : QString();
+    setSendDate(chosen ? dialog.value() : QString());
+}
+
+void ComposeController::clearSendTime()
+{
+    setSendDate(QString());
+}
+
+void ComposeController::setSendDate(const QString& sendDate)
+{
+    m_sendDate = sendDate;
+    const bool chosen = !sendDate.isEmpty();
     m_commands.action(Command::SetSendTime)->setChecked(chosen);
     m_commands.action(Command::SendTimeButton)->setChecked(chosen);
     smsTextChanged();
+    // The fax caption shows the time too; the red panel belongs to a fax.
+    if (m_mode == ComposeMode::Fax)
+        faxBodyChanged();
+    else
+        m_widgets.area->faxBodyGroup()->setTitle(
+            ComposeCaptions::faxBody(m_widgets.area->faxBodyEdit()->length(), m_sendDate));
 }
 
 void ComposeController::chooseAttachment()
@@ -309,17 +329,15 @@ void ComposeController::showAttachmentMenu(const QPoint& pos)
 
 void ComposeController::setJobRunning(bool running)
 {
+    // The send job locks the commands that change the message; the fields
+    // themselves are locked here.
     m_jobRunning = running;
     const bool free = !running;
-    MainCommands& c = m_commands;
     m_widgets.area->smsEdit()->setEnabled(free);
     m_widgets.area->faxSubjectEdit()->setEnabled(free);
     m_widgets.area->faxBodyEdit()->setEnabled(free);
     m_widgets.attachments->list()->setEnabled(free);
     m_widgets.attachButton->setEnabled(free);
-    for (Command command : {Command::ComposeModeButton, Command::PasteFromClipboard, Command::RemoveFaxAttachment,
-                            Command::SetSendTime, Command::SendTimeButton})
-        c.action(command)->setEnabled(free);
     updateTextCommands();
     updateSendCommands();
 }

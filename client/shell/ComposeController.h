@@ -94,6 +94,8 @@ public slots:
     void updateSendCommands();
     void switchComposeMode();
     void chooseSendTime();
+    // The message goes out at once again (a send time that has passed).
+    void clearSendTime();
     void chooseAttachment();
     // Adds the file as a PDF attachment; false when it was refused.
     bool addAttachment(const QString& path);
@@ -111,6 +113,7 @@ private:
     void smsTextChanged();
     void faxBodyChanged();
     void applyMode();
+    void setSendDate(const QString& sendDate);
     void updateTextCommands();
     void updateAttachmentGroup();
     void showMessageMenu(const QPoint& pos);

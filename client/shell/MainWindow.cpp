@@ -221,22 +221,20 @@ void MainWindow::buildSendJob()
                                     m_addressBook->recipientList(),
                                     *m_sendProgress,
                                     [this] { return m_gatewayClient.get(); },
-                                    [this] { return m_appVersion; }};
+                                    [this] { return m_appVersion; },
+                                    m_context.clock};
     m_sendJob = new SendJobController(std::move(parts), this);
     m_sendJob->setDraftProvider([this] { return m_compose->draft(); });
     m_sendJob->setProxyPasswordPrompt([this] { return m_proxyPassword->askBeforeSend(); });
     m_sendJob->setProgramFileProvider([this] { return collectProgramFiles(m_context.paths.programDir); });
-    // The compose area locks the message itself; the address book is locked here.
-    m_sendJob->setLockedWidgets(
-        {m_addressBook->contactTreeView(), m_addressBook->recipientListView(),
-         findChild<QWidget*>(QStringLiteral("addAllButton")), findChild<QWidget*>(QStringLiteral("addButton")),
-         findChild<QWidget*>(QStringLiteral("removeButton")), findChild<QWidget*>(QStringLiteral("removeAllButton"))});
-
     connect(m_sendJob, &SendJobController::clearMessageRequested, m_compose, &ComposeController::clearTexts);
+    connect(m_sendJob, &SendJobController::sendTimeDropped, m_compose, &ComposeController::clearSendTime);
+    connect(m_sendJob, &SendJobController::keepOnlyRecipientsRequested, m_addressBook,
+            &AddressBookController::keepOnlyRecipients);
+    // The message and the address book take no input while a job runs.
     connect(m_sendJob, &SendJobController::runningChanged, this, [this](bool running) {
         m_compose->setJobRunning(running);
-        if (!running)
-            m_addressBook->refreshCommandStates();
+        m_addressBook->setJobRunning(running);
     });
     connect(m_sendJob, &SendJobController::smsSent, this, [this](const QList<SentRecipient>& recipients) {
         for (const SentRecipient& recipient : recipients)

@@ -1,5 +1,6 @@
 #include "shell/QtUserPrompts.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,4 +41,21 @@ bool QtUserPrompts::confirmWarning(const QString& question)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+UserPrompts::Answer QtUserPrompts::ask(const Question& question)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, question.text, QMessageBox::NoButton, m_parent);
+    QPushButton* accept = box.addButton(question.acceptButton, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    // A stray Enter or Space must not send: the safe answer is the default.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    if (!question.checkBox.isEmpty())
+        box.setCheckBox(new QCheckBox(question.checkBox, &box));
+    box.exec();
+    Answer answer;
+    answer.accepted = box.clickedButton() == accept;
+    answer.checked = box.checkBox() && box.checkBox()->isChecked();
+    return answer;
 }

@@ -16,6 +16,7 @@ public:
     void showInformation(const QString& text) override;
     bool confirm(const QString& question) override;
     bool confirmWarning(const QString& question) override;
+    Answer ask(const Question& question) override;
 
 private:
     QWidget* m_parent;

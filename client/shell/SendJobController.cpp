@@ -1,17 +1,23 @@
 #include "shell/SendJobController.h"
 
+#include "base/Clock.h"
 #include "base/KonfigIni.h"
 #include "base/LogWriter.h"
 #include "base/UserPrompts.h"
 #include "contacts/RecipientListModel.h"
 #include "gateway/GatewayClient.h"
 #include "messaging/SendJobRunner.h"
+#include "messaging/SendSafety.h"
+#include "messaging/SendTime.h"
 #include "messaging/widgets/SendErrorReportDialog.h"
 #include "messaging/widgets/SendProgressPanel.h"
 #include "notify/StatusPanels.h"
+#include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
 #include "shell/MainCommands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLocale>
 #include <QMenu>
 #include <QWidget>
@@ -24,11 +30,9 @@ using Menu = MainCommands::Menu;
 constexpr int kMessageSentClearMs = 10000;
 constexpr int kUpdatePanelDelayMs = 10;
 
-// Commands that would change the message, the recipients, the compose mode
-// or the gateway client while a job is under way.
-// What would change the recipients or start other work while a job runs.
-// The message, its mode, the send commands and the text-block menu are
-// locked by their own controllers when the job reports that it runs.
+// What would change the message, the recipients, the saved lists or the
+// compose mode, or start other work, while a job runs. The send commands
+// follow the compose area's own rule.
 constexpr Command kLockedCommands[] = {
     Command::EnterNumber,
     Command::EnterNumberButton,
@@ -37,6 +41,14 @@ constexpr Command kLockedCommands[] = {
     Command::RemoveRecipient,
     Command::ClearRecipients,
     Command::EmptyRecipientList,
+    Command::SaveList,
+    Command::SaveListFromFileMenu,
+    Command::ClearMessage,
+    Command::PasteFromClipboard,
+    Command::SetSendTime,
+    Command::SendTimeButton,
+    Command::ComposeModeButton,
+    Command::RemoveFaxAttachment,
     Command::SearchContact,
     Command::SearchContactButton,
     Command::MarketingSelection,
@@ -58,7 +70,7 @@ constexpr Command kLockedCommands[] = {
     Command::SortAscending,
     Command::SortDescending,
 };
-constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::History};
+constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::History, Menu::InsertTextBlock};
 
 } // namespace
 
@@ -68,9 +80,10 @@ SendJobController::SendJobController(Parts parts, QWidget* window)
     , m_window(window)
     , m_runner(new SendJobRunner(this))
 {
-    m_presentReport = [this](const QList<FailureRecord>& failures) {
+    m_presentReport = [this](const QList<FailureRecord>& failures, bool offerKeepFailed) {
         SendErrorReportDialog report(failures, m_window);
-        report.exec();
+        report.offerKeepFailed(offerKeepFailed);
+        return report.exec() == SendErrorReportDialog::KeepFailedResult;
     };
 
     m_messageSentTimer.setSingleShot(true);
@@ -82,6 +95,13 @@ SendJobController::SendJobController(Parts parts, QWidget* window)
     m_updateTimer.setSingleShot(true);
     m_updateTimer.setInterval(kUpdatePanelDelayMs);
     connect(&m_updateTimer, &QTimer::timeout, this, &SendJobController::updateOffersPending);
+
+    m_lockedCommands = new QActionGroup(this);
+    m_lockedCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const Command command : kLockedCommands)
+        m_lockedCommands->addAction(m_parts.commands.action(command));
+    for (const Menu menu : kLockedMenus)
+        m_lockedCommands->addAction(m_parts.commands.menu(menu)->menuAction());
 
     connect(m_runner, &SendJobRunner::progressed, this, &SendJobController::showProgress);
     connect(m_runner, &SendJobRunner::finished, this, &SendJobController::takeResult);
@@ -124,20 +144,7 @@ void SendJobController::lock()
     if (m_locked)
         return;
     m_locked = true;
-    m_actionStates.clear();
-    m_widgetStates.clear();
-    const auto lockAction = [this](QAction* action) {
-        m_actionStates.insert(action, action->isEnabled());
-        action->setEnabled(false);
-    };
-    for (const Command command : kLockedCommands)
-        lockAction(m_parts.commands.action(command));
-    for (const Menu menu : kLockedMenus)
-        lockAction(m_parts.commands.menu(menu)->menuAction());
-    for (QWidget* widget : std::as_const(m_lockedWidgets)) {
-        m_widgetStates.insert(widget, widget->isEnabled());
-        widget->setEnabled(false);
-    }
+    m_lockedCommands->setEnabled(false);
     emit runningChanged(true);
 }
 
@@ -146,11 +153,9 @@ void SendJobController::unlock()
     if (!m_locked)
         return;
     m_locked = false;
-    for (auto it = m_actionStates.cbegin(); it != m_actionStates.cend(); ++it)
-        it.key()->setEnabled(it.value());
-    for (auto it = m_widgetStates.cbegin(); it != m_widgetStates.cend(); ++it)
-        it.key()->setEnabled(it.value());
+    m_lockedCommands->setEnabled(true);
     m_parts.progress.end();
+    // The owners compute their commands' states afresh from what is there now.
     emit runningChanged(false);
 }
 
@@ -177,25 +182,34 @@ void SendJobController::run(bool flash)
         return;
     }
 
-    const MessageDraft draft = m_draft();
+    MessageDraft draft = m_draft();
     if (const QString refusal = MessageSendJob::refusal(draft); !refusal.isEmpty()) {
         m_parts.prompts.showError(refusal);
+        unlock();
+        return;
+    }
+    if (!confirmSendTime(draft)) {
         unlock();
         return;
     }
 
     m_parts.panels.setStatusText(QString(), 0);
     m_mode = draft.mode;
+    m_missedRows.clear();
     const RecipientListModel& list = m_parts.recipients;
     QList<ContactEntry> recipients;
     recipients.reserve(list.count());
     for (const ContactEntryPtr& entry : list.entries())
         recipients.append(*entry);
-    m_total = int(recipients.size());
     if (recipients.isEmpty()) {
+        m_total = 0;
         SendOutcome nothing;
         nothing.mode = m_mode;
         finish(nothing);
+        return;
+    }
+    if (!confirmBlankPlaceholders(draft, recipients)) {
+        unlock();
         return;
     }
 
@@ -204,11 +218,57 @@ void SendJobController::run(bool flash)
     SendJob gatewayJob = job.prepare(draft, flash, recipients, m_settings, [this](int n) {
         m_parts.panels.setStatusText(QStringLiteral("bereite Empfänger %1 vor").arg(n), 0);
     });
+    if (!confirmRepeat(gatewayJob) || !confirmLargeJob(gatewayJob)) {
+        m_parts.panels.setStatusText(QString(), 0);
+        unlock();
+        return;
+    }
 
+    // Every request counts, none of the list's repeats.
+    m_total = int(gatewayJob.recipients.size());
+    m_job = gatewayJob;
     m_parts.panels.setStatusText(QStringLiteral("sende Daten..."), 0);
     debug(QStringLiteral("an webbrowser senden"));
     m_parts.progress.begin(m_total);
     m_runner->start(*client, std::move(gatewayJob));
+}
+
+bool SendJobController::confirmSendTime(MessageDraft& draft)
+{
+    if (!SendTime::hasPassed(draft.sendDate, m_parts.clock.now()))
+        return true;
+    if (!m_parts.prompts.ask({SendTime::passedQuestion(draft.sendDate), QStringLiteral("Jetzt senden"), {}}).accepted)
+        return false;
+    draft.sendDate.clear();
+    emit sendTimeDropped();
+    return true;
+}
+
+bool SendJobController::confirmBlankPlaceholders(const MessageDraft& draft, const QList<ContactEntry>& recipients)
+{
+    const QList<SendSafety::BlankRecipient> blanks = SendSafety::blankRecipients(draft, recipients);
+    if (blanks.isEmpty())
+        return true;
+    const QString question = SendSafety::blankPlaceholderQuestion(blanks, int(recipients.size()));
+    return m_parts.prompts.ask({question, QStringLiteral("Senden"), {}}).accepted;
+}
+
+bool SendJobController::confirmRepeat(const SendJob& job)
+{
+    const QString question = m_recentJobs.repeatQuestion(job, m_parts.clock.now());
+    return question.isEmpty() || m_parts.prompts.ask({question, QStringLiteral("Nochmals senden"), {}}).accepted;
+}
+
+bool SendJobController::confirmLargeJob(const SendJob& job)
+{
+    if (!SendSafety::isLarge(job) || !m_parts.settings.value(SettingsKeys::kConfirmLargeJobOK))
+        return true;
+    const UserPrompts::Answer answer = m_parts.prompts.ask(
+        {SendSafety::largeJobQuestion(job), QStringLiteral("Senden"), QStringLiteral("Nicht mehr fragen")});
+    // Only a job that goes ahead settles the question for the future.
+    if (answer.accepted && answer.checked && !m_parts.settings.setValue(SettingsKeys::kConfirmLargeJobOK, false))
+        m_parts.log.write(QStringLiteral("Einstellung ConfirmLargeJobOK konnte nicht gespeichert werden"));
+    return answer.accepted;
 }
 
 void SendJobController::showProgress(int done, int total)
@@ -220,6 +280,15 @@ void SendJobController::showProgress(int done, int total)
 void SendJobController::takeResult(const SendResult& result)
 {
     m_parts.panels.setStatusText(QStringLiteral("empfange Daten..."), 0);
+    m_recentJobs.remember(m_job, result, m_parts.clock.now());
+    // Positions in the list from 1: the failed ones, and those a stop left out.
+    for (const RecipientResult& r : result.recipients) {
+        if (!r.sent())
+            m_missedRows << r.recipient.id - 1;
+    }
+    for (qsizetype i = result.recipients.size(); i < m_job.recipients.size(); ++i)
+        m_missedRows << m_job.recipients.at(i).id - 1;
+    m_job = {};
     const MessageSendJob job(m_parts.konfig, QString(), m_parts.log.sink());
     const SendOutcome outcome = job.evaluate(m_mode, m_total, result);
     m_parts.panels.setStatusText(QString(), 0);
@@ -264,8 +333,12 @@ void SendJobController::finish(const SendOutcome& outcome)
     } else {
         if (outcome.jobError != SendOutcome::NoJobError)
             m_parts.prompts.showError(outcome.jobErrorText());
-        if (!outcome.failures.isEmpty() && m_presentReport)
-            m_presentReport(outcome.failures);
+        if (!outcome.failures.isEmpty() && m_presentReport) {
+            // Keeping only the missed ones makes sense when someone was reached.
+            const bool offerKeep = outcome.sent > 0 && !m_missedRows.isEmpty();
+            if (m_presentReport(outcome.failures, offerKeep) && offerKeep)
+                emit keepOnlyRecipientsRequested(m_missedRows);
+        }
         if (outcome.stopped) {
             m_parts.prompts.showInformation(
                 QStringLiteral("Der Versand wurde angehalten: %1 von %2 Empfängern wurden nicht angeschrieben.")

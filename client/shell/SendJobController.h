@@ -1,10 +1,11 @@
 #pragma once
 
+#include "gateway/SendJob.h"
 #include "messaging/MessageDraft.h"
 #include "messaging/MessageSendJob.h"
+#include "messaging/RecentJobs.h"
 #include "messaging/SendOutcome.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,8 +14,10 @@
 #include <functional>
 #include <optional>
 
+class Clock;
 class GatewayClient;
 class LogWriter;
+class QActionGroup;
 class MainCommands;
 class QAction;
 class QWidget;
@@ -29,11 +32,14 @@ struct SendResult;
 
 // Runs the send commands of the main window: reads the settings, asks for a
 // proxy password when one is needed, prepares the job from the composed
-// message and the recipient list, sends it off the window thread while the
-// window keeps answering, and reports the outcome in the status bar, in the
-// send error report and through signals for the history and the compose
-// area. Everything that would change the message, the recipients or the mode
-// is disabled while a job runs.
+// message and the recipient list, asks before what the user may not mean (a
+// send time that has passed, empty placeholders, the same message again, a
+// large job), sends it off the window thread while the window keeps
+// answering, and reports the outcome in the status bar, in the send error
+// report and through signals for the history and the compose area. Nothing
+// that would change the message, the recipients, the saved lists or the
+// mode can be reached while a job runs, whoever sets the commands' states
+// meanwhile; afterwards each command has the state last given to it.
 class SendJobController : public QObject
 {
     Q_OBJECT
@@ -51,11 +57,14 @@ public:
         SendProgressPanel& progress;
         std::function<GatewayClient*()> client; // null before start-up made it
         std::function<QString()> appVersion;
+        const Clock& clock;
     };
 
     using DraftProvider = std::function<MessageDraft()>;
     using ProxyPasswordPrompt = std::function<std::optional<QString>()>;
-    using ReportPresenter = std::function<void(const QList<FailureRecord>& failures)>;
+    // Shows the send error report; true when the user chose to keep only the
+    // recipients who were missed, which is offered when `offerKeepFailed`.
+    using ReportPresenter = std::function<bool(const QList<FailureRecord>& failures, bool offerKeepFailed)>;
 
     SendJobController(Parts parts, QWidget* window);
     ~SendJobController() override;
@@ -68,8 +77,6 @@ public:
     void setProgramFileProvider(MessageSendJob::ProgramFileProvider provider) { m_programFiles = std::move(provider); }
     // Shows the send error report; the window's default opens the dialog modally.
     void setReportPresenter(ReportPresenter presenter) { m_presentReport = std::move(presenter); }
-    // Widgets that stay disabled while a job runs (message, recipients, contacts).
-    void setLockedWidgets(QList<QWidget*> widgets) { m_lockedWidgets = std::move(widgets); }
 
     bool isRunning() const;
 
@@ -103,11 +110,23 @@ signals:
     void jobFinished(const SendOutcome& outcome);
     // A job brought update offers and konfig.ini allows updates.
     void updateOffersPending();
+    // The send time had passed and the user chose to send now: the message
+    // goes out at once from now on.
+    void sendTimeDropped();
+    // After a partly failed job the user chose to keep only these rows of
+    // the recipient list (as they stood during the job): those whose
+    // request failed or was never made.
+    void keepOnlyRecipientsRequested(const QList<int>& rows);
 
 private:
     void run(bool flash);
     void lock();
     void unlock();
+    // The questions before a job; false when the user chose "Abbrechen".
+    bool confirmSendTime(MessageDraft& draft);
+    bool confirmBlankPlaceholders(const MessageDraft& draft, const QList<ContactEntry>& recipients);
+    bool confirmRepeat(const SendJob& job);
+    bool confirmLargeJob(const SendJob& job);
     void showProgress(int done, int total);
     void takeResult(const SendResult& result);
     void finish(const SendOutcome& outcome);
@@ -120,18 +139,23 @@ private:
     ProxyPasswordPrompt m_proxyPrompt;
     MessageSendJob::ProgramFileProvider m_programFiles;
     ReportPresenter m_presentReport;
-    QList<QWidget*> m_lockedWidgets;
 
     SendJobRunner* m_runner = nullptr;
-    QHash<QAction*, bool> m_actionStates;
-    QHash<QWidget*, bool> m_widgetStates;
+    // Holds every command that must not run during a job: a disabled group
+    // keeps its actions disabled whatever their owners set meanwhile, and
+    // gives each the state last set when it is enabled again.
+    QActionGroup* m_lockedCommands = nullptr;
     bool m_locked = false;
     bool m_closing = false;
 
     // The job under way.
     ComposeMode m_mode = ComposeMode::Sms;
     SendSettings m_settings;
+    SendJob m_job;
     int m_total = 0;
+    QList<int> m_missedRows; // of the last job, for "Nur fehlgeschlagene behalten"
+
+    RecentJobs m_recentJobs;
 
     QList<ProgramFile> m_updateOffers;
     QTimer m_updateTimer;

@@ -3,6 +3,7 @@
 #include "base/UserPrompts.h"
 #include "lists/TextBlocks.h"
 #include "lists/widgets/TextBlockDialog.h"
+#include "messaging/SendTime.h"
 #include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
 
@@ -97,7 +98,8 @@ void TextBlocksController::insertBlock(qint32 id)
 {
     if (m_jobRunning)
         return;
-    const std::optional<TextBlocks::Insertion> insertion = m_blocks->insertion(id, m_compose.sendDate());
+    const std::optional<TextBlocks::Insertion> insertion =
+        m_blocks->insertion(id, SendTime::germanForm(m_compose.sendDate()));
     if (!insertion)
         return;
     // Replacing the text forgets the block inserted before; this one

@@ -1,5 +1,6 @@
 #include "base/NumberRules.h"
 
+#include "base/PhoneNumber.h"
 #include "common/QtPrinters.h"
 
 #include <QDate>
@@ -106,3 +107,28 @@ TEST(NumberRules, trimBlanksAndControls_removesCodesUpTo32AtBothEndsOnly)
 }
 
 } // namespace
+
+TEST(PhoneNumber, comparable_readsTheWaysOneNumberIsWrittenAsOne)
+{
+    const struct
+    {
+        const char* written;
+        const char* comparable;
+    } cases[] = {
+        {"0171 1234567", "01711234567"},
+        {"0171/123 45-67", "01711234567"},
+        {"+49 171 1234567", "01711234567"},
+        {"0049 171 1234567", "01711234567"},
+        {"+49 (0)171 1234567", "01711234567"},
+        {"0049 (0) 171-1234567", "01711234567"},
+        {" +491711234567 ", "01711234567"},
+        {"+43 (0)664 123", "+43664123"}, // abroad stays abroad
+        {"0043 664 123", "+43664123"},
+        {"0171 (0)12", "0171012"}, // a national number keeps its digits
+        {"+", ""},
+        {"", ""},
+        {"keine", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PhoneNumber::comparable(QString::fromUtf8(c.written)), QString::fromUtf8(c.comparable)) << c.written;
+}

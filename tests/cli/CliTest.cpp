@@ -249,7 +249,7 @@ TEST_F(CliTest, settingsUsageNamesTheValuesInTheirOrder)
                   "Aufruf: tavrinsms-cli settings get NAME\n"
                   "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
                   "Namen: User Password Apikey SenderNr minCredits ConfirmEmailAddress FlashSMSOK SMSlength "
-                  "MessageSendClearOK HistoryOK HistoryLength DeliveryOK AutostartOK secureOK "
+                  "MessageSendClearOK HistoryOK HistoryLength DeliveryOK AutostartOK secureOK ConfirmLargeJobOK "
                   "MailToSMS EMailOK MailToSMS SubjectOK MailToSMS MessageOK MailToSMS EMailMaxLengthOK "
                   "MailToSMS SubjectMaxLengthOK MailToSMS MessageMaxLengthOK MailToSMS EMailMaxLength "
                   "MailToSMS SubjectMaxLength MailToSMS MessageMaxLength useDataOK:Outlook useDataOK:MDB\n"));
@@ -620,6 +620,82 @@ TEST_F(CliTest, sendUsesTheWindowsSendJobForFaxesContactsAndTestMode)
         ASSERT_EQ(bodies.size(), c.requests);
         if (c.check)
             c.check(bodies);
+    }
+}
+
+TEST_F(CliTest, sendRefusesWhatWasNotMeantAndGivesARepeatedNumberItsTextOnce)
+{
+    startGateway();
+    writeOwnContacts();
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Apikey"), QStringLiteral("K")})
+                  .exitCode,
+              0);
+    using Sent = QList<QPair<QString, QString>>;
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        Sent sent;
+        const char* err; // contained; "" when nothing may be said
+    };
+    const auto s = [](const char* text) { return QString::fromUtf8(text); };
+    const Case cases[] = {
+        {"a send time that has passed",
+         {s("--to"), s("0171"), s("--text"), s("Termin"), s("--at"), s("2020-01-02 03:04:05")},
+         2,
+         {},
+         "Der Versandzeitpunkt liegt in der Vergangenheit.\nEs wurde nichts gesendet."},
+        {"empty placeholders are named and refused",
+         {s("--contact"), s("Muster, Max"), s("--to"), s("0172"), s("--text"), s("[ANREDE] [NACHNAME], Ihr Termin")},
+         2,
+         {},
+         "Für 1 von 2 Empfängern sind Platzhalter leer:\n  0172: [NACHNAME], [ANREDE]\n"},
+        {"empty placeholders allowed",
+         {s("--to"), s("0172"), s("--text"), s("[ANREDE] [NACHNAME], Ihr Termin"), s("--allow-empty-placeholders")},
+         0,
+         {{s("0172"), s(" , Ihr Termin")}},
+         ""},
+        {"the male ending alone is no empty placeholder",
+         {s("--to"), s("0172"), s("--text"), s("Sehr geehrte[EXTM] Kundin")},
+         0,
+         {{s("0172"), s("Sehr geehrter Kundin")}},
+         ""},
+        {"one number written three ways",
+         {s("--to"), s("01711"), s("--to"), s("+491711"), s("--to"), s("00491711"), s("--text"), s("Termin")},
+         0,
+         {{s("01711"), s("Termin")}},
+         "Übergangen (Nummer bereits in der Liste): +491711 [+491711]"},
+        {"a contact and its typed number, greeted by name",
+         {s("--contact"), s("Muster, Max"), s("--to"), s("0151100"), s("--text"), s("Hallo [VORNAME]"),
+          s("--allow-empty-placeholders")},
+         0,
+         {{s("0151100"), s("Hallo ")}, {s("0151 100"), s("Hallo Max")}}, // typed numbers first
+         ""},
+        {"a contact and its typed number, one text",
+         {s("--contact"), s("Muster, Max"), s("--to"), s("+49151100"), s("--text"), s("Hallo")},
+         0,
+         {{s("+49151100"), s("Hallo")}},
+         "Übergangen (Nummer bereits in der Liste): Muster, Max [0151 100]"},
+        {"a fax goes to a number once",
+         {s("--fax"), s("--contact"), s("Kunde, Otto"), s("--to"), s("0611300"), s("--text"), s("Anbei")},
+         0,
+         {{s("0611300"), QString()}},
+         "Übergangen (Nummer bereits in der Liste): Kunde, Otto [0611 300]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = m_sim->recordedLines().size();
+        const CliRun result = run(QStringList {QStringLiteral("send")} + c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (*c.err)
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.err))) << result.err.toStdString();
+        else
+            EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        Sent sent;
+        for (const QJsonObject& body : requestsFrom(before))
+            sent.append({body[u"dnr"_s].toString(), body[u"msg"_s].toString()});
+        EXPECT_EQ(sent, c.sent);
     }
 }
 

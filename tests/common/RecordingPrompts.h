@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 // Answers message boxes as the test says and remembers what was shown.
 class RecordingPrompts final : public UserPrompts
 {
@@ -25,11 +27,22 @@ public:
         return confirm(question);
     }
 
+    // Recorded apart from the OK/Cancel questions; answered by `answer`
+    // when set, else by askAnswer.
+    Answer ask(const Question& question) override
+    {
+        asked << question;
+        return answer ? answer(question) : askAnswer;
+    }
+
     QStringList errors;
     QStringList informations;
     QStringList questions;
     QStringList warnings; // the questions asked as warnings
     bool confirmAnswer = true;
+    QList<Question> asked;
+    Answer askAnswer {true, false};
+    std::function<Answer(const Question&)> answer;
 };
 
 // Remembers the addresses the program asked the desktop to open.

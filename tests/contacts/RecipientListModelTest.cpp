@@ -306,3 +306,38 @@ TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
     list.setComposeMode(ComposeMode::Fax); // no change, no clearing
     EXPECT_EQ(list.count(), 1);
 }
+
+TEST_F(RecipientListModelTest, aNumberAlreadyInTheListIsMarkedWithAHint)
+{
+    // A saved list loaded, then the folder that holds the same people.
+    list.appendEntries(
+        {contactEntry(0, u"Adler, Anna"_s, u"0171 1"_s), contactEntry(0, u"Bauer, Bernd"_s, u"0171 2"_s)});
+    list.addContacts(
+        {contactEntry(7, u"Adler, Anna"_s, u"+49 171 1"_s), contactEntry(8, u"Zander, Zoe"_s, u"0171 9"_s)});
+    list.addTypedNumber(u"Bernd mobil"_s, u"0049 (0)171 2"_s);
+
+    const auto repeats = [this] {
+        QList<bool> flags;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QModelIndex number = list.index(row, RecipientListModel::NumberColumn);
+            flags << number.data(RecipientListModel::RepeatedNumberRole).toBool();
+            EXPECT_EQ(number.data(Qt::ToolTipRole).toString(),
+                      flags.last() ? u"Nummer bereits in der Liste"_s : QString());
+        }
+        return flags;
+    };
+    EXPECT_EQ(repeats(), (QList<bool> {false, false, true, false, true}));
+
+    list.removeRows({0});
+    EXPECT_EQ(repeats(), (QList<bool> {false, false, false, true})) << "the first one left: the next is no repeat";
+
+    list.sortByColumnHeader(RecipientListModel::NameColumn);
+    list.sortByColumnHeader(RecipientListModel::NameColumn); // descending: Zander, Bernd mobil, Bauer, Adler
+    EXPECT_EQ(column(RecipientListModel::NameColumn),
+              (QStringList {u"Zander, Zoe"_s, u"Bernd mobil"_s, u"Bauer, Bernd"_s, u"Adler, Anna"_s}));
+    EXPECT_EQ(repeats(), (QList<bool> {false, false, true, false})) << "earlier in the order shown";
+
+    list.keepRows({1, 3});
+    EXPECT_EQ(column(RecipientListModel::NameColumn), (QStringList {u"Bernd mobil"_s, u"Adler, Anna"_s}));
+    EXPECT_EQ(repeats(), (QList<bool> {false, false}));
+}

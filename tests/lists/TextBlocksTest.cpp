@@ -54,8 +54,8 @@ TEST(TextBlockRules, menuCaptionsNumberFromOneWithAtLeastTwoDigits)
 TEST(TextBlockRules, insertedCaptionNamesTheBlockAndTheSendTime)
 {
     EXPECT_EQ(TextBlocks::insertedCaption(u"Gruß"_s, {}), u" Textbaustein [Gruß] "_s);
-    EXPECT_EQ(TextBlocks::insertedCaption(u"Gruß"_s, u"2024-03-08 09:30:00"_s),
-              u" Textbaustein [Gruß]  [Versand: 2024-03-08 09:30:00] "_s);
+    EXPECT_EQ(TextBlocks::insertedCaption(u"Gruß"_s, u"08.03.2024 09:30"_s),
+              u" Textbaustein [Gruß]  [Versand: 08.03.2024 09:30] "_s);
 }
 
 TEST(TextBlockRules, refusalsNameWhatIsMissingOrTooLong)

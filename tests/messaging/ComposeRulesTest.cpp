@@ -2,6 +2,7 @@
 #include "messaging/ComposeCaptions.h"
 #include "messaging/MessageLength.h"
 #include "messaging/SendCommands.h"
+#include "messaging/SendTime.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,11 @@ TEST(ComposeRules, partTextFollowsTheLimitsOfEachPart)
     } cases[] = {{0, ""},        {160, ""},      {161, "2 SMS"}, {306, "2 SMS"}, {307, "3 SMS"},
                  {459, "3 SMS"}, {460, "4 SMS"}, {612, "4 SMS"}, {613, "5 SMS"}, {765, "5 SMS"},
                  {766, "6 SMS"}, {918, "6 SMS"}, {2000, "6 SMS"}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(MessageLength::partText(c.length), QString::fromUtf8(c.part)) << c.length;
+        EXPECT_EQ(MessageLength::parts(c.length), c.length <= 160 ? 1 : QString::fromUtf8(c.part).left(1).toInt())
+            << c.length;
+    }
 }
 
 TEST(ComposeRules, storedLengthFallsBackToSixPartsAndIsHeldToThem)
@@ -70,15 +74,46 @@ TEST(ComposeRules, cutKeepsWholeCharactersWithinTheMaximum)
     EXPECT_EQ(MessageLength::cutTo(u"Привет"_s, 10), u"Привет"_s);
 }
 
-TEST(ComposeRules, otherCaptionsKeepTheirBlanks)
+TEST(ComposeRules, otherCaptionsKeepTheirBlanksAndShowTheSendTimeTheGermanWay)
 {
+    const QString at = u"2030-01-31 08:00:00"_s;
     EXPECT_EQ(ComposeCaptions::smsSettingsApplied(0, 918, {}), u"Nachricht 0 / 918 "_s);
-    EXPECT_EQ(ComposeCaptions::smsSettingsApplied(160, 160, u"2030-01-31 08:00:00"_s),
-              u"Nachricht 160 / 160  [Versand: 2030-01-31 08:00:00] "_s);
+    EXPECT_EQ(ComposeCaptions::smsSettingsApplied(160, 160, at),
+              u"Nachricht 160 / 160  [Versand: 31.01.2030 08:00] "_s);
+    EXPECT_EQ(ComposeCaptions::smsText(12, 918, at), u"Nachricht  12 / 918  [Versand: 31.01.2030 08:00]"_s);
+    EXPECT_EQ(ComposeCaptions::smsText(161, 918, at), u"Nachricht  161 / 918  (2 SMS)  [Versand: 31.01.2030 08:00]"_s);
     EXPECT_EQ(ComposeCaptions::faxBody(12), u"Nachricht 12 / 2000"_s);
+    EXPECT_EQ(ComposeCaptions::faxBody(12, at), u"Nachricht 12 / 2000  [Versand: 31.01.2030 08:00]"_s);
     EXPECT_EQ(ComposeCaptions::sendTimePanel({}), QString());
-    EXPECT_EQ(ComposeCaptions::sendTimePanel(u"2030-01-31 08:00:00"_s), u"Versand: 2030-01-31 08:00:00"_s);
-    EXPECT_EQ(ComposeCaptions::sendTime(QDate(2024, 3, 7), QTime(8, 5, 9, 750)), u"2024-03-07 08:05:09"_s);
+    EXPECT_EQ(ComposeCaptions::sendTimePanel(at), u"Versand: 31.01.2030 08:00"_s);
+    EXPECT_EQ(ComposeCaptions::sendTime(QDate(2024, 3, 7), QTime(8, 5, 9, 750)), u"2024-03-07 08:05:09"_s)
+        << "the gateway's form";
+}
+
+TEST(ComposeRules, onlyASendTimeAheadOfNowCanBeScheduled)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(0, 38, 0, 500));
+    const struct
+    {
+        const char* sendDate;
+        bool inFuture;
+        bool passed;
+    } cases[] = {
+        {"", false, false},                   // at once: nothing to pass
+        {"2026-12-16 00:38:01", true, false}, // a second ahead
+        {"2026-12-16 00:38:00", false, true}, // now is no longer ahead
+        {"2026-12-15 23:59:59", false, true},
+        {"2027-01-01 00:00:00", true, false},
+        {"2026-13-01 00:00:00", false, true}, // no moment at all
+    };
+    for (const auto& c : cases) {
+        const QString sendDate = QString::fromUtf8(c.sendDate);
+        EXPECT_EQ(SendTime::isInFuture(sendDate, now), c.inFuture) << c.sendDate;
+        EXPECT_EQ(SendTime::hasPassed(sendDate, now), c.passed) << c.sendDate;
+    }
+    EXPECT_EQ(SendTime::germanForm(u"2026-12-16 00:38:00"_s), u"16.12.2026 00:38"_s);
+    EXPECT_EQ(SendTime::passedQuestion(u"2026-12-16 00:38:00"_s),
+              u"Der Versandzeitpunkt 16.12.2026 00:38 ist vorbei. Jetzt senden?"_s);
 }
 
 TEST(ComposeRules, sendCommandsNeedContentRecipientsAndNoRunningJob)

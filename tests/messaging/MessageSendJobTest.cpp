@@ -194,6 +194,42 @@ TEST(MessageSendJob, personalisedTextsAreFilledPerRecipient)
     EXPECT_EQ(plain.text, QStringLiteral("Hallo"));
 }
 
+TEST(MessageSendJob, aNumberReceivesEachFinalTextOnceAndKeepsItsListPosition)
+{
+    const ContactEntry anna = contact(u"Adler, Anna"_s, u"0171 1"_s, u"0611 1"_s, u"Anna"_s);
+    const ContactEntry ben = contact(u"Adler, Ben"_s, u"+49 (0)171 1"_s, u"0049 611 1"_s, u"Ben"_s);
+    const ContactEntry annaAgain = contact(u"Anna Adler"_s, u"01711"_s, {}, u"Anna"_s);
+    const ContactEntry noNumber = contact(u"Niemand"_s, {});
+    const struct
+    {
+        const char* name;
+        MessageDraft draft;
+        QList<ContactEntry> list;
+        QList<int> sent; // list positions that get a request
+    } cases[] = {
+        {"the same number written three ways, one text", sms(u"Termin morgen"_s), {anna, ben, annaAgain}, {1}},
+        {"two people on one phone, greeted by name", sms(u"Hallo [VORNAME]"_s), {anna, ben, annaAgain}, {1, 2}},
+        {"a fax goes to a number once", fax({}, u"Anbei"_s), {anna, ben}, {1}},
+        {"entries without a number are never merged", sms(u"Hallo"_s), {noNumber, noNumber}, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        JobFixture f;
+        const SendJob job = f.job().prepare(c.draft, false, c.list, withKey());
+        QList<int> ids;
+        for (const Recipient& r : job.recipients)
+            ids << r.id;
+        EXPECT_EQ(ids, c.sent) << c.name;
+        const int skipped = int(c.list.size() - c.sent.size());
+        EXPECT_EQ(f.lines.filter(u"übergangen: dieselbe Nachricht geht bereits an diese Nummer"_s).size(), skipped)
+            << c.name;
+    }
+    JobFixture f;
+    f.job().prepare(sms(u"x"_s), false, {anna, annaAgain}, withKey());
+    EXPECT_TRUE(
+        f.lines.contains(u"Empfänger Anna Adler [01711] übergangen: dieselbe Nachricht geht bereits an diese Nummer"_s))
+        << f.lines.join(u'\n').toStdString();
+}
+
 TEST(MessageSendJob, konfigAndSettingsReachTheJob)
 {
     JobFixture f;

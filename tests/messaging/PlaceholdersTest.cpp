@@ -68,3 +68,30 @@ TEST(Placeholders, areFilledFromTheContact)
     for (const Case& c : cases)
         EXPECT_EQ(fillPlaceholders(c.text, c.entry), c.expected) << c.text.toStdString();
 }
+
+TEST(Placeholders, blankOnesAreThoseTheTextUsesAndTheRecipientLacks)
+{
+    const ContactEntry full =
+        person(QStringLiteral("Herr"), Gender::Male, QStringLiteral("Hans"), QStringLiteral("Maier"));
+    const ContactEntry blanks = person(QStringLiteral(" "), Gender::Male, QStringLiteral("\t"), QString());
+    const ContactEntry woman = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Eva"), QString());
+    const ContactEntry typed;
+    const struct
+    {
+        const char* text;
+        const ContactEntry& entry;
+        QStringList blank;
+    } cases[] = {
+        {"Hallo [VORNAME]", full, {}},
+        {"[ANREDE] [NACHNAME], Ihr Termin", typed, {QStringLiteral("[NACHNAME]"), QStringLiteral("[ANREDE]")}},
+        {"[NACHNAME] [VORNAME] [ANREDE]",
+         blanks,
+         {QStringLiteral("[VORNAME]"), QStringLiteral("[NACHNAME]"), QStringLiteral("[ANREDE]")}},
+        {"Sehr geehrte[EXTM] [ANREDE]", woman, {}}, // "[EXTM]" is empty for a woman by design
+        {"Sehr geehrte[EXTM] Kundin", typed, {}},
+        {"Liebe [VORNAME] [NACHNAME]", woman, {QStringLiteral("[NACHNAME]")}},
+        {"Hallo [vorname]", typed, {}}, // no placeholder at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(blankPlaceholders(QString::fromUtf8(c.text), c.entry), c.blank) << c.text;
+}

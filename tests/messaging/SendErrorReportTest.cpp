@@ -159,6 +159,23 @@ TEST(SendErrorReportDialog, listsTheFailuresWithTheScreenLegend)
                                     u"Fehler 30: Rufnummer falsch oder ungültig"_s}));
 }
 
+TEST(SendErrorReportDialog, keepingOnlyTheFailedIsOfferedWhenAskedFor)
+{
+    SendErrorReportDialog plain(kThreeFailures);
+    plain.show();
+    EXPECT_FALSE(plain.keepFailedButton()->isVisible());
+
+    SendErrorReportDialog offering(kThreeFailures);
+    offering.offerKeepFailed(true);
+    offering.show();
+    ASSERT_TRUE(offering.keepFailedButton()->isVisible());
+    EXPECT_EQ(offering.keepFailedButton()->text(), u"Nur fehlgeschlagene behalten"_s);
+    EXPECT_FALSE(offering.keepFailedButton()->isDefault()) << "Enter still prints";
+    QTest::mouseClick(offering.keepFailedButton(), Qt::LeftButton);
+    EXPECT_FALSE(offering.isVisible());
+    EXPECT_EQ(offering.result(), SendErrorReportDialog::KeepFailedResult);
+}
+
 TEST(SendErrorReportDialog, cancelBecomesTheDefaultButtonWhenItGetsTheFocus)
 {
     SendErrorReportDialog dialog(kThreeFailures);

@@ -94,7 +94,7 @@ TEST_F(SettingsTest, switches_storeOneOrZero_underTheirKeyAndValueName)
 {
     ASSERT_TRUE(m_settings.setValue(kUser, QStringLiteral("12345"))); // for the KeyMustExist ones
     const QList<const SwitchSetting*> switches = entries<SwitchSetting>(writable<SwitchSetting>);
-    EXPECT_EQ(switches.size(), 12 + 7) << "the main table's switches and one per contact source";
+    EXPECT_EQ(switches.size(), 13 + 7) << "the main table's switches and one per contact source";
     for (const SwitchSetting* entry : switches) {
         SCOPED_TRACE(nameOf(*entry));
         for (const bool on : {true, false}) {
@@ -451,7 +451,7 @@ TEST_F(SettingsTest, writers_returnFalseWhenTheStoreCannotBeWritten)
             },
             setting);
     }
-    EXPECT_EQ(tried, 6 + 4 + 12 + 7);
+    EXPECT_EQ(tried, 6 + 4 + 13 + 7);
 }
 
 TEST_F(SettingsTest, readOnlyValues_areNeverWritten)

@@ -226,7 +226,7 @@ TEST(Compose, sendTimeDialogSetsAndCancelClearsTheTime)
 
     f.action(Command::SendTimeButton)->trigger();
     EXPECT_EQ(shownAt, u"2024-03-07 12:00:00"_s) << "the pickers start at now";
-    EXPECT_EQ(f.panel1(), u"Versand: 2030-01-31 08:00:00"_s);
+    EXPECT_EQ(f.panel1(), u"Versand: 31.01.2030 08:00"_s);
     EXPECT_EQ(f.compose().draft().sendDate, u"2030-01-31 08:00:00"_s);
     EXPECT_TRUE(f.action(Command::SetSendTime)->isChecked());
     EXPECT_TRUE(f.action(Command::SendTimeButton)->isChecked());
@@ -298,15 +298,20 @@ TEST(Compose, runningJobLocksTheMessageAndClearTextsEmptiesIt)
     f.addRecipient();
     ASSERT_TRUE(f.action(Command::SendMessage)->isEnabled());
 
+    // The send job locks the commands that change the message; the compose
+    // area its fields and the send commands, and its slots do nothing.
     f.compose().setJobRunning(true);
     for (QWidget* widget : {static_cast<QWidget*>(f.sms()), static_cast<QWidget*>(f.faxBody()),
                             static_cast<QWidget*>(f.faxSubject()), static_cast<QWidget*>(f.sendButton())})
         EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
-    for (Command command : {Command::SendMessage, Command::SendFlashMessage, Command::ComposeModeButton,
-                            Command::ClearMessage, Command::SetSendTime, Command::SendTimeButton})
+    for (Command command : {Command::SendMessage, Command::SendFlashMessage, Command::ClearMessage})
         EXPECT_FALSE(f.action(command)->isEnabled()) << f.action(command)->objectName().toStdString();
     f.compose().switchComposeMode();
     EXPECT_EQ(f.window().composeMode(), ComposeMode::Sms) << "no switch while sending";
+    int dialogs = 0;
+    f.compose().setSendTimeRunner([&](SendTimeDialog&) { return ++dialogs, int(QDialog::Accepted); });
+    emit f.window().sendTimeRequested(); // the status bar's send-time panel
+    EXPECT_EQ(dialogs, 0);
 
     f.compose().setJobRunning(false);
     EXPECT_TRUE(f.sms()->isEnabled());

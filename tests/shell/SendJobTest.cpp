@@ -9,8 +9,7 @@
 #include "shell/AddressBookController.h"
 #include "shell/DistributionListController.h"
 #include "shell/MainCommands.h"
-#include "shell/MainWindowFixture.h"
-#include "shell/SendJobController.h"
+#include "shell/SendJobFixture.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -33,75 +32,8 @@ using Command = MainCommands::Command;
 
 namespace {
 
-// A started main window that sends to a local gateway of its own, with the
-// send error reports it showed recorded instead of opened.
-class SendJobTest : public ::testing::Test
+class SendJobTest : public SendJobFixture
 {
-protected:
-    void startWith(const QStringList& simArguments, const QByteArray& konfig = {})
-    {
-        m_sim = std::make_unique<SimProcess>(m_simDir.path(), simArguments);
-        ASSERT_TRUE(m_sim->start()) << m_sim->standardError().toStdString();
-        m_window.writeKonfig(u"[gateway]\nhost=127.0.0.1:%1\n"_s.arg(m_sim->httpPort()).toUtf8() + konfig);
-        startWindow();
-    }
-
-    void startWindow()
-    {
-        ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kApikey, u"KEY-0815"_s));
-        m_window.start();
-        controller().setReportPresenter([this](const QList<FailureRecord>& failures) {
-            reports << failures;
-            progressBesideReport = !form().sendProgress()->isHidden();
-        });
-        SendJobController* job = &controller();
-        QObject::connect(job, &SendJobController::jobFinished, job, [this](const SendOutcome& o) { outcomes << o; });
-        QObject::connect(job, &SendJobController::smsSent, job,
-                         [this](const QList<SentRecipient>& r) { sentSms << r; });
-    }
-
-    SendJobController& controller() { return *m_window.form().sendJob(); }
-    MainWindow& form() { return m_window.form(); }
-    QPlainTextEdit* messageEdit() { return child<QPlainTextEdit>(form(), u"messageEdit"_s); }
-    QAction* action(Command command) { return form().commands()->action(command); }
-    const StatusPanel& panel(int index) { return form().statusPanels().panel(index); }
-
-    void addRecipient(const QString& name, const QString& number, const QString& firstName = {})
-    {
-        ContactEntryPtr entry = contactEntry(++m_lastId, name, number, number);
-        entry->firstName = firstName;
-        form().recipientList().appendEntry(entry);
-        emit form().recipientList().listChanged();
-    }
-
-    // Runs one job from the given command and waits for its end.
-    SendOutcome send(Command command = Command::SendMessage)
-    {
-        const qsizetype before = outcomes.size();
-        EXPECT_TRUE(action(command)->isEnabled());
-        action(command)->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcomes.size() > before; }, 60000));
-        return outcomes.value(before);
-    }
-
-    QList<QJsonObject> requests() const
-    {
-        QList<QJsonObject> bodies;
-        for (const std::string& line : m_sim->recordedLines())
-            bodies << QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        return bodies;
-    }
-
-    // The window goes first, so that its kept-alive connection does not hold
-    // up the gateway's stop.
-    QTemporaryDir m_simDir;
-    std::unique_ptr<SimProcess> m_sim;
-    MainWindowFixture m_window;
-    int m_lastId = 0;
-    QList<QList<FailureRecord>> reports;
-    bool progressBesideReport = false;
-    QList<SendOutcome> outcomes;
-    QList<QList<SentRecipient>> sentSms;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/TextBlocksController.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,15 +135,19 @@ TEST(TextBlocksWindow, insertReplacesTheTextAndNamesTheBlockAndTheSendTime)
     EXPECT_TRUE(f.saveEnabled());
     EXPECT_EQ(f.controller().blocks().currentId(), f.ids.at(1));
 
-    f.window().compose()->setSendTimeRunner([](SendTimeDialog&) { return int(QDialog::Accepted); });
+    f.window().compose()->setSendTimeRunner([](SendTimeDialog& dialog) {
+        child<QDateEdit>(dialog, u"dateEdit"_s)->setDate(QDate(2024, 3, 8));
+        return int(QDialog::Accepted);
+    });
     f.action(Command::SetSendTime)->trigger();
     f.click(Menu::InsertTextBlock, 1);
     EXPECT_EQ(f.sms()->text(), u"Leider nein"_s);
-    EXPECT_EQ(f.smsCaption(), u" Textbaustein [Absage]  [Versand: 2024-03-07 12:00:00] "_s);
+    EXPECT_EQ(f.smsCaption(), u" Textbaustein [Absage]  [Versand: 08.03.2024 12:00] "_s);
     EXPECT_EQ(f.controller().blocks().currentId(), f.ids.at(0));
 
     QTest::keyClicks(f.sms(), u"!"_s);
-    EXPECT_EQ(f.smsCaption(), u"Nachricht  12 / 918"_s) << "the next edit writes the counter again";
+    EXPECT_EQ(f.smsCaption(), u"Nachricht  12 / 918  [Versand: 08.03.2024 12:00]"_s)
+        << "the next edit writes the counter again";
 }
 
 TEST(TextBlocksWindow, emptyingTheTextForgetsTheBlockUntilOneIsInsertedAgain)

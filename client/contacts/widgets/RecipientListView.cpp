@@ -9,21 +9,28 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace {
 
-// The list model knows nothing of dragging; the view offers its rows for
-// drags and drops through this pass-through.
+// The list model knows nothing of dragging or pictures; the view offers its
+// rows for drags and drops, and marks a number that stands in the list
+// already, through this pass-through.
 class DraggableRows : public QIdentityProxyModel
 {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    DraggableRows(QIcon repeatMark, QObject* parent)
+        : QIdentityProxyModel(parent)
+        , m_repeatMark(std::move(repeatMark))
+    {
+    }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
@@ -32,6 +39,17 @@ public:
             f |= Qt::ItemIsDragEnabled;
         return f | Qt::ItemIsDropEnabled;
     }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DecorationRole && index.column() == RecipientListModel::NumberColumn
+            && QIdentityProxyModel::data(index, RecipientListModel::RepeatedNumberRole).toBool())
+            return m_repeatMark;
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QIcon m_repeatMark;
 };
 
 } // namespace
@@ -46,7 +64,9 @@ RecipientListView::RecipientListView(RecipientListModel& list, QWidget* parent)
     , m_list(list)
 {
     setObjectName(QStringLiteral("recipientList"));
-    auto* rows = new DraggableRows(this);
+    auto* rows = new DraggableRows(QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                                                    style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+                                   this);
     rows->setSourceModel(&m_list);
     setModel(rows);
     setRootIsDecorated(false);

@@ -60,7 +60,12 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
     m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->installEventFilter(this);
+    m_keepFailedButton = new QPushButton(QStringLiteral("Nur fehlgeschlagene behalten"), this);
+    m_keepFailedButton->setObjectName(QStringLiteral("keepFailedButton"));
+    m_keepFailedButton->setAutoDefault(false);
+    m_keepFailedButton->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_keepFailedButton);
     buttons->addStretch();
     buttons->addWidget(m_printButton);
     buttons->addWidget(m_cancelButton);
@@ -68,12 +73,19 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
 
     connect(m_printButton, &QPushButton::clicked, this, &SendErrorReportDialog::print);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_keepFailedButton, &QPushButton::clicked, this, [this] { done(KeepFailedResult); });
     // A double click on a row has nothing behind it: no help text per code.
 
     m_chooser = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
+    setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
+}
+
+void SendErrorReportDialog::offerKeepFailed(bool offered)
+{
+    m_keepFailedButton->setVisible(offered);
     setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
 }
 

@@ -22,7 +22,15 @@ public:
     // Lets the user pick a printer (the print dialog); false when cancelled.
     using PrinterChooser = std::function<bool(QPrinter& printer)>;
 
+    // The dialog's result when the user chose "Nur fehlgeschlagene behalten".
+    static constexpr int KeepFailedResult = QDialog::Accepted + 1;
+
     explicit SendErrorReportDialog(const QList<FailureRecord>& failures, QWidget* parent = nullptr);
+
+    // After a job that reached some recipients: "Nur fehlgeschlagene
+    // behalten" closes the dialog with KeepFailedResult, so that the
+    // recipient list keeps only those who were missed.
+    void offerKeepFailed(bool offered);
 
     // Tests print into a file instead of asking.
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
@@ -30,6 +38,7 @@ public:
     QTreeWidget* list() const { return m_list; }
     QPushButton* printButton() const { return m_printButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* keepFailedButton() const { return m_keepFailedButton; }
 
 public slots:
     // Prints the list and closes the dialog with "accepted"; a cancelled
@@ -44,5 +53,6 @@ private:
     QTreeWidget* m_list = nullptr;
     QPushButton* m_printButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_keepFailedButton = nullptr;
     PrinterChooser m_chooser;
 };

@@ -1,6 +1,8 @@
 #include "messaging/widgets/SendTimeDialog.h"
 
-#include "messaging/ComposeCaptions.h"
+#include "base/Clock.h"
+#include "base/UserPrompts.h"
+#include "messaging/SendTime.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -10,9 +12,12 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-SendTimeDialog::SendTimeDialog(const QDateTime& now, QWidget* parent)
+SendTimeDialog::SendTimeDialog(const Clock& clock, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent)
+    , m_clock(clock)
+    , m_prompts(prompts)
 {
+    const QDateTime now = clock.now();
     setObjectName(QStringLiteral("sendTimeDialog"));
     setWindowTitle(QStringLiteral("Versandzeitpunkt"));
 
@@ -35,10 +40,7 @@ SendTimeDialog::SendTimeDialog(const QDateTime& now, QWidget* parent)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        updateValue();
-        accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &SendTimeDialog::confirm);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -53,7 +55,19 @@ SendTimeDialog::SendTimeDialog(const QDateTime& now, QWidget* parent)
 
 void SendTimeDialog::updateValue()
 {
-    m_value = ComposeCaptions::sendTime(m_dateEdit->date(), m_timeEdit->time());
+    m_value = SendTime::format(m_dateEdit->date(), m_timeEdit->time());
+}
+
+void SendTimeDialog::confirm()
+{
+    updateValue();
+    // A moment that has passed would be kept for every following job and
+    // go out at once: it is refused here, where it can still be changed.
+    if (!SendTime::isInFuture(m_value, m_clock.now())) {
+        m_prompts.showError(SendTime::pastRefusal());
+        return;
+    }
+    accept();
 }
 
 int runSendTimeDialog(SendTimeDialog& dialog)

@@ -1,11 +1,14 @@
 #include "common/ChildLookup.h"
+#include "common/FixedClock.h"
 #include "common/QtPrinters.h"
+#include "common/RecordingPrompts.h"
 #include "messaging/widgets/LimitedTextEdit.h"
 #include "messaging/widgets/SendTimeDialog.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -77,16 +80,39 @@ TEST(LimitedTextEdit, pastedTextIsCutButTheProgramsAppendIsNot)
     EXPECT_EQ(edit.length(), 16) << "beyond the maximum nothing more is typed";
 }
 
-TEST(SendTimeDialog, startsAtNowAndFollowsBothPickers)
+TEST(SendTimeDialog, startsAtNowFollowsBothPickersAndRefusesAMomentThatIsNotAhead)
 {
-    const QDateTime now(QDate(2024, 3, 7), QTime(9, 41, 7, 300));
-    SendTimeDialog dialog(now);
+    FixedClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 41, 7, 300)));
+    RecordingPrompts prompts;
+    SendTimeDialog dialog(clock, prompts);
     EXPECT_EQ(dialog.windowTitle(), u"Versandzeitpunkt"_s);
     EXPECT_EQ(child<QGroupBox>(dialog, u"sendTimeGroup"_s)->title(), u"Zeitgesteuerte SMS"_s);
     EXPECT_EQ(dialog.value(), u"2024-03-07 09:41:07"_s);
 
-    child<QDateEdit>(dialog, u"dateEdit"_s)->setDate(QDate(2001, 12, 24)); // the past is allowed
+    auto* date = child<QDateEdit>(dialog, u"dateEdit"_s);
+    auto* time = child<QTimeEdit>(dialog, u"timeEdit"_s);
+    date->setDate(QDate(2001, 12, 24));
     EXPECT_EQ(dialog.value(), u"2001-12-24 09:41:07"_s);
-    child<QTimeEdit>(dialog, u"timeEdit"_s)->setTime(QTime(18, 5, 0));
+    time->setTime(QTime(18, 5, 0));
     EXPECT_EQ(dialog.value(), u"2001-12-24 18:05:00"_s);
+
+    dialog.show();
+    QPushButton* ok = child<QPushButton>(dialog, u"okButton"_s);
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible()) << "a past moment is refused, the dialog stays";
+    EXPECT_EQ(prompts.errors, QStringList {u"Der Versandzeitpunkt liegt in der Vergangenheit."_s});
+
+    // Now itself is no longer ahead; the time goes on while the dialog is open.
+    date->setDate(QDate(2024, 3, 7));
+    time->setTime(QTime(9, 45, 0));
+    clock.set(QDateTime(QDate(2024, 3, 7), QTime(9, 45, 0)));
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(prompts.errors.size(), 2);
+
+    clock.set(QDateTime(QDate(2024, 3, 7), QTime(9, 44, 59)));
+    ok->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.value(), u"2024-03-07 09:45:00"_s);
 }
