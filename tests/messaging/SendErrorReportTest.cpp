@@ -171,6 +171,8 @@ TEST(SendErrorReportDialog, keepingOnlyTheFailedIsOfferedWhenAskedFor)
     ASSERT_TRUE(offering.keepFailedButton()->isVisible());
     EXPECT_EQ(offering.keepFailedButton()->text(), u"Nur fehlgeschlagene behalten"_s);
     EXPECT_FALSE(offering.keepFailedButton()->isDefault()) << "Enter still prints";
+    EXPECT_GE(offering.keepFailedButton()->width(), offering.keepFailedButton()->sizeHint().width())
+        << "the caption is not cut";
     QTest::mouseClick(offering.keepFailedButton(), Qt::LeftButton);
     EXPECT_FALSE(offering.isVisible());
     EXPECT_EQ(offering.result(), SendErrorReportDialog::KeepFailedResult);

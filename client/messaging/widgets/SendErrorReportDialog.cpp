@@ -14,6 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const QSize kMinimumSize(360, 300);
+
+} // namespace
+
 SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failures, QWidget* parent)
     : QDialog(parent)
     , m_failures(failures)
@@ -80,13 +86,22 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
-    setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
+    setFixedSize(sizeHint().expandedTo(kMinimumSize));
 }
 
 void SendErrorReportDialog::offerKeepFailed(bool offered)
 {
     m_keepFailedButton->setVisible(offered);
-    setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
+}
+
+void SendErrorReportDialog::showEvent(QShowEvent* event)
+{
+    // Measured on the screen it opens on, with every button it shows.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(kMinimumSize));
+    QDialog::showEvent(event);
 }
 
 bool SendErrorReportDialog::eventFilter(QObject* watched, QEvent* event)
