@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -62,5 +63,52 @@ TEST(QtUserPrompts, deleteQuestionIsAWarningWithJaAndNeinAndNeinAsDefault)
         EXPECT_EQ(shown->text, u"Wollen Sie diesen Kontakt wirklich löschen?"_s);
         EXPECT_EQ(shown->buttons, (QStringList {u"&Ja"_s, u"&Nein"_s}));
         EXPECT_EQ(shown->defaultButton, u"&Nein"_s);
+    }
+}
+
+TEST(QtUserPrompts, aSendQuestionHasCancelAsDefaultAndReportsItsCheckBox)
+{
+    QtUserPrompts prompts;
+    // How the user answers: a key (Return, Space, Escape) or, for 0, ticks the
+    // box and clicks "Senden".
+    const struct
+    {
+        int key;
+        bool accepted;
+        bool checked;
+    } cases[] = {{Qt::Key_Return, false, false},
+                 {Qt::Key_Space, false, false},
+                 {Qt::Key_Escape, false, false},
+                 {0, true, true}};
+    for (const auto& c : cases) {
+        auto shown = std::make_shared<ShownBox>();
+        QTimer::singleShot(0, [shown, key = c.key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown->text = box->text();
+            QAbstractButton* send = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                shown->buttons << button->text();
+                if (button->text() == u"Senden")
+                    send = button;
+            }
+            shown->buttons.sort();
+            if (box->defaultButton())
+                shown->defaultButton = box->defaultButton()->text();
+            ASSERT_NE(box->checkBox(), nullptr);
+            if (key != 0) {
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, static_cast<Qt::Key>(key));
+            } else {
+                box->checkBox()->setChecked(true);
+                send->click();
+            }
+        });
+        const UserPrompts::Answer answer =
+            prompts.ask({u"Nachricht an 21 Empfänger senden (bis zu 21 SMS)?"_s, u"Senden"_s, u"Nicht mehr fragen"_s});
+        EXPECT_EQ(answer.accepted, c.accepted) << c.key;
+        EXPECT_EQ(answer.checked, c.checked) << c.key;
+        EXPECT_EQ(shown->text, u"Nachricht an 21 Empfänger senden (bis zu 21 SMS)?"_s);
+        EXPECT_EQ(shown->buttons, (QStringList {u"Abbrechen"_s, u"Senden"_s}));
+        EXPECT_EQ(shown->defaultButton, u"Abbrechen"_s) << "a stray Enter does not send";
     }
 }
