@@ -5,21 +5,20 @@
 #include "cli/CliContext.h"
 #include "cli/ConsolePrompts.h"
 #include "cli/ListsCommand.h"
+#include "contacts/OwnContactDirectory.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
-#include "database/FolderStore.h"
-#include "database/OwnContactStore.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
 #include "lists/DistributionLists.h"
 #include "messaging/MessageSendJob.h"
+#include "messaging/PdfAttachment.h"
 #include "messaging/SendSafety.h"
 #include "messaging/SendTime.h"
 #include "settings/SettingsKeys.h"
+#include "update/ProgramFileInventory.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <unistd.h>
@@ -30,12 +29,6 @@ namespace {
 
 // Jobs of at least this many recipients show a progress line on a terminal.
 constexpr int kProgressFrom = 2;
-
-// The SMS length as the compose area counts it: a line break counts twice.
-qsizetype smsLength(const QString& text)
-{
-    return text.size() + text.count(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -162,16 +155,7 @@ int SendCommand::run(const QStringList& arguments)
         return refuse(SendTime::pastRefusal());
 
     const Settings& settings = m_context.settings;
-    const int maxLength = settings.value(SettingsKeys::kSMSlength);
-    if (!options->fax && smsLength(options->text) > maxLength)
-        return usage(QStringLiteral("Der Text ist zu lang (höchstens %1 Zeichen).").arg(maxLength));
-
     const SendSettings sendSettings = SendSettings::read(settings);
-    if (!sendSettings.hasCredentials()) {
-        m_err << MessageSendJob::missingCredentialsText().remove(QLatin1Char('\r'));
-        m_err.flush();
-        return CliFailed;
-    }
 
     MessageDraft draft;
     draft.mode = options->fax ? ComposeMode::Fax : ComposeMode::Sms;
@@ -179,18 +163,27 @@ int SendCommand::run(const QStringList& arguments)
     if (options->fax) {
         draft.faxSubject = options->subject;
         draft.faxBody = options->text;
+        // The window's reader: the size is checked before a byte is read.
+        qint64 attached = 0;
         for (const QString& path : options->pdfFiles) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return refuse(
-                    QStringLiteral("Die PDF-Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
-            draft.attachments.append(
-                FaxPart::pdf(QFileInfo(path).fileName(), QString::fromLatin1(file.readAll().toBase64())));
+            const PdfAttachment::Result pdf = PdfAttachment::read(path, attached);
+            if (!pdf.refusal.isEmpty())
+                return refuse(pdf.refusal);
+            if (!pdf.logLine.isEmpty())
+                return refuse(QStringLiteral("Die PDF-Datei %1 kann nicht gelesen werden: %2").arg(path, pdf.error));
+            attached += PdfAttachment::decodedSize(*pdf.part);
+            draft.attachments.append(*pdf.part);
         }
-        if (const QString refusal = MessageSendJob::refusal(draft); !refusal.isEmpty())
-            return refuse(refusal);
     } else {
         draft.smsText = options->text;
+    }
+    if (const QString refusal = MessageSendJob::refusal(draft, sendSettings); !refusal.isEmpty())
+        return refuse(refusal);
+
+    if (!sendSettings.hasCredentials()) {
+        m_err << MessageSendJob::missingCredentialsText().remove(QLatin1Char('\r'));
+        m_err.flush();
+        return CliFailed;
     }
 
     // Typed numbers carry no names; own contacts bring theirs.
@@ -224,50 +217,32 @@ int SendCommand::run(const QStringList& arguments)
         }
     }
     if (!options->contacts.isEmpty() || !options->folders.isEmpty()) {
-        if (!database->open())
-            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database->lastError());
-        OwnContactStore contactStore(database->connection());
-        FolderStore folderStore(database->connection());
-        const std::optional<QList<FolderRecord>> folders = folderStore.list();
-        std::optional<QList<OwnContactRecord>> all = contactStore.listUnfiled();
-        if (!folders || !all)
-            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + database->lastError());
-        QList<QPair<FolderRecord, QList<OwnContactRecord>>> filed;
-        for (const FolderRecord& folder : *folders) {
-            const std::optional<QList<OwnContactRecord>> inFolder = contactStore.listInFolder(folder.id);
-            if (!inFolder)
-                return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ")
-                              + database->lastError());
-            filed.append({folder, *inFolder});
-            all->append(*inFolder);
-        }
+        OwnContactDirectory directory(*database);
+        if (!directory.read())
+            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + directory.lastError());
         const QString numberKind = options->fax ? QStringLiteral("Faxnummer") : QStringLiteral("Mobilnummer");
         const auto numberOf = [&](const ContactEntry& entry) {
             return MessageSendJob::recipientNumber(draft.mode, entry);
         };
         for (const QString& name : options->contacts) {
-            QList<ContactEntryPtr> found;
-            for (const OwnContactRecord& record : std::as_const(*all))
-                if (record.fileAs.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                    found.append(OwnContacts::entryFromRecord(record, false));
+            const QList<OwnContactRecord> found = directory.contactsNamed(name);
             if (found.isEmpty())
                 return refuse(QStringLiteral("Kein eigener Kontakt heißt \"%1\".").arg(name));
             if (found.size() > 1)
                 return refuse(
                     QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.")
                         .arg(name));
-            if (numberOf(*found.first()).trimmed().isEmpty())
+            const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first(), false);
+            if (numberOf(*entry).trimmed().isEmpty())
                 return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind));
-            recipients.append(*found.first());
+            recipients.append(*entry);
         }
         for (const QString& name : options->folders) {
-            const auto folder = std::find_if(filed.cbegin(), filed.cend(), [&](const auto& f) {
-                return f.first.name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-            });
-            if (folder == filed.cend())
+            const OwnContactDirectory::Folder* folder = directory.folderNamed(name);
+            if (!folder)
                 return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
             int taken = 0;
-            for (const OwnContactRecord& record : folder->second) {
+            for (const OwnContactRecord& record : folder->contacts) {
                 const ContactEntryPtr entry = OwnContacts::entryFromRecord(record, false);
                 if (numberOf(*entry).trimmed().isEmpty()) {
                     m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind, entry->fileAs) << Qt::endl;
@@ -301,7 +276,10 @@ int SendCommand::run(const QStringList& arguments)
     }
     GatewayClient client(gatewayOptions, m_context.log.sink());
 
-    const MessageSendJob sendJob(konfig, ownFileVersion(), m_context.log.sink());
+    // Every request reports the program's own files, as the window's do.
+    const QString programDir = m_context.paths.programDir;
+    const MessageSendJob sendJob(konfig, ownFileVersion(), m_context.log.sink(),
+                                 [programDir] { return collectProgramFiles(programDir); });
     SendJob job = sendJob.prepare(draft, options->flash, recipients, sendSettings);
     job.testMode = job.testMode || options->test;
     // The job keeps each recipient's position; a missing one repeated an

@@ -1,6 +1,7 @@
 #include "cli/SettingsCommand.h"
 
 #include "cli/CliContext.h"
+#include "cli/StandardInput.h"
 #include "settings/SettingsKeys.h"
 
 #include <optional>
@@ -113,7 +114,7 @@ std::optional<bool> write(Settings& settings, const AnySetting& setting, const Q
 
 } // namespace
 
-SettingsCommand::SettingsCommand(CliContext& context, QTextStream& out, QTextStream& err, QTextStream& in)
+SettingsCommand::SettingsCommand(CliContext& context, QTextStream& out, QTextStream& err, StandardInput& in)
     : m_context(context)
     , m_out(out)
     , m_err(err)
@@ -185,7 +186,12 @@ int SettingsCommand::set(const QString& name, QString value)
     }
     // "-" keeps secrets out of the process list and the shell history.
     if (value == u"-") {
-        value = m_in.readLine();
+        const std::optional<QString> line = m_in.readLine();
+        if (!line) {
+            m_err << StandardInput::invalidText() << ' ' << shownName << " bleibt unverändert." << Qt::endl;
+            return CliUsage;
+        }
+        value = *line;
         // An empty pipe (an unset variable, a failed command) must not erase
         // what is stored; an empty value can still be given as "".
         if (value.trimmed().isEmpty()) {

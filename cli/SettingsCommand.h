@@ -4,13 +4,14 @@
 
 struct CliContext;
 class QTextStream;
+class StandardInput;
 
 // "settings get NAME" and "settings set NAME VALUE": the values of the
 // settings store by their stored names, typed as the store keeps them.
 class SettingsCommand
 {
 public:
-    SettingsCommand(CliContext& context, QTextStream& out, QTextStream& err, QTextStream& in);
+    SettingsCommand(CliContext& context, QTextStream& out, QTextStream& err, StandardInput& in);
 
     // `arguments` starts after the word "settings".
     int run(const QStringList& arguments);
@@ -23,5 +24,5 @@ private:
     CliContext& m_context;
     QTextStream& m_out;
     QTextStream& m_err;
-    QTextStream& m_in;
+    StandardInput& m_in;
 };

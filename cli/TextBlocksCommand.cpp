@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/ConsolePrompts.h"
+#include "cli/StandardInput.h"
 #include "database/Database.h"
 #include "lists/TextBlocks.h"
 
@@ -9,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-TextBlocksCommand::TextBlocksCommand(CliContext& context, QTextStream& out, QTextStream& err, QTextStream& in)
+TextBlocksCommand::TextBlocksCommand(CliContext& context, QTextStream& out, QTextStream& err, StandardInput& in)
     : m_context(context)
     , m_out(out)
     , m_err(err)
@@ -113,7 +114,12 @@ int TextBlocksCommand::show(TextBlocks& blocks, const QString& which)
 int TextBlocksCommand::add(TextBlocks& blocks, const QString& name, QString text)
 {
     if (text == u"-") {
-        text = m_in.readAll();
+        const std::optional<QString> input = m_in.readAll();
+        if (!input) {
+            m_err << StandardInput::invalidText() << Qt::endl << "Es wurde nichts gespeichert." << Qt::endl;
+            return CliUsage;
+        }
+        text = *input;
         // The line end that closes a file or an echo is no part of the text.
         if (text.endsWith(u'\n'))
             text.chop(1);

@@ -6,6 +6,7 @@
 
 struct CliContext;
 class QTextStream;
+class StandardInput;
 class TextBlocks;
 
 // "textblocks": the stored text blocks through the same rules as the
@@ -15,7 +16,7 @@ class TextBlocks;
 class TextBlocksCommand
 {
 public:
-    TextBlocksCommand(CliContext& context, QTextStream& out, QTextStream& err, QTextStream& in);
+    TextBlocksCommand(CliContext& context, QTextStream& out, QTextStream& err, StandardInput& in);
 
     // `arguments` starts after the word "textblocks".
     int run(const QStringList& arguments);
@@ -34,5 +35,5 @@ private:
     CliContext& m_context;
     QTextStream& m_out;
     QTextStream& m_err;
-    QTextStream& m_in;
+    StandardInput& m_in;
 };

@@ -5,6 +5,7 @@
 #include "cli/ListsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/StandardInput.h"
 #include "cli/TextBlocksCommand.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QTextStream in(stdin);
+    StandardInput in;
 
     const CommandArguments decoded = CommandArguments::decode(argc, argv);
     if (!decoded.problem.isEmpty()) {

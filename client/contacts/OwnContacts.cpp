@@ -2,6 +2,7 @@
 
 #include "base/NumberRules.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/OwnContactDirectory.h"
 #include "database/Database.h"
 
 #include <QLoggingCategory>
@@ -60,12 +61,8 @@ void OwnContacts::reportRow(int row, int total)
         m_progress.processEvents();
 }
 
-bool OwnContacts::appendEntries(const std::optional<QList<OwnContactRecord>>& read, bool showsItemCount,
-                                QList<ContactEntryPtr>& into)
+void OwnContacts::appendEntries(const QList<OwnContactRecord>& rows, bool showsItemCount, QList<ContactEntryPtr>& into)
 {
-    if (!read)
-        return fail(m_contacts.lastError());
-    const QList<OwnContactRecord>& rows = *read;
     const int total = static_cast<int>(rows.size());
     const int step = progressStep(total);
     into.reserve(into.size() + total);
@@ -76,7 +73,6 @@ bool OwnContacts::appendEntries(const std::optional<QList<OwnContactRecord>>& re
         entry->entryId = m_tree.nextEntryId();
         into.append(std::move(entry));
     }
-    return true;
 }
 
 OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
@@ -108,36 +104,32 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     root->isFolder = true;
     root->showsItemCount = true;
 
+    // Every row first, so that a failing statement leaves the tree without
+    // the own contacts rather than with half of them.
+    OwnContactDirectory directory(m_database);
+    const bool ok = directory.read() || fail(directory.lastError());
+
     QList<ContactEntryPtr> rootContacts;
     std::vector<FolderRows> folders;
-    bool ok = open() && appendEntries(m_contacts.listUnfiled(), false, rootContacts);
     if (ok) {
-        const std::optional<QList<FolderRecord>> rows = m_folders.list();
-        if (!rows) {
-            ok = fail(m_folders.lastError());
-        } else {
-            for (const FolderRecord& row : *rows) {
-                FolderRows folder;
-                folder.folder = std::make_shared<ContactEntry>();
-                folder.folder->folderName = row.name;
-                folder.folder->folderId = row.id;
-                folder.folder->source = ContactSource::OwnContacts;
-                folder.folder->isFolder = true;
-                folder.folder->showsItemCount = true;
-                folders.push_back(std::move(folder));
-            }
-        }
-        for (FolderRows& rows : folders) {
-            if (!ok)
-                break;
-            rows.folder->entryId = m_tree.nextEntryId();
+        appendEntries(directory.unfiled(), false, rootContacts);
+        for (const OwnContactDirectory::Folder& row : directory.folders()) {
+            FolderRows folder;
+            folder.folder = std::make_shared<ContactEntry>();
+            folder.folder->folderName = row.record.name;
+            folder.folder->folderId = row.record.id;
+            folder.folder->source = ContactSource::OwnContacts;
+            folder.folder->isFolder = true;
+            folder.folder->showsItemCount = true;
+            folder.folder->entryId = m_tree.nextEntryId();
             if (mode == OwnContactsReadMode::Startup) {
                 if (m_progress.setDetail)
-                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + rows.folder->folderName + u"]"_s);
+                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + row.record.name + u"]"_s);
                 if (m_progress.processEvents)
                     m_progress.processEvents();
             }
-            ok = appendEntries(m_contacts.listInFolder(rows.folder->folderId), true, rows.contacts);
+            appendEntries(row.contacts, true, folder.contacts);
+            folders.push_back(std::move(folder));
         }
     }
 

@@ -86,9 +86,8 @@ private:
 
     bool fail(const QString& error);
     bool open();
-    // Turns the rows of one read into entries; false when the read failed.
-    bool appendEntries(const std::optional<QList<OwnContactRecord>>& read, bool showsItemCount,
-                       QList<ContactEntryPtr>& into);
+    // Turns rows into entries of the tree, reporting progress.
+    void appendEntries(const QList<OwnContactRecord>& rows, bool showsItemCount, QList<ContactEntryPtr>& into);
     void reportRow(int row, int total);
 
     Database& m_database;

@@ -1,6 +1,8 @@
 #include "messaging/MessageSendJob.h"
 
 #include "base/PhoneNumber.h"
+#include "messaging/MessageLength.h"
+#include "messaging/PdfAttachment.h"
 #include "messaging/Placeholders.h"
 
 #include <QLocale>
@@ -35,20 +37,25 @@ QString MessageSendJob::missingCredentialsText()
                           "im Bereich Optionen eingetragen.\n\r");
 }
 
-QString MessageSendJob::refusal(const MessageDraft& draft)
+QString MessageSendJob::refusal(const MessageDraft& draft, const SendSettings& settings)
 {
-    if (draft.mode != ComposeMode::Fax)
-        return {};
+    const QLocale german(QLocale::German, QLocale::Germany);
+    if (draft.mode == ComposeMode::Sms) {
+        const int length = MessageLength::of(draft.smsText);
+        if (length <= settings.maximumSmsLength)
+            return {};
+        return QStringLiteral("Der Text ist zu lang: %1 Zeichen, höchstens %2 Zeichen können gesendet werden.")
+            .arg(german.toString(length), german.toString(settings.maximumSmsLength));
+    }
     qint64 bytes = 0;
     for (const FaxPart& part : draft.attachments)
-        bytes += part.pdfData.size() / 4 * 3;
-    if (bytes <= kMaxFaxBytes)
+        bytes += PdfAttachment::decodedSize(part);
+    if (bytes <= PdfAttachment::kMaximumTotalBytes)
         return {};
-    const QLocale german(QLocale::German, QLocale::Germany);
     return QStringLiteral("Die PDF-Anlagen sind zusammen %1 MB groß; ein Fax kann höchstens %2 MB mitnehmen.\n"
                           "Bitte verkleinern Sie die Anlagen oder versenden Sie sie auf mehrere Faxe verteilt.")
         .arg(german.toString(double(bytes) / (1024 * 1024), 'f', 1))
-        .arg(kMaxFaxBytes / (1024 * 1024));
+        .arg(PdfAttachment::kMaximumTotalBytes / (1024 * 1024));
 }
 
 QString MessageSendJob::maskedKey(const QString& key)
@@ -148,6 +155,9 @@ SendOutcome MessageSendJob::evaluate(ComposeMode mode, int total, const SendResu
     int connectionFailures = 0;
     int timeouts = 0;
     for (const RecipientResult& r : result.recipients) {
+        // What became of each number, so that a refused one shows in the
+        // log; the text stays out of it.
+        log(QStringLiteral("Empfänger [%1] Rückgabewert %2").arg(r.recipient.number).arg(r.code));
         if (!r.sent()) {
             outcome.failures.append(FailureRecord::of(r.recipient.name, r.recipient.number, r.code));
             connectionFailures += r.failure == TransferFailure::Connection;

@@ -26,20 +26,17 @@ public:
     // The program's own files with their versions, asked for once per job.
     using ProgramFileProvider = std::function<QList<ProgramFile>()>;
 
-    // The most PDF data (all attachments together, before Base64) one fax
-    // may carry: every recipient's request carries all of it again, and the
-    // gateway answers no request of more than this in reasonable time.
-    static constexpr qint64 kMaxFaxBytes = 10 * 1024 * 1024;
-
     MessageSendJob(const KonfigIni& konfig, QString appVersion, LogSink log, ProgramFileProvider programFiles = {});
 
     // The message box text when neither customer number and password nor an
     // API key is stored; each line ends in "\n\r", the last one too.
     static QString missingCredentialsText();
 
-    // Why this draft must not go out at all (a fax whose attachments are too
-    // big); empty when it may.
-    static QString refusal(const MessageDraft& draft);
+    // Why this draft must not go out at all: an SMS text longer than the
+    // stored maximum (the clipboard insert takes text beyond it), or a fax
+    // whose attachments together exceed what one fax may carry. Empty when
+    // it may go out.
+    static QString refusal(const MessageDraft& draft, const SendSettings& settings);
 
     // The gateway job for these recipients (copies of the list's entries, in
     // list order; the number of the draft's mode counts). Each recipient

@@ -48,8 +48,10 @@ Result read(const QString& path, qint64 alreadyAttachedBytes)
             return result;
         }
     }
-    if (!error.isNull())
+    if (!error.isNull()) {
+        result.error = error;
         result.logLine = QStringLiteral("Fehler:[") + error + QLatin1Char(']');
+    }
     result.part = FaxPart::pdf(name, QString::fromLatin1(bytes.toBase64()));
     return result;
 }

@@ -20,7 +20,9 @@ struct Result
     // Set when the file became an attachment; its data is empty when the
     // file could not be read.
     std::optional<FaxPart> part;
-    // "Fehler:[<error>]" when reading failed.
+    // Why reading failed (the part then has no data), and the log line
+    // that says it: "Fehler:[<error>]".
+    QString error;
     QString logLine;
     // Why the file was refused (nothing was read or added).
     QString refusal;

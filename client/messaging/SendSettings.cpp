@@ -1,5 +1,6 @@
 #include "messaging/SendSettings.h"
 
+#include "messaging/MessageLength.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 
@@ -14,6 +15,7 @@ SendSettings SendSettings::read(const Settings& settings)
     values.clearAfterSend = settings.value(SettingsKeys::kMessageSendClearOK);
     values.deliveryNotice = settings.value(SettingsKeys::kDeliveryOK);
     values.secure = settings.value(SettingsKeys::kSecureOK);
+    values.maximumSmsLength = MessageLength::maximumSms(settings.value(SettingsKeys::kSMSlength));
     return values;
 }
 

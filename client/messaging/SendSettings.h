@@ -15,6 +15,8 @@ struct SendSettings
     bool clearAfterSend = false; // MessageSendClearOK
     bool deliveryNotice = false; // DeliveryOK
     bool secure = false;         // secureOK
+    // The longest SMS text that may go out (SMSlength, held to six parts).
+    int maximumSmsLength = 918;
 
     static SendSettings read(const Settings& settings);
 

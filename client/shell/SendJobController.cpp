@@ -183,7 +183,7 @@ void SendJobController::run(bool flash)
     }
 
     MessageDraft draft = m_draft();
-    if (const QString refusal = MessageSendJob::refusal(draft); !refusal.isEmpty()) {
+    if (const QString refusal = MessageSendJob::refusal(draft, m_settings); !refusal.isEmpty()) {
         m_parts.prompts.showError(refusal);
         unlock();
         return;

@@ -19,9 +19,16 @@ QFileInfoList filesIn(const QDir& folder, const QStringList& nameFilters)
     return folder.entryInfoList(nameFilters, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool isProgram(const QFileInfo& file)
+bool isOwnProgram(const QFileInfo& file)
 {
-    return file.isExecutable() && !file.fileName().contains(QLatin1Char('.'));
+    static const QStringList kPrograms {QStringLiteral("tavrinsms"), QStringLiteral("tavrinsms-cli"), kUpdaterFileName};
+    return file.isExecutable() && kPrograms.contains(file.fileName().toLower());
+}
+
+bool isOwnLibrary(const QFileInfo& file)
+{
+    const QString name = file.fileName().toLower();
+    return name.startsWith(u"libtavrin") || name.startsWith(u"tavrincomie");
 }
 
 } // namespace
@@ -35,9 +42,11 @@ QList<ProgramFile> collectProgramFiles(const QString& programFolder)
 
     QFileInfoList candidates;
     for (const QFileInfo& file : filesIn(folder, {}))
-        if (isProgram(file))
+        if (isOwnProgram(file))
             candidates.append(file);
-    candidates.append(filesIn(folder, {QStringLiteral("*.so"), QStringLiteral("*.so.*")}));
+    for (const QFileInfo& file : filesIn(folder, {QStringLiteral("*.so"), QStringLiteral("*.so.*")}))
+        if (isOwnLibrary(file))
+            candidates.append(file);
 
     for (const QFileInfo& file : std::as_const(candidates)) {
         if (file.size() <= 0)

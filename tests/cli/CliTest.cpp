@@ -213,6 +213,14 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains("ABCD-1234-SECRET")) << "the key is stored protected";
     EXPECT_FALSE(stored.contains("geheim")) << "the password is stored scrambled";
+
+    // Bytes that are no UTF-8 are refused, not stored as replacement characters.
+    const CliRun notUtf8 = run({u"settings"_s, u"set"_s, u"SenderNr"_s, u"-"_s}, "M\xfc"
+                                                                                 "ller\n");
+    EXPECT_EQ(notUtf8.exitCode, 2);
+    EXPECT_TRUE(notUtf8.err.startsWith(u"Die Standardeingabe ist kein gültiger UTF-8-Text."_s))
+        << notUtf8.err.toStdString();
+    EXPECT_EQ(run({u"settings"_s, u"get"_s, u"SenderNr"_s}).out, u" Tavrin \n"_s) << "the stored value stays";
 }
 
 TEST_F(CliTest, settingsUsageErrorsExitWithTwo)
@@ -325,8 +333,6 @@ TEST_F(CliTest, sendWithoutCredentialsOrWithBadArgumentsSendsNothing)
          QStringLiteral("x")},
         {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"), QStringLiteral("--text"),
          QStringLiteral("x"), QStringLiteral("--at"), QStringLiteral("morgen")},
-        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("0171"), QStringLiteral("--text"),
-         QString(919, QLatin1Char('a'))},
         {QStringLiteral("send"), QStringLiteral("--bogus")},
     };
     for (const QStringList& arguments : bad) {
@@ -750,6 +756,12 @@ TEST_F(CliTest, textBlockInputThatCannotBeStoredIsRefusedInGerman)
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.message))) << result.err.toStdString();
     }
+    // Standard input is held to the same UTF-8 rule as the arguments.
+    const CliRun notUtf8 = run({u"textblocks"_s, u"add"_s, u"Latin1"_s, u"-"_s}, "Gr\xfc\xdf"
+                                                                                 "e\n");
+    EXPECT_EQ(notUtf8.exitCode, 2);
+    EXPECT_TRUE(notUtf8.err.startsWith(u"Die Standardeingabe ist kein gültiger UTF-8-Text."_s))
+        << notUtf8.err.toStdString();
     const CliRun list = run({u"textblocks"_s, u"list"_s});
     EXPECT_EQ(list.out, u"[01]  Gruß (4 Zeichen)\n[02]  Gruß (4 Zeichen)\n"_s) << "nothing was stored or deleted";
 }

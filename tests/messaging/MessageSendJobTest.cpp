@@ -345,14 +345,38 @@ TEST(MessageSendJob, balanceIsShownOnlyWhenAnAnswerCarriedOne)
     EXPECT_EQ(outcome.balanceText(german), QStringLiteral("Guthaben: 1.234.567,89 Euro"));
 }
 
-TEST(MessageSendJob, oversizedFaxAttachmentsAreRefusedBeforeSending)
+TEST(MessageSendJob, aTextOverTheMaximumAndOversizedAttachmentsAreRefusedBeforeSending)
 {
-    const QString tooBig(int((MessageSendJob::kMaxFaxBytes / 3 + 2) * 4), u'A');
-    const QString half(int((MessageSendJob::kMaxFaxBytes / 2 / 3) * 4), u'A');
-    EXPECT_TRUE(MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, half)})).isEmpty());
-    EXPECT_TRUE(MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, half), FaxPart::pdf(u"b.pdf"_s, half)}))
-                    .isEmpty());
-    const QString refusal = MessageSendJob::refusal(fax({}, {}, {FaxPart::pdf(u"a.pdf"_s, tooBig)}));
-    EXPECT_TRUE(refusal.contains(QStringLiteral("höchstens 10 MB"))) << refusal.toStdString();
-    EXPECT_TRUE(MessageSendJob::refusal(sms(tooBig)).isEmpty()) << "an SMS has no attachments";
+    const auto pdfOf = [](qint64 bytes) {
+        return FaxPart::pdf(u"a.pdf"_s, QString::fromLatin1(QByteArray(bytes, '%').toBase64()));
+    };
+    const qint64 fiveMiB = 5 * 1024 * 1024;
+    const auto maximum = [](int length) {
+        SendSettings settings = withKey();
+        settings.maximumSmsLength = length;
+        return settings;
+    };
+    const struct
+    {
+        const char* name;
+        MessageDraft draft;
+        SendSettings settings;
+        const char* refusal; // contained; "" when it may go out
+    } cases[] = {
+        {"six parts", sms(QString(918, u'a')), withKey(), ""},
+        {"one more", sms(QString(917, u'a') + u"\n"_s), withKey(),
+         "Der Text ist zu lang: 919 Zeichen, höchstens 918 Zeichen können gesendet werden."},
+        {"a stored maximum", sms(QString(159, u'a') + u"😀"_s), maximum(160),
+         "Der Text ist zu lang: 161 Zeichen, höchstens 160 Zeichen können gesendet werden."},
+        {"a fax text is no SMS", fax({}, QString(2000, u'a')), maximum(160), ""},
+        {"two PDFs of exactly 5 MiB", fax({}, {}, {pdfOf(fiveMiB), pdfOf(fiveMiB)}), withKey(), ""},
+        {"one byte more", fax({}, {}, {pdfOf(fiveMiB), pdfOf(fiveMiB + 1)}), withKey(), "höchstens 10 MB"},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = MessageSendJob::refusal(c.draft, c.settings);
+        if (*c.refusal)
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << c.name << ": " << refusal.toStdString();
+        else
+            EXPECT_TRUE(refusal.isEmpty()) << c.name << ": " << refusal.toStdString();
+    }
 }

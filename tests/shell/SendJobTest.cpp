@@ -142,6 +142,12 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
     EXPECT_EQ(panel(0).text, u"1 SMS wurde versendet"_s);
     EXPECT_EQ(outcome.sentSms, (QList<SentRecipient> {{u"Erreicht"_s, u"0500"_s}}));
     EXPECT_EQ(messageEdit()->toPlainText(), u"Termin morgen"_s) << "one failure keeps the text";
+    // The day log tells what became of each number, without the text.
+    const QString log = m_window.logText();
+    for (const char* line : {"Empfänger [0100] Rückgabewert 10", "Empfänger [0300] Rückgabewert 30",
+                             "Empfänger [0400] Rückgabewert -1", "Empfänger [0500] Rückgabewert 0"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
+    EXPECT_FALSE(log.contains(u"Termin morgen"_s));
 
     form().recipientList().clear();
     addRecipient(u"Erreicht"_s, u"0500"_s);

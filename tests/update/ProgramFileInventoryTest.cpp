@@ -47,26 +47,40 @@ struct ProgramFolder
 
 } // namespace
 
-TEST(ProgramFileInventory, programsFirstThenLibrariesEachWithItsVersion)
+TEST(ProgramFileInventory, ownProgramsFirstThenOwnLibrariesEachWithItsVersion)
 {
     ProgramFolder folder;
     folder.add(QStringLiteral("libtavrinie.so"), withVersion("0.5.0.1"), false);
+    folder.add(QStringLiteral("TavrincomIE.so"), withVersion("0.6.0.0"), false);
     folder.add(QStringLiteral("tavrincomreplace"), withVersion("1.0.0.7"));
     folder.add(QStringLiteral("TavrinSMS"), withVersion("1.2.3.4"));
+    folder.add(QStringLiteral("tavrinsms-cli"), withVersion("1.2.3.4"));
+    // Not reported: what else shares the folder (a shared bin folder), empty
+    // files, folders, hidden files.
     folder.add(QStringLiteral("libzip.so.4"), QByteArray("a library of someone else"), false);
-    // Not reported: empty, a folder, no program or library, hidden.
-    folder.add(QStringLiteral("crashed"), QByteArray());
-    folder.add(QStringLiteral("libempty.so"), QByteArray(), false);
-    ASSERT_TRUE(QDir(folder.dir.path()).mkpath(QStringLiteral("plugins.so")));
-    ASSERT_TRUE(QDir(folder.dir.path()).mkpath(QStringLiteral("bin")));
-    folder.add(QStringLiteral("konfig.ini"), QByteArray("[debug]\nlevel=1\n"), false);
+    folder.add(QStringLiteral("ls"), withVersion("9.9.9.9"));
+    folder.add(QStringLiteral("tavrinsms-helper"), withVersion("9.9.9.9"));
     folder.add(QStringLiteral("start.sh"), QByteArray("#!/bin/sh\n"));
-    folder.add(QStringLiteral("README"), withVersion("9.9.9.9"), false);
-    folder.add(QStringLiteral(".hidden"), withVersion("9.9.9.9"));
+    folder.add(QStringLiteral("libtavrinempty.so"), QByteArray(), false);
+    ASSERT_TRUE(QDir(folder.dir.path()).mkpath(QStringLiteral("libtavrinplugins.so")));
+    folder.add(QStringLiteral("konfig.ini"), QByteArray("[debug]\nlevel=1\n"), false);
+    folder.add(QStringLiteral(".tavrinsms"), withVersion("9.9.9.9"));
+    // A file of the program's name that cannot be run is no program.
+    folder.add(QStringLiteral("TAVRINSMS"), withVersion("9.9.9.9"), false);
 
     EXPECT_EQ(folder.inventory(),
               QStringList({QStringLiteral("TavrinSMS 1.2.3.4"), QStringLiteral("tavrincomreplace 1.0.0.7"),
-                           QStringLiteral("libtavrinie.so 0.5.0.1"), QStringLiteral("libzip.so.4 0.0.0.0")}));
+                           QStringLiteral("tavrinsms-cli 1.2.3.4"), QStringLiteral("TavrincomIE.so 0.6.0.0"),
+                           QStringLiteral("libtavrinie.so 0.5.0.1")}));
+}
+
+TEST(ProgramFileInventory, aSharedBinFolderReportsOnlyTheProgramsOwnFiles)
+{
+    const QList<ProgramFile> files = collectProgramFiles(QStringLiteral("/usr/bin"));
+    QStringList names;
+    for (const ProgramFile& file : files)
+        names << file.name;
+    EXPECT_EQ(names, QStringList {kUpdaterFileName}) << names.join(QLatin1Char(' ')).left(200).toStdString();
 }
 
 TEST(ProgramFileInventory, theUpdaterIsAlwaysReported)
@@ -87,7 +101,7 @@ TEST(ProgramFileInventory, theUpdaterIsAlwaysReported)
          {QStringLiteral("TavrinSMS 2.0.0.0"), QStringLiteral("TavrincomReplace 2.0.0.0")}},
         {"a name merely like the updater's",
          {QStringLiteral("tavrincomreplace2")},
-         {QStringLiteral("tavrincomreplace2 2.0.0.0"), QStringLiteral("tavrincomreplace 0.0.0.0")}},
+         {QStringLiteral("tavrincomreplace 0.0.0.0")}},
     };
     for (const Case& c : cases) {
         ProgramFolder folder;
@@ -101,9 +115,9 @@ TEST(ProgramFileInventory, theUpdaterIsAlwaysReported)
 TEST(ProgramFileInventory, unreadableVersionsNeverStopTheListing)
 {
     ProgramFolder folder;
-    folder.add(QStringLiteral("a-broken"), QByteArray("\x01TAVRIN-FILEVERSION:1.2.x"));
-    folder.add(QStringLiteral("b-too-big"), withVersion("70000.1.1.1"));
-    folder.add(QStringLiteral("c-good"), withVersion("3.1.4.1"));
+    folder.add(QStringLiteral("TavrinSMS"), QByteArray("\x01TAVRIN-FILEVERSION:1.2.x"));
+    folder.add(QStringLiteral("tavrinsms-cli"), withVersion("70000.1.1.1"));
+    folder.add(QStringLiteral("libtavrinie.so"), withVersion("3.1.4.1"), false);
 
     const QList<ProgramFile> files = collectProgramFiles(folder.dir.path());
     ASSERT_EQ(files.size(), 4);
