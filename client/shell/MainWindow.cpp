@@ -25,6 +25,7 @@
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
+#include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
 #include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_commands = new MainCommands(this);
+    m_dialogCloser = new DialogCloser(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
     m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
@@ -244,8 +246,11 @@ void MainWindow::buildSendJob()
 
 void MainWindow::closeForTermination()
 {
-    // Log-out or shutdown does not wait for an answer: a running job stops
-    // after its current recipient, then the window closes as "Beenden" does.
+    // Log-out or shutdown does not wait for an answer: open boxes and
+    // dialogs are cancelled (and any that opens on the way out), a running
+    // job stops after its current recipient, then the window closes as
+    // "Beenden" does.
+    m_dialogCloser->closeFromNowOn();
     m_sendJob->shutDown();
     close();
 }

@@ -18,6 +18,7 @@ class ProxyPasswordController;
 class Clock;
 class ComposeController;
 class ContactTreeModel;
+class DialogCloser;
 class DistributionListController;
 class GatewayClient;
 class HistoryController;
@@ -161,6 +162,7 @@ private:
     bool m_databaseOk = false;
     std::unique_ptr<GatewayClient> m_gatewayClient;
     MainCommands* m_commands = nullptr;
+    DialogCloser* m_dialogCloser = nullptr;
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;
 

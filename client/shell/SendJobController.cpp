@@ -162,7 +162,7 @@ void SendJobController::unlock()
 void SendJobController::run(bool flash)
 {
     GatewayClient* client = m_parts.client ? m_parts.client() : nullptr;
-    if (isRunning() || m_locked || !client || !m_draft)
+    if (isRunning() || m_locked || m_closing || !client || !m_draft)
         return;
 
     lock();
@@ -224,6 +224,12 @@ void SendJobController::run(bool flash)
         return;
     }
 
+    // The program was asked to end while a question was open: nothing goes out.
+    if (m_closing) {
+        m_parts.panels.setStatusText(QString(), 0);
+        unlock();
+        return;
+    }
     // Every request counts, none of the list's repeats.
     m_total = int(gatewayJob.recipients.size());
     m_job = gatewayJob;
@@ -369,9 +375,11 @@ bool SendJobController::confirmClose()
 
 void SendJobController::shutDown()
 {
+    // Also when no job runs: one being prepared behind an open question
+    // must not start any more.
+    m_closing = true;
     if (!isRunning())
         return;
-    m_closing = true;
     m_runner->requestStop();
     m_runner->finishNow();
 }

@@ -105,6 +105,28 @@ TEST(SingleInstance, terminationSignalClosesTheProgramAsBeendenDoes)
         << "a closed program leaves neither lock nor socket behind: " << runtimeFiles().join(u' ').toStdString();
 }
 
+TEST(SingleInstance, terminationSignalEndsTheProgramWhileABoxIsOpen)
+{
+    // A foreign file as the database: the start ends with a box saying so.
+    QTemporaryDir dir;
+    const QString programDir = dir.filePath(QStringLiteral("program"));
+    const QString foreign = dir.filePath(QStringLiteral("fremd.mdb"));
+    ASSERT_TRUE(writeFile(foreign, "Standard Jet DB, but not ours"));
+    // The proxy line is the last one the start writes before the box.
+    ASSERT_TRUE(writeFile(programDir + QStringLiteral("/konfig.ini"),
+                          "[db]\nfile=" + foreign.toUtf8() + "\n[proxy]\nserver=proxy.invalid\nport=3128\n"));
+    QProcess client;
+    startClient(client, dir);
+    ASSERT_TRUE(client.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(todaysLog(programDir).contains(QStringLiteral("Proxy [proxy.invalid]")), 60000);
+
+    client.terminate();
+    ASSERT_TRUE(client.waitForFinished(5000)) << "the box does not keep the program from ending";
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_EQ(readFile(foreign), QByteArray("Standard Jet DB, but not ours"));
+}
+
 TEST(SingleInstance, lockOfADeadProcessDoesNotBlockTheStart)
 {
     QTemporaryDir dir;

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -376,4 +377,23 @@ TEST_F(SendSafetyWindowTest, afterAPartialFailureTheListCanKeepOnlyWhoWasMissed)
     // When nobody was reached, keeping the missed ones would change nothing.
     ASSERT_EQ(keepFailedOffered.size(), 2);
     EXPECT_FALSE(keepFailedOffered[1]);
+}
+
+TEST_F(SendSafetyWindowTest, askedToEndWhileAQuestionIsOpenNothingGoesOut)
+{
+    startWith({});
+    messageEdit()->setPlainText(u"[ANREDE] [NACHNAME], Ihr Termin"_s);
+    addPerson(u"0171 1"_s, u"0171 1"_s);
+    QSignalSpy closed(&form(), &MainWindow::closed);
+    // The session ends while the question is open; its box goes as if
+    // cancelled, but even an answer given now must not send.
+    m_window.prompts.answer = [this](const UserPrompts::Question&) {
+        form().closeForTermination();
+        return UserPrompts::Answer {true, false};
+    };
+    action(Command::SendMessage)->trigger();
+    EXPECT_EQ(m_window.prompts.asked.size(), 1);
+    EXPECT_FALSE(controller().isRunning());
+    EXPECT_TRUE(m_sim->recordedLines().empty());
+    EXPECT_EQ(closed.count(), 1) << "the window closed as \"Beenden\" does";
 }
