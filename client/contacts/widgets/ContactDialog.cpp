@@ -2,13 +2,14 @@
 
 #include "base/UserPrompts.h"
 #include "contacts/DatabaseErrorText.h"
+#include "contacts/OwnContacts.h"
+#include "contacts/widgets/DateField.h"
 #include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
 #include "database/Database.h"
 #include "database/OwnContactStore.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,11 +76,8 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     m_mobileEdit = named(new QLineEdit(group), u"mobileEdit"_s);
     m_phoneEdit = named(new QLineEdit(group), u"phoneEdit"_s);
     m_faxEdit = named(new QLineEdit(group), u"faxEdit"_s);
-    m_birthdayEdit = named(new QDateEdit(group), u"birthdayEdit"_s);
-    m_birthdayEdit->setDisplayFormat(u"dd.MM.yyyy"_s);
-    m_birthdayEdit->setCalendarPopup(true);
-    m_birthdayEdit->setMinimumDate(QDate(1899, 12, 30));
-    m_birthdayEdit->setDate(QDate(1900, 1, 1));
+    // Empty until a date is typed or picked: no made-up birthday.
+    m_birthdayEdit = named(new DateField(group), u"birthdayEdit"_s);
 
     limitToColumn(m_fileAsCombo, u"fileas"_s);
     limitToColumn(m_companyEdit, u"companyname"_s);
@@ -231,8 +229,8 @@ void ContactDialog::loadContact()
     m_firstNameEdit->setText(contact->firstName);
     m_lastNameEdit->setText(contact->lastName);
     m_companyEdit->setText(contact->companyName);
-    // No stored date shows the earliest date the field takes.
-    m_birthdayEdit->setDate(contact->birthday.isValid() ? contact->birthday : m_birthdayEdit->minimumDate());
+    // The stored forms of "no date" show as an empty field.
+    m_birthdayEdit->setDate(OwnContacts::birthdayFromRecord(contact->birthday));
     m_mobileEdit->setText(contact->mobile);
     m_phoneEdit->setText(contact->businessPhone);
     m_faxEdit->setText(contact->fax);
@@ -271,6 +269,12 @@ void ContactDialog::confirm()
 {
     if (!inputComplete(m_mobileEdit->text(), m_phoneEdit->text(), m_faxEdit->text(), m_fileAsCombo->currentText()))
         return;
+    if (!m_birthdayEdit->holdsDate()) {
+        m_prompts.showError(u"„%1“ ist kein Datum. Bitte das Geburtsdatum als TT.MM.JJJJ eingeben oder das Feld leer "
+                            u"lassen."_s.arg(m_birthdayEdit->text()));
+        m_birthdayEdit->setFocus();
+        return;
+    }
     if (m_request.source == ContactSource::OwnContacts && !save())
         return;
     accept();

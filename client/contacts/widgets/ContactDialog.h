@@ -6,9 +6,9 @@
 #include <QStringList>
 
 class Database;
+class DateField;
 class OwnContactStore;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class UserPrompts;
@@ -74,6 +74,6 @@ private:
     QLineEdit* m_mobileEdit;
     QLineEdit* m_phoneEdit;
     QLineEdit* m_faxEdit;
-    QDateEdit* m_birthdayEdit;
+    DateField* m_birthdayEdit;
     QPushButton* m_okButton;
 };

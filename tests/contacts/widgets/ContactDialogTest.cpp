@@ -3,12 +3,15 @@
 #include "common/ChildLookup.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
+#include "contacts/widgets/DateField.h"
 #include "database/DatabaseTestKit.h"
 #include "database/OwnContactStore.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -73,6 +76,30 @@ TEST(ContactDialogRules, checkInput_needsANumberAndTwoCharacters)
         EXPECT_EQ(ContactDialog::inputComplete(c.mobile, c.phone, c.fax, c.fileAs), c.ok) << c.fileAs.toStdString();
 }
 
+TEST(DateField, readsWhatIsTypedAndTheCalendarPicksADay)
+{
+    EXPECT_EQ(DateField::parse(u" 16.12.1980 "_s), QDate(1980, 12, 16));
+    EXPECT_EQ(DateField::parse(u"1.2.1980"_s), QDate(1980, 2, 1));
+    EXPECT_EQ(DateField::parse(QString()), QDate()) << "empty: no date";
+    for (const QString& wrong : {u"29.02.1981"_s, u"16.12.80"_s, u"1980-12-16"_s, u"16.12.1980x"_s})
+        EXPECT_FALSE(DateField::parse(wrong).has_value()) << wrong.toStdString();
+
+    DateField field;
+    field.show();
+    field.setDate(QDate(1980, 12, 16));
+    EXPECT_EQ(field.text(), u"16.12.1980"_s);
+    QAction* pick = field.findChild<QAction*>(u"pickDate"_s);
+    ASSERT_NE(pick, nullptr);
+    pick->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.calendarMenu()->isVisible(); }, 2000));
+    EXPECT_EQ(field.calendar()->selectedDate(), QDate(1980, 12, 16)) << "the calendar opens on the date typed";
+    emit field.calendar()->clicked(QDate(1981, 3, 5));
+    EXPECT_EQ(field.text(), u"05.03.1981"_s);
+    EXPECT_FALSE(field.calendarMenu()->isVisible());
+    field.setDate(QDate());
+    EXPECT_TRUE(field.text().isEmpty());
+}
+
 class ContactDialogTest : public DatabaseFixture
 {
 protected:
@@ -122,7 +149,7 @@ TEST_F(ContactDialogTest, newDialog_controlsCaptionsAndOkRuleWhileTyping)
     EXPECT_EQ(child<QPushButton>(*f, u"okButton"_s)->text(), u"OK"_s);
     EXPECT_EQ(child<QPushButton>(*f, u"cancelButton"_s)->text(), u"Abbrechen"_s);
     EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isDefault());
-    EXPECT_EQ(child<QDateEdit>(*f, u"birthdayEdit"_s)->date(), QDate(1900, 1, 1));
+    EXPECT_TRUE(child<DateField>(*f, u"birthdayEdit"_s)->text().isEmpty()) << "no made-up birthday";
     EXPECT_EQ(child<QComboBox>(*f, u"salutationCombo"_s)->count(), 2);
     EXPECT_FALSE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
 
@@ -171,19 +198,42 @@ TEST_F(ContactDialogTest, save_otherSourceSavesNothing)
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"0"_s});
 }
 
-TEST_F(ContactDialogTest, birthdayPicker_defaultMeansNoneAndNextDayIsKept)
+TEST_F(ContactDialogTest, birthday_isTakenAsTypedAndEmptyMeansNone)
 {
-    for (const QDate& date : {QDate(1900, 1, 1), QDate(1900, 1, 2)}) {
+    const struct
+    {
+        const char* typed;
+        bool saved;
+        const char* stored; // "" for NULL
+    } cases[] = {
+        {"16.12.1980", true, "1980-12-16T00:00:00.000"},
+        {"1.2.1980", true, "1980-02-01T00:00:00.000"},
+        {"", true, ""},
+        {"02.01.1900", true, "1900-01-02T00:00:00.000"},
+        {"31.02.1980", false, ""},
+        {"16.12.80", false, ""},
+        {"morgen", false, ""},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_prompts.errors.clear();
         auto f = form(0, ContactSource::OwnContacts, 0);
-        fill(*f, u"Max"_s, date.toString(u"dd"_s), u"0171"_s);
-        child<QDateEdit>(*f, u"birthdayEdit"_s)->setDate(date);
+        fill(*f, u"Max"_s, u"Nr%1"_s.arg(++row), u"0171"_s);
+        DateField* birthday = child<DateField>(*f, u"birthdayEdit"_s);
+        QTest::keyClicks(birthday, QString::fromUtf8(c.typed));
         child<QPushButton>(*f, u"okButton"_s)->click();
+        EXPECT_EQ(f->result() == QDialog::Accepted, c.saved);
+        if (!c.saved) {
+            ASSERT_EQ(m_prompts.errors.size(), 1);
+            EXPECT_TRUE(m_prompts.errors[0].contains(u"TT.MM.JJJJ"_s)) << m_prompts.errors[0].toStdString();
+            EXPECT_TRUE(f->isVisible()) << "what was typed can be corrected";
+            EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE lastname='Nr%1'"_s.arg(row)), QStringList {u"0"_s});
+            continue;
+        }
+        EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE lastname='Nr%1'"_s.arg(row)),
+                  QStringList {QString::fromUtf8(c.stored)});
     }
-    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
-    const ContactNode* root = m_tree.topLevelRoot(ContactSource::OwnContacts);
-    ASSERT_EQ(root->children.size(), 2u);
-    EXPECT_EQ(root->children.at(0)->entry->birthday, QDate());
-    EXPECT_EQ(root->children.at(1)->entry->birthday, QDate(1900, 1, 2));
 }
 
 TEST_F(ContactDialogTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
@@ -208,7 +258,7 @@ TEST_F(ContactDialogTest, edit_loadsAsStoredAndUpdatesWithoutMovingTheContact)
     EXPECT_EQ(child<QComboBox>(*f, u"salutationCombo"_s)->currentText(), u"Frau"_s);
     EXPECT_EQ(child<QLineEdit>(*f, u"mobileEdit"_s)->text(), u"+49 (171) 5'5;5"_s);
     EXPECT_EQ(child<QLineEdit>(*f, u"phoneEdit"_s)->text(), u"\"030\""_s);
-    EXPECT_EQ(child<QDateEdit>(*f, u"birthdayEdit"_s)->date(), QDate(1900, 1, 1));
+    EXPECT_TRUE(child<DateField>(*f, u"birthdayEdit"_s)->text().isEmpty()) << "no date stored, none shown";
     EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->currentText(), last + u", "_s + first);
     EXPECT_EQ(f->fileAs(), last + u", "_s + first);
     EXPECT_TRUE(child<QPushButton>(*f, u"okButton"_s)->isEnabled());
