@@ -80,10 +80,10 @@ SendJobController::SendJobController(Parts parts, QWidget* window)
     , m_window(window)
     , m_runner(new SendJobRunner(this))
 {
-    m_presentReport = [this](const QList<FailureRecord>& failures, bool offerKeepFailed) {
-        SendErrorReportDialog report(failures, m_window);
-        report.offerKeepFailed(offerKeepFailed);
-        return report.exec() == SendErrorReportDialog::KeepFailedResult;
+    m_presentReport = [this](const SendReport& report, bool offerKeepFailed) {
+        SendErrorReportDialog dialog(report, m_parts.prompts, m_window);
+        dialog.offerKeepFailed(offerKeepFailed);
+        return dialog.exec() == SendErrorReportDialog::KeepFailedResult;
     };
 
     m_messageSentTimer.setSingleShot(true);
@@ -196,6 +196,10 @@ void SendJobController::run(bool flash)
     m_parts.panels.setStatusText(QString(), 0);
     m_mode = draft.mode;
     m_missedRows.clear();
+    m_messageLine = SendReport::firstLineOf(draft.mode == ComposeMode::Sms          ? draft.smsText
+                                            : !draft.faxSubject.trimmed().isEmpty() ? draft.faxSubject
+                                            : !draft.faxBody.trimmed().isEmpty()    ? draft.faxBody
+                                                                                 : draft.attachments.value(0).pdfName);
     const RecipientListModel& list = m_parts.recipients;
     QList<ContactEntry> recipients;
     recipients.reserve(list.count());
@@ -340,9 +344,10 @@ void SendJobController::finish(const SendOutcome& outcome)
         if (outcome.jobError != SendOutcome::NoJobError)
             m_parts.prompts.showError(outcome.jobErrorText());
         if (!outcome.failures.isEmpty() && m_presentReport) {
+            const SendReport report {outcome.failures, m_parts.clock.now(), m_settings.senderNr, m_messageLine};
             // Keeping only the missed ones makes sense when someone was reached.
             const bool offerKeep = outcome.sent > 0 && !m_missedRows.isEmpty();
-            if (m_presentReport(outcome.failures, offerKeep) && offerKeep)
+            if (m_presentReport(report, offerKeep) && offerKeep)
                 emit keepOnlyRecipientsRequested(m_missedRows);
         }
         if (outcome.stopped) {

@@ -5,6 +5,7 @@
 #include "messaging/MessageSendJob.h"
 #include "messaging/RecentJobs.h"
 #include "messaging/SendOutcome.h"
+#include "messaging/SendReport.h"
 
 #include <QList>
 #include <QObject>
@@ -64,7 +65,7 @@ public:
     using ProxyPasswordPrompt = std::function<std::optional<QString>()>;
     // Shows the send error report; true when the user chose to keep only the
     // recipients who were missed, which is offered when `offerKeepFailed`.
-    using ReportPresenter = std::function<bool(const QList<FailureRecord>& failures, bool offerKeepFailed)>;
+    using ReportPresenter = std::function<bool(const SendReport& report, bool offerKeepFailed)>;
 
     SendJobController(Parts parts, QWidget* window);
     ~SendJobController() override;
@@ -152,6 +153,7 @@ private:
     ComposeMode m_mode = ComposeMode::Sms;
     SendSettings m_settings;
     SendJob m_job;
+    QString m_messageLine; // for the printed report
     int m_total = 0;
     QList<int> m_missedRows; // of the last job, for "Nur fehlgeschlagene behalten"
 

@@ -1,4 +1,5 @@
 #include "common/QtPrinters.h"
+#include "common/RecordingPrompts.h"
 #include "messaging/widgets/SendErrorReportDialog.h"
 #include "messaging/widgets/SendReportPage.h"
 
@@ -27,6 +28,8 @@ const QList<FailureRecord> kThreeFailures {
     {u"Schulz, Eva"_s, u"0172 7654321"_s, 30},
     {u"0160 999"_s, u"0160 999"_s, -1},
 };
+const SendReport kReport {kThreeFailures, QDateTime(QDate(2026, 12, 16), QTime(2, 30)), u"Sendora"_s,
+                          u"Termin morgen"_s};
 
 // The bounding box of every dark pixel inside `area`.
 QRect inkIn(const QImage& image, const QRect& area)
@@ -46,7 +49,7 @@ QRect inkIn(const QImage& image, const QRect& area)
 
 TEST(SendReportPage, aPageOf4600PixelsPlacesEveryTextAtItsFixedPosition)
 {
-    const QList<SendReportPage::Line> lines = SendReportPage::layout(4600, kThreeFailures);
+    const QList<SendReportPage::Line> lines = SendReportPage::layout(4600, kReport);
     struct Expected
     {
         QString text;
@@ -56,6 +59,7 @@ TEST(SendReportPage, aPageOf4600PixelsPlacesEveryTextAtItsFixedPosition)
         bool bold;
     };
     const QList<Expected> expected {
+        {u"Versand am 16.12.2026 um 02:30 · Absender: Sendora · Nachricht: „Termin morgen“"_s, 100, 20, 8, false},
         {u"an folgende Empfänger konnte keine SMS gesendet werden:"_s, 100, 120, 12, true},
         {u"Maier, Hans"_s, 100, 340, 12, false},
         {u"0171 1234567"_s, 2100, 340, 12, false},
@@ -93,11 +97,11 @@ TEST(SendReportPage, distancesAreTruncatedNotRounded)
     // 4599 / 4600 * 100 = 99.98: truncated to 99 where rounding would give 100.
     const Case cases[] = {{4600, 100, 120, 340, 2100}, {4599, 99, 119, 337, 2098}, {2300, 50, 60, 170, 1050}};
     for (const Case& c : cases) {
-        const QList<SendReportPage::Line> lines = SendReportPage::layout(c.width, kThreeFailures);
-        EXPECT_EQ(lines[0].x, c.left) << c.width;
-        EXPECT_EQ(lines[0].y, c.top) << c.width;
-        EXPECT_EQ(lines[1].y, c.firstRow) << c.width;
-        EXPECT_EQ(lines[2].x, c.numberColumn) << c.width;
+        const QList<SendReportPage::Line> lines = SendReportPage::layout(c.width, kReport);
+        EXPECT_EQ(lines[1].x, c.left) << c.width;
+        EXPECT_EQ(lines[1].y, c.top) << c.width;
+        EXPECT_EQ(lines[2].y, c.firstRow) << c.width;
+        EXPECT_EQ(lines[3].x, c.numberColumn) << c.width;
     }
 }
 
@@ -109,13 +113,16 @@ TEST(SendReportPage, theDrawnPageShowsEachTextAtItsPosition)
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        SendReportPage::paint(painter, page.width(), kThreeFailures);
+        SendReportPage::paint(painter, page.width(), kReport);
     }
-    EXPECT_TRUE(inkIn(page, QRect(0, 0, page.width(), 120)).isEmpty()) << "nothing above the first line";
+    EXPECT_TRUE(inkIn(page, QRect(0, 0, page.width(), 20)).isEmpty()) << "nothing above the header";
+    const QRect header = inkIn(page, QRect(0, 0, page.width(), 120));
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_LT(header.bottom(), 120) << "the header ends above the heading, which keeps its place";
     EXPECT_TRUE(inkIn(page, QRect(0, 0, 100, page.height())).isEmpty()) << "nothing left of the margin";
     EXPECT_TRUE(inkIn(page, QRect(0, 1200, page.width(), page.height() - 1200)).isEmpty()) << "one short page";
 
-    const QList<SendReportPage::Line> lines = SendReportPage::layout(page.width(), kThreeFailures);
+    const QList<SendReportPage::Line> lines = SendReportPage::layout(page.width(), kReport);
     for (const SendReportPage::Line& line : lines) {
         QFont font;
         font.setPointSize(line.pointSize);
@@ -134,7 +141,8 @@ TEST(SendReportPage, theDrawnPageShowsEachTextAtItsPosition)
 
 TEST(SendErrorReportDialog, listsTheFailuresWithTheScreenLegend)
 {
-    SendErrorReportDialog dialog(kThreeFailures);
+    RecordingPrompts prompts;
+    SendErrorReportDialog dialog(kReport, prompts);
     EXPECT_EQ(dialog.windowTitle(), u" Versandprotokoll"_s);
     auto* group = dialog.findChild<QGroupBox*>(u"failedRecipientsGroup"_s);
     ASSERT_NE(group, nullptr);
@@ -161,11 +169,12 @@ TEST(SendErrorReportDialog, listsTheFailuresWithTheScreenLegend)
 
 TEST(SendErrorReportDialog, keepingOnlyTheFailedIsOfferedWhenAskedFor)
 {
-    SendErrorReportDialog plain(kThreeFailures);
+    RecordingPrompts prompts;
+    SendErrorReportDialog plain(kReport, prompts);
     plain.show();
     EXPECT_FALSE(plain.keepFailedButton()->isVisible());
 
-    SendErrorReportDialog offering(kThreeFailures);
+    SendErrorReportDialog offering(kReport, prompts);
     offering.offerKeepFailed(true);
     offering.show();
     ASSERT_TRUE(offering.keepFailedButton()->isVisible());
@@ -178,25 +187,28 @@ TEST(SendErrorReportDialog, keepingOnlyTheFailedIsOfferedWhenAskedFor)
     EXPECT_EQ(offering.result(), SendErrorReportDialog::KeepFailedResult);
 }
 
-TEST(SendErrorReportDialog, cancelBecomesTheDefaultButtonWhenItGetsTheFocus)
+TEST(SendErrorReportDialog, closeBecomesTheDefaultButtonWhenItGetsTheFocus)
 {
-    SendErrorReportDialog dialog(kThreeFailures);
+    RecordingPrompts prompts;
+    SendErrorReportDialog dialog(kReport, prompts);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.closeButton()->text(), u"Schließen"_s);
     EXPECT_TRUE(dialog.printButton()->isDefault());
-    EXPECT_FALSE(dialog.cancelButton()->isDefault());
+    EXPECT_FALSE(dialog.closeButton()->isDefault());
     dialog.activateWindow();
-    dialog.cancelButton()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.cancelButton()->hasFocus(); }, 2000));
-    EXPECT_TRUE(dialog.cancelButton()->isDefault());
+    dialog.closeButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.closeButton()->hasFocus(); }, 2000));
+    EXPECT_TRUE(dialog.closeButton()->isDefault());
     EXPECT_FALSE(dialog.printButton()->isDefault());
 }
 
-TEST(SendErrorReportDialog, printingGoesToTheChosenPrinterAndClosesTheReport)
+TEST(SendErrorReportDialog, printingKeepsTheReportOpenAndAPrinterThatFailsIsReported)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"report.pdf"_s);
-    SendErrorReportDialog dialog(kThreeFailures);
+    RecordingPrompts prompts;
+    SendErrorReportDialog dialog(kReport, prompts);
     dialog.show();
 
     int asked = 0;
@@ -209,14 +221,25 @@ TEST(SendErrorReportDialog, printingGoesToTheChosenPrinterAndClosesTheReport)
     EXPECT_TRUE(dialog.isVisible()) << "a cancelled print dialog leaves the report open";
     EXPECT_FALSE(QFile::exists(pdf));
 
+    // A printer that cannot start: said so, nothing else happens.
+    dialog.setPrinterChooser([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(u"fehlt/report.pdf"_s));
+        return true;
+    });
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains(u"konnte nicht gestartet werden"_s)) << prompts.errors[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+
     dialog.setPrinterChooser([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible()) << "printed, the report stays for another copy or the next step";
+    EXPECT_EQ(prompts.errors.size(), 1);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

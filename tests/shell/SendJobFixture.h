@@ -36,8 +36,9 @@ protected:
     {
         ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kApikey, QStringLiteral("KEY-0815")));
         m_window.start();
-        controller().setReportPresenter([this](const QList<FailureRecord>& failures, bool offerKeepFailed) {
-            reports << failures;
+        controller().setReportPresenter([this](const SendReport& report, bool offerKeepFailed) {
+            reports << report.failures;
+            reportHeaders << report.headerLine();
             keepFailedOffered << offerKeepFailed;
             progressBesideReport = !form().sendProgress()->isHidden();
             return keepFailedAnswer;
@@ -91,6 +92,7 @@ protected:
     int m_lastId = 0;
     QList<QList<FailureRecord>> reports;
     QList<bool> keepFailedOffered;
+    QStringList reportHeaders;
     bool keepFailedAnswer = false;
     bool progressBesideReport = false;
     QList<SendOutcome> outcomes;

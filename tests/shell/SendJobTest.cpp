@@ -124,6 +124,7 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
     startWith({u"--invalid-key-number"_s, u"0100"_s, u"--no-credit-number"_s, u"0200"_s, u"--invalid-number"_s,
                u"0300"_s, u"--unknown-number"_s, u"0400"_s});
     ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kMessageSendClearOK, true));
+    ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kSenderNr, u"Sendora"_s));
     messageEdit()->setPlainText(u"Termin morgen"_s);
     const QString longName(70, u'L');
     addRecipient(longName, u"0100"_s);
@@ -140,6 +141,9 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
                                                  {u"Falsche Nummer"_s, u"0300"_s, 30},
                                                  {u"Unbekannt"_s, u"0400"_s, -1}}));
     EXPECT_EQ(panel(0).text, u"1 SMS wurde versendet"_s);
+    ASSERT_EQ(reportHeaders.size(), 1);
+    EXPECT_EQ(reportHeaders[0], u"Versand am 07.03.2024 um 12:00 · Absender: Sendora · Nachricht: „Termin morgen“"_s)
+        << "the printed page says which message it is about";
     EXPECT_EQ(outcome.sentSms, (QList<SentRecipient> {{u"Erreicht"_s, u"0500"_s}}));
     EXPECT_EQ(messageEdit()->toPlainText(), u"Termin morgen"_s) << "one failure keeps the text";
     // The day log tells what became of each number, without the text.

@@ -1,5 +1,6 @@
 #include "messaging/widgets/SendErrorReportDialog.h"
 
+#include "base/UserPrompts.h"
 #include "messaging/widgets/SendReportPage.h"
 
 #include <QEvent>
@@ -20,9 +21,10 @@ const QSize kMinimumSize(360, 300);
 
 } // namespace
 
-SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failures, QWidget* parent)
+SendErrorReportDialog::SendErrorReportDialog(SendReport report, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent)
-    , m_failures(failures)
+    , m_report(std::move(report))
+    , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("sendErrorReport"));
     setWindowTitle(QStringLiteral(" Versandprotokoll"));
@@ -46,7 +48,7 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     m_list->setPalette(palette);
-    for (const FailureRecord& failure : failures)
+    for (const FailureRecord& failure : std::as_const(m_report.failures))
         new QTreeWidgetItem(m_list, {failure.name, failure.number, QString::number(failure.code)});
     (new QVBoxLayout(group))->addWidget(m_list);
 
@@ -63,9 +65,9 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
     m_printButton = new QPushButton(QStringLiteral("Drucken"), this);
     m_printButton->setObjectName(QStringLiteral("printButton"));
     m_printButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_cancelButton->installEventFilter(this);
+    m_closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->installEventFilter(this);
     m_keepFailedButton = new QPushButton(QStringLiteral("Nur fehlgeschlagene behalten"), this);
     m_keepFailedButton->setObjectName(QStringLiteral("keepFailedButton"));
     m_keepFailedButton->setAutoDefault(false);
@@ -74,11 +76,11 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
     buttons->addWidget(m_keepFailedButton);
     buttons->addStretch();
     buttons->addWidget(m_printButton);
-    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
 
     connect(m_printButton, &QPushButton::clicked, this, &SendErrorReportDialog::print);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_keepFailedButton, &QPushButton::clicked, this, [this] { done(KeepFailedResult); });
     // A double click on a row has nothing behind it: no help text per code.
 
@@ -106,8 +108,8 @@ void SendErrorReportDialog::showEvent(QShowEvent* event)
 
 bool SendErrorReportDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cancelButton && event->type() == QEvent::FocusIn) {
-        m_cancelButton->setDefault(true);
+    if (watched == m_closeButton && event->type() == QEvent::FocusIn) {
+        m_closeButton->setDefault(true);
         m_printButton->setDefault(false);
     }
     return QDialog::eventFilter(watched, event);
@@ -119,9 +121,13 @@ void SendErrorReportDialog::print()
     if (!m_chooser || !m_chooser(printer))
         return;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        m_prompts.showError(
+            QStringLiteral("Der Drucker \u201E%1\u201C konnte nicht gestartet werden; es wurde "
+                           "nichts gedruckt.")
+                .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
         return;
-    SendReportPage::paint(painter, printer.width(), m_failures);
+    }
+    SendReportPage::paint(painter, printer.width(), m_report);
     painter.end();
-    accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/SendOutcome.h"
+#include "messaging/SendReport.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,6 +10,7 @@
 class QPrinter;
 class QPushButton;
 class QTreeWidget;
+class UserPrompts;
 
 // The send error report: every recipient that did not receive the message,
 // with its number and result code, the meaning of the codes, and printing of
@@ -25,7 +26,7 @@ public:
     // The dialog's result when the user chose "Nur fehlgeschlagene behalten".
     static constexpr int KeepFailedResult = QDialog::Accepted + 1;
 
-    explicit SendErrorReportDialog(const QList<FailureRecord>& failures, QWidget* parent = nullptr);
+    SendErrorReportDialog(SendReport report, UserPrompts& prompts, QWidget* parent = nullptr);
 
     // After a job that reached some recipients: "Nur fehlgeschlagene
     // behalten" closes the dialog with KeepFailedResult, so that the
@@ -37,12 +38,13 @@ public:
 
     QTreeWidget* list() const { return m_list; }
     QPushButton* printButton() const { return m_printButton; }
-    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
     QPushButton* keepFailedButton() const { return m_keepFailedButton; }
 
 public slots:
-    // Prints the list and closes the dialog with "accepted"; a cancelled
-    // printer choice leaves it open.
+    // Prints the list; the dialog stays open (to print again, or to keep
+    // only the failed recipients). A printer that cannot be started is
+    // reported.
     void print();
 
 protected:
@@ -50,10 +52,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QList<FailureRecord> m_failures;
+    SendReport m_report;
+    UserPrompts& m_prompts;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_printButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
     QPushButton* m_keepFailedButton = nullptr;
     PrinterChooser m_chooser;
 };

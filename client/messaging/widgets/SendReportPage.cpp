@@ -12,16 +12,17 @@ int SendReportPage::scaled(int pageWidth, int units)
     return int(std::trunc(k * units));
 }
 
-QList<SendReportPage::Line> SendReportPage::layout(int pageWidth, const QList<FailureRecord>& failures)
+QList<SendReportPage::Line> SendReportPage::layout(int pageWidth, const SendReport& report)
 {
     const auto k = [pageWidth](int units) { return scaled(pageWidth, units); };
     const int left = k(100);
     const int top = k(120);
 
     QList<Line> lines;
+    lines.append({report.headerLine(), left, k(20), 8, false});
     lines.append({QStringLiteral("an folgende Empfänger konnte keine SMS gesendet werden:"), left, top, 12, true});
     int y = top + k(100);
-    for (const FailureRecord& failure : failures) {
+    for (const FailureRecord& failure : report.failures) {
         y += k(120);
         lines.append({failure.name, left, y, 12, false});
         lines.append({failure.number, left + k(2000), y, 12, false});
@@ -39,12 +40,12 @@ QList<SendReportPage::Line> SendReportPage::layout(int pageWidth, const QList<Fa
     return lines;
 }
 
-void SendReportPage::paint(QPainter& painter, int pageWidth, const QList<FailureRecord>& failures)
+void SendReportPage::paint(QPainter& painter, int pageWidth, const SendReport& report)
 {
     painter.save();
     painter.setPen(Qt::black);
     QFont font = painter.font();
-    for (const Line& line : layout(pageWidth, failures)) {
+    for (const Line& line : layout(pageWidth, report)) {
         font.setPointSize(line.pointSize);
         font.setBold(line.bold);
         painter.setFont(font);
