@@ -1,5 +1,6 @@
 #include "messaging/widgets/SendErrorReportDialog.h"
 
+#include "base/widgets/WindowTitleFit.h"
 #include "messaging/widgets/SendReportPage.h"
 
 #include <QEvent>
@@ -76,6 +77,9 @@ SendErrorReportDialog::SendErrorReportDialog(const QList<FailureRecord>& failure
     buttons->addWidget(m_printButton);
     buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
+
+    // The size fixed here and when it shows includes the title's width.
+    WindowTitleFit::apply(*this);
 
     connect(m_printButton, &QPushButton::clicked, this, &SendErrorReportDialog::print);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
