@@ -1,5 +1,7 @@
 #include "shell/MainCommands.h"
 
+#include "shell/AccessKeys.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
@@ -17,6 +19,12 @@ MainCommands::MainCommands(QMainWindow* window)
     buildToolBar(window);
     buildContextMenus(window);
     setIcons();
+    // The main menus first: the context menus share some of their entries,
+    // and those keep the keys they get there.
+    for (QAction* top : window->menuBar()->actions())
+        assignAccessKeys(top->menu());
+    for (Menu context : {Menu::RecipientList, Menu::Message, Menu::ContactTree, Menu::FaxAttachments})
+        assignAccessKeys(menu(context));
 }
 
 namespace {

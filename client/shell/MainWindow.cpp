@@ -22,6 +22,7 @@
 #include "notify/widgets/TrayController.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_commands = new MainCommands(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
+    assignAccessKeys(m_tray->menu());
     m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
     m_proxyPassword = new ProxyPasswordController(
         m_konfig, [this] { return m_gatewayClient.get(); }, this, this);

@@ -12,6 +12,7 @@
 #include "gateway/GatewayClient.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/ComposeController.h"
@@ -46,7 +47,7 @@ QStringList entries(const QList<QAction*>& actions)
 {
     QStringList result;
     for (QAction* action : actions) {
-        QString text = action->isSeparator() ? QStringLiteral("—") : action->text();
+        QString text = action->isSeparator() ? QStringLiteral("—") : withoutAccessKey(action->text());
         if (action->isVisible() && !action->isEnabled())
             text.prepend(QLatin1Char('!'));
         if (!action->isVisible())
