@@ -27,6 +27,7 @@
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
 #include "shell/DistributionListController.h"
+#include "shell/EnterPressesButton.h"
 #include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
@@ -165,6 +166,12 @@ void MainWindow::buildLayout()
         setTabOrder(previous, next);
         previous = next;
     }
+    auto* enter = new EnterPressesButton(this);
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*> {addressBook.addAllButton, addressBook.addButton,
+                                                  addressBook.removeButton, addressBook.removeAllButton, attachButton,
+                                                  sendButton})
+        enter->watch(button);
     ComposeWidgets compose;
     compose.area = composeArea;
     compose.attachments = attachments;
