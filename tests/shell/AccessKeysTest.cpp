@@ -5,8 +5,10 @@
 #include "database/TextBlockStore.h"
 #include "history/RecipientHistory.h"
 #include "lists/DistributionLists.h"
+#include "messaging/widgets/LimitedTextEdit.h"
 #include "notify/widgets/TrayController.h"
 #include "settings/SettingsKeys.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/ComposeController.h"
 #include "shell/HistoryController.h"
 #include "shell/MainCommands.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -199,9 +202,18 @@ struct FilledWindow : MainWindowFixture
 
 TEST(AccessKeys, everyMenuOfTheWindowHasOneKeyPerEntryAndNoKeyTwice)
 {
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); // the edit's entries in German
     FilledWindow f;
     MainWindow& form = f.form();
     MainCommands& c = *form.commands();
+
+    // The message's menu as the edit opens it.
+    LimitedTextEdit* sms = form.findChild<LimitedTextEdit*>(u"messageEdit"_s);
+    ASSERT_NE(sms, nullptr);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), sms->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(sms->viewport(), &request);
+    QMenu* messagePopup = sms->findChild<QMenu*>(u"messagePopup"_s);
+    ASSERT_NE(messagePopup, nullptr);
 
     std::vector<std::pair<QString, QMenu*>> menus;
     for (QAction* top : form.menuBar()->actions())
@@ -211,6 +223,7 @@ TEST(AccessKeys, everyMenuOfTheWindowHasOneKeyPerEntryAndNoKeyTwice)
         menus.emplace_back(menu->objectName(), menu);
     }
     menus.emplace_back(u"historyPopup"_s, form.history()->popupMenu());
+    menus.emplace_back(u"messagePopup"_s, messagePopup);
     menus.emplace_back(u"trayMenu"_s, form.tray()->menu());
 
     // Nothing left out: every menu the window has is in the table (Qt's
@@ -236,6 +249,7 @@ TEST(AccessKeys, everyMenuOfTheWindowHasOneKeyPerEntryAndNoKeyTwice)
                 << "a key given twice";
         }
     }
+    messagePopup->close();
 }
 
 TEST(AccessKeys, aMenuOpensWithAltAndItsEntryWithItsKey)

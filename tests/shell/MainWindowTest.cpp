@@ -153,8 +153,11 @@ TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
               lines({"Telefonnummer eingeben", "!Telefonnummer löschen", "!Verteilerliste löschen", "—",
                      "!Verteilerliste speichern", "Verteilerliste laden", "—", "Historie anzeigen"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::Message)->actions()),
-              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen", "—",
-                     "!Nachricht löschen", "—", "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"}));
+              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen",
+                     "Platzhalter einfügen", "—", "!Nachricht löschen", "—", "!Nachricht versenden",
+                     "!Nachricht versenden [Flash-SMS]"}));
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::InsertPlaceholder)->actions()),
+              lines({"[VORNAME]", "[NACHNAME]", "[ANREDE]", "[EXTM]"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::ContactTree)->actions()),
               lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
                      "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",
