@@ -13,10 +13,11 @@ set(TAVRIN_LAYERS
   "history:base,settings,contacts"
   "update:base,settings,gateway"
   "messaging:base,settings,gateway,contacts,history,update"
-  "notify/widgets:base,notify"
-  "contacts/widgets:base,settings,database,contacts"
-  "messaging/widgets:base,settings,gateway,contacts,messaging"
-  "lists/widgets:base,settings,database,contacts,lists"
-  "shell:base,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
+  "base/widgets:base"
+  "notify/widgets:base,base/widgets,notify"
+  "contacts/widgets:base,base/widgets,settings,database,contacts"
+  "messaging/widgets:base,base/widgets,settings,gateway,contacts,messaging"
+  "lists/widgets:base,base/widgets,settings,database,contacts,lists"
+  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
 )
 set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)

@@ -2,28 +2,19 @@
 
 #include "contacts/ContactEntry.h"
 
-namespace {
-
-constexpr QStringView kFirstName = u"[VORNAME]";
-constexpr QStringView kLastName = u"[NACHNAME]";
-constexpr QStringView kSalutation = u"[ANREDE]";
-constexpr QStringView kMaleEnding = u"[EXTM]";
-
-} // namespace
-
 bool hasPlaceholders(const QString& text)
 {
-    return text.contains(kFirstName) || text.contains(kLastName) || text.contains(kSalutation)
-           || text.contains(kMaleEnding);
+    return text.contains(kFirstNamePlaceholder) || text.contains(kLastNamePlaceholder)
+           || text.contains(kSalutationPlaceholder) || text.contains(kMaleEndingPlaceholder);
 }
 
 QString fillPlaceholders(const QString& text, const ContactEntry& entry)
 {
     QString filled = text;
-    filled.replace(kFirstName.toString(), entry.firstName);
-    filled.replace(kLastName.toString(), entry.lastName);
-    filled.replace(kSalutation.toString(), entry.salutation);
-    filled.replace(kMaleEnding.toString(), entry.gender == Gender::Male ? QStringLiteral("r") : QString());
+    filled.replace(kFirstNamePlaceholder.toString(), entry.firstName);
+    filled.replace(kLastNamePlaceholder.toString(), entry.lastName);
+    filled.replace(kSalutationPlaceholder.toString(), entry.salutation);
+    filled.replace(kMaleEndingPlaceholder.toString(), entry.gender == Gender::Male ? QStringLiteral("r") : QString());
     return filled;
 }
 
@@ -34,8 +25,8 @@ QStringList blankPlaceholders(const QString& text, const ContactEntry& entry)
         if (text.contains(placeholder) && value.trimmed().isEmpty())
             blank << placeholder.toString();
     };
-    check(kFirstName, entry.firstName);
-    check(kLastName, entry.lastName);
-    check(kSalutation, entry.salutation);
+    check(kFirstNamePlaceholder, entry.firstName);
+    check(kLastNamePlaceholder, entry.lastName);
+    check(kSalutationPlaceholder, entry.salutation);
     return blank;
 }

@@ -2,8 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 struct ContactEntry;
+
+// The placeholders as they stand in a text, in the order the menus offer them.
+inline constexpr QStringView kFirstNamePlaceholder = u"[VORNAME]";
+inline constexpr QStringView kLastNamePlaceholder = u"[NACHNAME]";
+inline constexpr QStringView kSalutationPlaceholder = u"[ANREDE]";
+inline constexpr QStringView kMaleEndingPlaceholder = u"[EXTM]";
 
 // Personalisation of an SMS text: "[VORNAME]", "[NACHNAME]", "[ANREDE]" and
 // "[EXTM]" are filled per recipient from the recipient's contact entry.

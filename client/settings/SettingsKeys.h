@@ -62,6 +62,10 @@ inline constexpr SwitchSetting kSecureOK {{u"secureOK", Hive::User, kRootKey, u"
 inline constexpr SwitchSetting kConfirmLargeJobOK {{u"ConfirmLargeJobOK", Hive::User, kRootKey, u"ConfirmLargeJobOK",
                                                     CommandLine},
                                                    true};
+// Size, position and state of the main window as QWidget::saveGeometry()
+// gives them, in Base64; written when the window closes.
+inline constexpr TextSetting
+    kMainWindowGeometry {{u"MainWindowGeometry", Hive::User, kRootKey, u"MainWindowGeometry", {}}, u""};
 
 // The MailToSMS page writes its values only while the settings key exists.
 inline constexpr SwitchSetting kMailToSMSEMailOK {{u"MailToSMS EMailOK", Hive::User, kRootKey, u"MailToSMS EMailOK",
@@ -158,6 +162,7 @@ inline constexpr auto kAllSettings = std::to_array<AnySetting>({
     &kAutostartOK,
     &kSecureOK,
     &kConfirmLargeJobOK,
+    &kMainWindowGeometry,
     &kMailToSMSEMailOK,
     &kMailToSMSSubjectOK,
     &kMailToSMSMessageOK,

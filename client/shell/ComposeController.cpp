@@ -5,6 +5,7 @@
 #include "messaging/ComposeCaptions.h"
 #include "messaging/MessageLength.h"
 #include "messaging/PdfAttachment.h"
+#include "messaging/Placeholders.h"
 #include "messaging/SendCommands.h"
 #include "messaging/widgets/ComposeArea.h"
 #include "messaging/widgets/FaxAttachmentGroup.h"
@@ -12,6 +13,7 @@
 #include "notify/StatusPanels.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
 
@@ -75,6 +77,20 @@ void ComposeController::connectSignals()
     connect(c.action(Command::SendTimeButton), &QAction::triggered, this, &ComposeController::chooseSendTime);
     connect(c.action(Command::ClearMessage), &QAction::triggered, this, &ComposeController::clearMessage);
     connect(c.action(Command::PasteFromClipboard), &QAction::triggered, this, &ComposeController::pasteFromClipboard);
+    const struct
+    {
+        Command command;
+        QStringView placeholder;
+    } placeholders[] = {
+        {Command::InsertFirstName, kFirstNamePlaceholder},
+        {Command::InsertLastName, kLastNamePlaceholder},
+        {Command::InsertSalutation, kSalutationPlaceholder},
+        {Command::InsertMaleEnding, kMaleEndingPlaceholder},
+    };
+    for (const auto& entry : placeholders) {
+        connect(c.action(entry.command), &QAction::triggered, this,
+                [this, placeholder = entry.placeholder.toString()] { insertPlaceholder(placeholder); });
+    }
     connect(c.action(Command::RemoveFaxAttachment), &QAction::triggered, this,
             &ComposeController::removeSelectedAttachment);
     connect(m_widgets.attachButton, &QAbstractButton::clicked, this, &ComposeController::chooseAttachment);
@@ -291,6 +307,12 @@ void ComposeController::pasteFromClipboard()
     m_widgets.area->smsEdit()->appendUnlimited(text);
 }
 
+void ComposeController::insertPlaceholder(const QString& placeholder)
+{
+    if (!m_jobRunning)
+        m_widgets.area->smsEdit()->insertTyped(placeholder);
+}
+
 void ComposeController::insertTextBlock(const QString& text, const QString& caption)
 {
     if (m_jobRunning)
@@ -317,7 +339,15 @@ void ComposeController::showMessageMenu(const QPoint& pos)
     const bool clipboardText = !QGuiApplication::clipboard()->text().trimmed().isEmpty();
     m_commands.action(Command::PasteFromClipboard)->setEnabled(clipboardText && !m_jobRunning);
     LimitedTextEdit* sms = m_widgets.area->smsEdit();
-    m_commands.menu(Menu::Message)->popup(sms->viewport()->mapToGlobal(pos));
+    // The edit's own entries (undo, clipboard, selection) as every text
+    // field offers them, then the program's, which keep their states.
+    QMenu* popup = sms->createStandardContextMenu();
+    popup->setObjectName(QStringLiteral("messagePopup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->addSeparator();
+    popup->addActions(m_commands.menu(Menu::Message)->actions());
+    assignAccessKeys(popup);
+    popup->popup(sms->viewport()->mapToGlobal(pos));
 }
 
 void ComposeController::showAttachmentMenu(const QPoint& pos)

@@ -102,6 +102,9 @@ public slots:
     void removeSelectedAttachment();
     void clearMessage();
     void pasteFromClipboard();
+    // Types a placeholder at the cursor of the SMS text, within its maximum
+    // length.
+    void insertPlaceholder(const QString& placeholder);
 
 signals:
     void composeModeChanged(ComposeMode mode);

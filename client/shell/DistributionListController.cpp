@@ -1,6 +1,7 @@
 #include "shell/DistributionListController.h"
 
 #include "base/UserPrompts.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
@@ -72,6 +73,7 @@ void DistributionListController::fillMenu(QMenu* menu, void (DistributionListCon
         entry->setData(id);
         connect(entry, &QAction::triggered, this, [this, slot, id] { (this->*slot)(id); });
     }
+    assignAccessKeys(menu);
 }
 
 void DistributionListController::applyMenuStates(const SavedListMenuStates& states)

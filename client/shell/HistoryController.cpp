@@ -3,6 +3,7 @@
 #include "history/RecipientHistory.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
 
@@ -77,7 +78,9 @@ void HistoryController::fillMenus()
         // An entry without a name stays in the history but is not offered.
         if (entry.customerName.isEmpty())
             continue;
-        const QString caption = entry.customerName + QStringLiteral("  [") + entry.customerPhone + QLatin1Char(']');
+        // A name shows as typed: "&" would mark an access key.
+        const QString caption = QString(entry.customerName).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                + QStringLiteral("  [") + entry.customerPhone + QLatin1Char(']');
         const int tag = kFirstTag + static_cast<int>(position);
         for (QMenu* menu : {submenu, m_popup}) {
             QAction* action = menu->addAction(caption);
@@ -85,6 +88,8 @@ void HistoryController::fillMenus()
             connect(action, &QAction::triggered, this, [this, tag] { takeEntry(tag); });
         }
     }
+    for (QMenu* menu : {submenu, m_popup})
+        assignAccessKeys(menu);
 }
 
 void HistoryController::takeEntry(int tag)

@@ -1,5 +1,6 @@
 #include "shell/InfoDialog.h"
 
+#include "base/widgets/WindowTitleFit.h"
 #include "settings/MakerLinks.h"
 #include "shell/AppIcon.h"
 
@@ -36,5 +37,6 @@ InfoDialog::InfoDialog(const QString& appVersion, const MakerLinks& links, QWidg
     layout->addWidget(version, 1, 1);
     layout->addWidget(maker, 2, 1);
     layout->addWidget(buttons, 3, 0, 1, 2);
+    WindowTitleFit::apply(*this);
     setFixedSize(sizeHint());
 }

@@ -1,5 +1,8 @@
 #include "shell/MainCommands.h"
 
+#include "messaging/Placeholders.h"
+#include "shell/AccessKeys.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
@@ -17,6 +20,12 @@ MainCommands::MainCommands(QMainWindow* window)
     buildToolBar(window);
     buildContextMenus(window);
     setIcons();
+    // The main menus first: the context menus share some of their entries,
+    // and those keep the keys they get there.
+    for (QAction* top : window->menuBar()->actions())
+        assignAccessKeys(top->menu());
+    for (Menu context : {Menu::RecipientList, Menu::Message, Menu::ContactTree, Menu::FaxAttachments})
+        assignAccessKeys(menu(context));
 }
 
 namespace {
@@ -274,10 +283,17 @@ void MainCommands::buildContextMenus(QMainWindow* window)
     add(Command::PasteFromClipboard, "pasteFromClipboard", QStringLiteral("Text aus Zwischenablage einfügen"));
     add(Command::SaveTextBlock, "saveTextBlock", QStringLiteral("Textbaustein speichern"))->setEnabled(false);
     add(Menu::InsertTextBlock, message, "insertTextBlock", QStringLiteral("Textbaustein einfügen"));
+    QMenu* placeholders =
+        add(Menu::InsertPlaceholder, message, "insertPlaceholder", QStringLiteral("Platzhalter einfügen"));
+    placeholders->addAction(add(Command::InsertFirstName, "insertFirstName", kFirstNamePlaceholder.toString()));
+    placeholders->addAction(add(Command::InsertLastName, "insertLastName", kLastNamePlaceholder.toString()));
+    placeholders->addAction(add(Command::InsertSalutation, "insertSalutation", kSalutationPlaceholder.toString()));
+    placeholders->addAction(add(Command::InsertMaleEnding, "insertMaleEnding", kMaleEndingPlaceholder.toString()));
     message->addAction(action(Command::PasteFromClipboard));
     message->addSeparator();
     message->addAction(action(Command::SaveTextBlock));
     message->addMenu(menu(Menu::InsertTextBlock));
+    message->addMenu(placeholders);
     message->addSeparator();
     message->addAction(action(Command::ClearMessage));
     message->addSeparator();

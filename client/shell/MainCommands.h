@@ -65,6 +65,10 @@ public:
         // Context menu of the message
         PasteFromClipboard,
         SaveTextBlock,
+        InsertFirstName, // "Platzhalter einfügen"
+        InsertLastName,
+        InsertSalutation,
+        InsertMaleEnding,
         // Context menu of the contact tree
         SortAscending,
         SortDescending,
@@ -90,9 +94,10 @@ public:
         LoadSavedList,   // generated
         Message,         // context menu of the message
         InsertTextBlock, // generated
-        ContactTree,     // context menu of the contact tree
-        FaxAttachments,  // context menu of the fax attachments
-        History,         // generated; also the "Historie" tool button
+        InsertPlaceholder,
+        ContactTree,    // context menu of the contact tree
+        FaxAttachments, // context menu of the fax attachments
+        History,        // generated; also the "Historie" tool button
         Count
     };
 

@@ -22,11 +22,13 @@
 #include "notify/widgets/TrayController.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
 #include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
+#include "shell/EnterPressesButton.h"
 #include "shell/HistoryController.h"
 #include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
@@ -35,6 +37,7 @@
 #include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
 #include "shell/TextBlocksController.h"
+#include "shell/WindowGeometry.h"
 #include "update/ProgramFileInventory.h"
 
 #include <QAction>
@@ -69,12 +72,13 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     setWindowTitle(kCaption);
     setWindowIcon(appIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_commands = new MainCommands(this);
     m_dialogCloser = new DialogCloser(this);
     buildLayout();
     m_tray = new TrayController(appIcon(), this);
+    assignAccessKeys(m_tray->menu());
     m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
     m_proxyPassword = new ProxyPasswordController(
         m_konfig, [this] { return m_gatewayClient.get(); }, this, this);
@@ -164,6 +168,12 @@ void MainWindow::buildLayout()
         setTabOrder(previous, next);
         previous = next;
     }
+    auto* enter = new EnterPressesButton(this);
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*> {addressBook.addAllButton, addressBook.addButton,
+                                                  addressBook.removeButton, addressBook.removeAllButton, attachButton,
+                                                  sendButton})
+        enter->watch(button);
     ComposeWidgets compose;
     compose.area = composeArea;
     compose.attachments = attachments;
@@ -174,8 +184,12 @@ void MainWindow::buildLayout()
                                       {m_context.settings, m_statusPanels, m_context.prompts, m_context.clock,
                                        m_context.log.sink()},
                                       this);
+    // Extra room goes to the contact tree, the recipient list and the
+    // message; the transfer buttons keep their width.
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
 
     setCentralWidget(central);
 
@@ -188,9 +202,12 @@ void MainWindow::buildLayout()
     setStatusBar(bar);
 
     // The specified size, grown where larger text needs more room so that
-    // nothing is cut off (tool bar captions, group titles).
+    // nothing is cut off (tool bar captions, group titles): the size of a
+    // first start, and the smallest the window can be made.
     const int chrome = menuBar()->sizeHint().height();
-    setFixedSize(QSize(kClientArea.width(), kClientArea.height() + chrome).expandedTo(sizeHint()));
+    const QSize size = QSize(kClientArea.width(), kClientArea.height() + chrome).expandedTo(sizeHint());
+    setMinimumSize(size);
+    resize(size);
 }
 
 void MainWindow::connectCommands()
@@ -265,8 +282,7 @@ void MainWindow::announce(StartupProgressDialog& progress, const QString& step, 
 void MainWindow::runStartup(const StartupEnvironment& environment)
 {
     StartupProgressDialog progress(this);
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow();
     progress.move(geometry().center() - progress.rect().center());
     progress.show();
     announce(progress, QStringLiteral("Initaliziere..."), 5);
@@ -333,6 +349,18 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
 
     checkSender();
     reportDatabaseFailure();
+}
+
+void MainWindow::placeWindow()
+{
+    // Where and how large the window was when it last closed; otherwise
+    // its default size in the middle of the screen.
+    if (WindowGeometry::restore(*this, m_context.settings.value(SettingsKeys::kMainWindowGeometry)))
+        return;
+    setWindowState(Qt::WindowNoState);
+    resize(minimumSize());
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void MainWindow::initDatabase()
@@ -536,13 +564,15 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A running job is asked about first; the history is stored only for a
-    // close that goes ahead, with the recipients the job served.
+    // A running job is asked about first; the history (with the recipients
+    // the job served) and the window's size and place are stored only for a
+    // close that goes ahead.
     if (!m_sendJob->confirmClose()) {
         event->ignore();
         return;
     }
     m_history->storeOnClose();
+    m_context.settings.setValue(SettingsKeys::kMainWindowGeometry, WindowGeometry::saved(*this));
     event->accept();
     emit closed();
 }

@@ -141,6 +141,8 @@ private:
     void buildLayout();
     void connectCommands();
     void buildSendJob();
+    // The stored size and place, or the default ones.
+    void placeWindow();
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
     void readConfiguration();
     void initDatabase();

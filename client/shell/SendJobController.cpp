@@ -70,7 +70,8 @@ constexpr Command kLockedCommands[] = {
     Command::SortAscending,
     Command::SortDescending,
 };
-constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::History, Menu::InsertTextBlock};
+constexpr Menu kLockedMenus[] = {Menu::LoadSavedList, Menu::DeleteSavedList, Menu::History, Menu::InsertTextBlock,
+                                 Menu::InsertPlaceholder};
 
 } // namespace
 

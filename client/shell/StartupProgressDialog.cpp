@@ -1,5 +1,7 @@
 #include "shell/StartupProgressDialog.h"
 
+#include "base/widgets/WindowTitleFit.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@ StartupProgressDialog::StartupProgressDialog(QWidget* parent)
     layout->addWidget(m_stepLabel);
     layout->addWidget(m_detailLabel);
     layout->addWidget(m_progressBar);
+    WindowTitleFit::apply(*this);
     // Its design size, or more where larger text needs it.
     setFixedSize(QSize(360, 110).expandedTo(sizeHint()));
 }

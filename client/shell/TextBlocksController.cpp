@@ -4,6 +4,7 @@
 #include "lists/TextBlocks.h"
 #include "lists/widgets/TextBlockDialog.h"
 #include "messaging/SendTime.h"
+#include "shell/AccessKeys.h"
 #include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
 
@@ -72,6 +73,8 @@ void TextBlocksController::fillMenus()
         remove->setData(id);
         connect(remove, &QAction::triggered, this, [this, id] { deleteBlock(id); });
     }
+    assignAccessKeys(insertMenu);
+    assignAccessKeys(deleteMenu);
     updateMenuStates();
 }
 

@@ -5,6 +5,8 @@
 #include "messaging/widgets/LimitedTextEdit.h"
 #include "messaging/widgets/SendTimeDialog.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
+#include "shell/ApplicationSetup.h"
 #include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -51,6 +54,22 @@ struct ComposeFixture : MainWindowFixture
     QString title(const char* group) { return child<QGroupBox>(window(), QLatin1String(group))->title(); }
     QString panel1() { return window().statusPanels().panel(1).text; }
     void addRecipient() { window().recipientList().addTypedNumber(u"Test"_s, u"0171 1234567"_s); }
+
+    // The message's context menu, opened on the edit as a right click there
+    // opens it.
+    QMenu* openMessageMenu(QPoint at = {10, 10})
+    {
+        QWidget* viewport = sms()->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &request);
+        // One closed before may still wait for its deletion.
+        for (QMenu* menu : sms()->findChildren<QMenu*>(u"messagePopup"_s)) {
+            if (menu->isVisible())
+                return menu;
+        }
+        ADD_FAILURE() << "no message menu";
+        return nullptr;
+    }
 
     QString pdf(const QString& name, const QByteArray& bytes = "%PDF-1.4")
     {
@@ -117,15 +136,12 @@ TEST(Compose, typedInputStopsAtTheMaximumButTheClipboardIsTakenWhole)
     QTest::keyClicks(f.sms(), u"yzw"_s);
     EXPECT_EQ(f.sms()->text(), QString(158, u'x') + u"yz"_s);
 
-    QMenu* menu = f.window().commands()->menu(Menu::Message);
     QGuiApplication::clipboard()->setText(u"   "_s);
-    emit f.sms()->customContextMenuRequested({});
+    f.openMessageMenu()->close();
     EXPECT_FALSE(f.action(Command::PasteFromClipboard)->isEnabled()) << "blanks are nothing to insert";
-    menu->hide();
     QGuiApplication::clipboard()->setText(u" Grüße 🌷"_s);
-    emit f.sms()->customContextMenuRequested({});
+    f.openMessageMenu()->close();
     EXPECT_TRUE(f.action(Command::PasteFromClipboard)->isEnabled());
-    menu->hide();
     f.action(Command::PasteFromClipboard)->trigger();
     EXPECT_EQ(f.sms()->text(), QString(158, u'x') + u"yz Grüße 🌷"_s);
     EXPECT_EQ(f.title("messageGroup"), u"Nachricht  169 / 160  (2 SMS)"_s);
@@ -326,4 +342,73 @@ TEST(Compose, runningJobLocksTheMessageAndClearTextsEmptiesIt)
     EXPECT_EQ(f.title("faxBodyGroup"), u"Nachricht 0 / 2000"_s);
     EXPECT_FALSE(f.action(Command::ClearMessage)->isEnabled());
     EXPECT_FALSE(f.action(Command::SendMessage)->isEnabled());
+}
+
+TEST(Compose, messageMenuOffersTheEditsOwnEntriesThenTheProgramsAndPlaceholders)
+{
+    setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); // Qt's texts in German
+    ComposeFixture f;
+    MainCommands& c = *f.window().commands();
+    f.sms()->setPlainText(u"Hallo Welt"_s);
+    QTextCursor cursor = f.sms()->textCursor();
+    cursor.setPosition(6);
+    f.sms()->setTextCursor(cursor);
+
+    QMenu* menu = f.openMessageMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    QStringList standard;
+    qsizetype own = 0;
+    for (; own < actions.size() && !c.menu(Menu::Message)->actions().contains(actions.at(own)); ++own) {
+        const QAction* action = actions.at(own);
+        standard << (action->isSeparator() ? u"—"_s : withoutAccessKey(action->text()).section(u'\t', 0, 0));
+    }
+    EXPECT_EQ(standard, (QStringList {u"Rückgängig"_s, u"Wiederherstellen"_s, u"—"_s, u"Ausschneiden"_s, u"Kopieren"_s,
+                                      u"Einfügen"_s, u"Löschen"_s, u"—"_s, u"Alles auswählen"_s, u"—"_s}))
+        << "the edit's entries in German, then a separator";
+    EXPECT_EQ(actions.mid(own), c.menu(Menu::Message)->actions()) << "then the program's, the same entries";
+
+    // By the keyboard: the submenu's access key, then the entry's.
+    QMenu* placeholders = c.menu(Menu::InsertPlaceholder);
+    EXPECT_TRUE(actions.contains(placeholders->menuAction()));
+    QTest::keyClick(menu, QKeySequence::mnemonic(placeholders->title())[0].key());
+    ASSERT_TRUE(QTest::qWaitFor([placeholders] { return placeholders->isVisible(); }));
+    QTest::keyClick(placeholders, QKeySequence::mnemonic(f.action(Command::InsertFirstName)->text())[0].key());
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return f.sms()->text() == u"Hallo [VORNAME]Welt"_s; }))
+        << f.sms()->text().toStdString();
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(Compose, placeholdersGoInWholeOrNotAtAllAndNotDuringAJob)
+{
+    ComposeFixture f;
+    ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSMSlength, 160));
+    f.window();
+    const struct
+    {
+        Command command;
+        const char* placeholder;
+    } entries[] = {
+        {Command::InsertFirstName, "[VORNAME]"},
+        {Command::InsertLastName, "[NACHNAME]"},
+        {Command::InsertSalutation, "[ANREDE]"},
+        {Command::InsertMaleEnding, "[EXTM]"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.placeholder);
+        const QString placeholder = QString::fromLatin1(e.placeholder);
+        // Room for the placeholder and one character less.
+        for (const int room : {int(placeholder.size()), int(placeholder.size()) - 1}) {
+            const QString text(160 - room, u'x');
+            f.sms()->setPlainText(text);
+            f.sms()->moveCursor(QTextCursor::Start);
+            f.action(e.command)->trigger();
+            EXPECT_EQ(f.sms()->text(), room == placeholder.size() ? placeholder + text : text) << room;
+        }
+        f.sms()->setPlainText(u"ab"_s);
+        f.compose().setJobRunning(true);
+        f.action(e.command)->trigger();
+        EXPECT_EQ(f.sms()->text(), u"ab"_s) << "the message takes no input while a job runs";
+        f.compose().setJobRunning(false);
+    }
 }

@@ -5,6 +5,7 @@
 #include "database/DatabaseTestKit.h"
 #include "database/DistributionListStore.h"
 #include "lists/DistributionLists.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/DistributionListController.h"
 #include "shell/MainCommands.h"
@@ -60,7 +61,7 @@ struct ListsWindow : MainWindowFixture
     {
         QStringList result;
         for (QAction* action : menu->actions())
-            result << action->text();
+            result << withoutAccessKey(action->text());
         return result;
     }
     // The generated entry of the list with that name.
@@ -147,7 +148,7 @@ TEST(DistributionListMenus, loadingReplacesTheRecipientsShowsTheNameAndTwiceGive
 
     QAction* load = f.entry(f.loadMenu(), u"Kunden & Co"_s);
     ASSERT_TRUE(load);
-    EXPECT_EQ(load->text(), u"[01]  Kunden && Co  (02 Empfänger)"_s) << "the ampersand shows as typed";
+    EXPECT_EQ(withoutAccessKey(load->text()), u"[01]  Kunden & Co  (02 Empfänger)"_s) << "the ampersand shows as typed";
     load->trigger();
     const QStringList loaded {u"Kunden & Co 1|0171 1"_s, u"Kunden & Co 2|0171 2"_s};
     EXPECT_EQ(f.shownRecipients(), loaded);

@@ -4,6 +4,7 @@
 #include "history/RecipientHistory.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/HistoryController.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
@@ -46,12 +47,12 @@ struct HistoryWindow : MainWindowFixture
     QMenu* popup() { return form().history()->popupMenu(); }
 };
 
-// "caption #tag" for every entry of a menu.
+// "caption #tag" for every entry of a menu, the caption as it shows.
 QStringList entriesOf(const QMenu* menu)
 {
     QStringList result;
     for (const QAction* action : menu->actions())
-        result << action->text() + u" #"_s + action->data().toString();
+        result << withoutAccessKey(action->text()) + u" #"_s + action->data().toString();
     return result;
 }
 

@@ -57,6 +57,14 @@ struct MainWindowFixture
         return form();
     }
 
+    // The window gone and a new one started on the same folders and
+    // settings, as in the next program run.
+    MainWindow& restart(QStringList arguments = {})
+    {
+        m_form.reset();
+        return start(std::move(arguments));
+    }
+
     QTemporaryDir dir;
     AppPaths paths = pathsIn(dir);
     FixedClock clock;

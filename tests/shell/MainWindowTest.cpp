@@ -12,6 +12,7 @@
 #include "gateway/GatewayClient.h"
 #include "notify/widgets/StatusBarWidget.h"
 #include "settings/SettingsKeys.h"
+#include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/ComposeController.h"
@@ -46,7 +47,7 @@ QStringList entries(const QList<QAction*>& actions)
 {
     QStringList result;
     for (QAction* action : actions) {
-        QString text = action->isSeparator() ? QStringLiteral("—") : action->text();
+        QString text = action->isSeparator() ? QStringLiteral("—") : withoutAccessKey(action->text());
         if (action->isVisible() && !action->isEnabled())
             text.prepend(QLatin1Char('!'));
         if (!action->isVisible())
@@ -152,8 +153,11 @@ TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
               lines({"Telefonnummer eingeben", "!Telefonnummer löschen", "!Verteilerliste löschen", "—",
                      "!Verteilerliste speichern", "Verteilerliste laden", "—", "Historie anzeigen"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::Message)->actions()),
-              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen", "—",
-                     "!Nachricht löschen", "—", "!Nachricht versenden", "!Nachricht versenden [Flash-SMS]"}));
+              lines({"Text aus Zwischenablage einfügen", "—", "!Textbaustein speichern", "Textbaustein einfügen",
+                     "Platzhalter einfügen", "—", "!Nachricht löschen", "—", "!Nachricht versenden",
+                     "!Nachricht versenden [Flash-SMS]"}));
+    EXPECT_EQ(entries(c.menu(MainCommands::Menu::InsertPlaceholder)->actions()),
+              lines({"[VORNAME]", "[NACHNAME]", "[ANREDE]", "[EXTM]"}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::ContactTree)->actions()),
               lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
                      "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",

@@ -304,12 +304,15 @@ TEST_F(SendJobTest, closingDuringAJobAsksAndKeepsWhatWasSent)
     m_window.prompts.confirmAnswer = false;
     EXPECT_FALSE(form().close()) << "the user chose to stay";
     EXPECT_TRUE(controller().isRunning());
+    EXPECT_FALSE(m_window.settings.stored(SettingsKeys::kMainWindowGeometry).has_value())
+        << "the window's size is kept only by a close that goes ahead";
     ASSERT_EQ(m_window.prompts.questions.size(), 1);
     EXPECT_TRUE(m_window.prompts.questions[0].endsWith(u" ?"_s));
 
     m_window.prompts.confirmAnswer = true;
     EXPECT_TRUE(form().close());
     EXPECT_FALSE(controller().isRunning());
+    EXPECT_TRUE(m_window.settings.stored(SettingsKeys::kMainWindowGeometry).has_value());
     ASSERT_EQ(outcomes.size(), 1);
     EXPECT_EQ(outcomes[0].sent, 1);
     EXPECT_EQ(m_sim->recordedLines().size(), 1u);

@@ -6,6 +6,7 @@
 #include "database/TextBlockStore.h"
 #include "lists/widgets/TextBlockDialog.h"
 #include "messaging/widgets/LimitedTextEdit.h"
+#include "shell/AccessKeys.h"
 #include "shell/ComposeController.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowFixture.h"
@@ -58,7 +59,7 @@ struct TextBlocksFixture : MainWindowFixture
     {
         QStringList texts;
         for (QAction* entry : menu(which)->actions())
-            texts << entry->text();
+            texts << withoutAccessKey(entry->text());
         return texts;
     }
     // The entry of a menu at a position counted from 1, as numbered.
@@ -118,7 +119,8 @@ TEST(TextBlocksWindow, namesAreShownAsTheyAre)
 {
     TextBlocksFixture f({{u"Tom & \"Jerry\" 🎉"_s, u"Grüße"_s}});
     QAction* entry = f.menu(Menu::InsertTextBlock)->actions().first();
-    EXPECT_EQ(entry->text(), u"[01]  Tom && \"Jerry\" 🎉 (5 Zeichen)"_s) << "'&' shows as itself, not as a shortcut";
+    EXPECT_EQ(withoutAccessKey(entry->text()), u"[01]  Tom & \"Jerry\" 🎉 (5 Zeichen)"_s)
+        << "'&' shows as itself, not as a shortcut";
     entry->trigger();
     EXPECT_EQ(f.smsCaption(), u" Textbaustein [Tom && \"Jerry\" 🎉] "_s);
 }

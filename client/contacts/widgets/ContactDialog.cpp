@@ -1,6 +1,7 @@
 #include "contacts/widgets/ContactDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/OwnContacts.h"
 #include "contacts/widgets/DateField.h"
@@ -114,6 +115,8 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    // The title changes to the request's once the dialog shows.
+    WindowTitleFit::apply(*this);
 
     for (QLineEdit* edit : {m_firstNameEdit, m_lastNameEdit, m_companyEdit})
         connect(edit, &QLineEdit::textChanged, this, &ContactDialog::namesChanged);

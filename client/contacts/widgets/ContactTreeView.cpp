@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kImageSize = 16;
 constexpr int kAutoExpandDelayMs = 600;
+constexpr int kFocusFrameWidth = 2;
 
 // Row numbers from the top level down to the index: comparing them orders
 // indexes as the tree shows them.
@@ -102,6 +104,15 @@ ContactTreeView::ContactTreeView(ContactTreeModel& model, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
     m_model.setImages(drawImages());
+    // The current node may go while the tree has the focus; the keys then
+    // go on from the first one.
+    const auto keepCurrent = [this] {
+        if (hasFocus())
+            startAtFirstNode();
+    };
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, keepCurrent);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, keepCurrent);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, keepCurrent);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { m_model.setExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model.setExpanded(index, false); });
 }
@@ -266,6 +277,66 @@ void ContactTreeView::rowsInserted(const QModelIndex& parent, int start, int end
     // The view may have had the focus before the first contacts arrived
     // (the window shows before they are read): the keyboard then starts at
     // the first row, as it would on entering a filled view.
-    if (hasFocus() && !currentIndex().isValid() && selectionModel())
+    if (hasFocus())
+        startAtFirstNode();
+}
+
+void ContactTreeView::startAtFirstNode()
+{
+    if (!currentIndex().isValid() && selectionModel() && model()->rowCount(rootIndex()) > 0)
         selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
+}
+
+void ContactTreeView::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    // Qt makes the first row current only on the view's first focus; after
+    // the current node went (hidden in the other compose mode, deleted) the
+    // keyboard would start nowhere. A click sets its own current node.
+    if (event->reason() != Qt::MouseFocusReason)
+        startAtFirstNode();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    viewport()->update();
+}
+
+void ContactTreeView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ContactTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void ContactTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // Scrolling moves the pixels, the focus frame with them: draw it afresh.
+    if (hasFocus())
+        viewport()->update();
+}
+
+void ContactTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!hasFocus() || index != currentIndex())
+        return;
+    // The node the keyboard works on, selected or not.
+    painter->save();
+    painter->setPen(palette().color(QPalette::Active, QPalette::Highlight));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(kFocusFrameWidth, 0, -kFocusFrameWidth - 1, -1));
+    painter->restore();
 }

@@ -12,7 +12,8 @@ struct ContactNode;
 // The address book on the left of the main window. It shows a
 // ContactTreeModel, starts drags of the selected nodes and decides drops
 // with contactTreeDropAction; what a take, a removal or a copy does is left to
-// whoever listens to its signals.
+// whoever listens to its signals. While it has the keyboard focus, a frame in
+// the highlight colour runs round it and the current node is outlined.
 class ContactTreeView : public QTreeView
 {
     Q_OBJECT
@@ -63,8 +64,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // Makes the first node current when none is, so that the keyboard has
+    // a place to start.
+    void startAtFirstNode();
+
     ContactTreeModel& m_model;
     QMenu* m_popup = nullptr;
 };

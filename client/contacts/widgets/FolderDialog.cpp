@@ -1,6 +1,7 @@
 #include "contacts/widgets/FolderDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
@@ -46,6 +47,8 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, Database& databas
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    // The title changes to the request's once the dialog shows.
+    WindowTitleFit::apply(*this);
 
     connect(m_nameEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_okButton->setEnabled(nameAcceptable(text)); });

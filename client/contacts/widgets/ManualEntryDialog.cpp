@@ -1,6 +1,7 @@
 #include "contacts/widgets/ManualEntryDialog.h"
 
 #include "base/NumberRules.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
@@ -102,6 +103,7 @@ ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_group);
     layout->addLayout(buttons);
+    WindowTitleFit::apply(*this);
 
     m_numberEdit->installEventFilter(this);
     m_cancelButton->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "lists/widgets/NewDistributionListDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ NewDistributionListDialog::NewDistributionListDialog(Store store, UserPrompts& p
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+    WindowTitleFit::apply(*this);
 
     connect(m_okButton, &QPushButton::clicked, this, &NewDistributionListDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "lists/widgets/TextBlockDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "lists/TextBlocks.h"
 
 #include <QGroupBox>
@@ -87,6 +88,7 @@ TextBlockDialog::TextBlockDialog(TextBlocks& blocks, UserPrompts& prompts, QWidg
     layout->addWidget(nameGroup);
     layout->addWidget(m_textGroup, 1);
     layout->addLayout(buttons);
+    WindowTitleFit::apply(*this);
     resize(440, 320);
 
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TextBlockDialog::updateOk);

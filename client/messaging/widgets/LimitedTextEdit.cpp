@@ -33,6 +33,15 @@ void LimitedTextEdit::appendUnlimited(const QString& text)
     cursor.insertText(text);
 }
 
+bool LimitedTextEdit::insertTyped(const QString& text)
+{
+    if (isReadOnly() || !fitsWhole(text))
+        return false;
+    insertPlainText(text);
+    ensureCursorVisible();
+    return true;
+}
+
 QString LimitedTextEdit::fitting(const QString& text) const
 {
     const int selected = MessageLength::of(textCursor().selectedText());
@@ -48,7 +57,7 @@ void LimitedTextEdit::keyPressEvent(QKeyEvent* event)
         typed = QStringLiteral("\n");
     const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).isSurrogate() || typed == u"\n")
                        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (types && fitting(typed) != typed) {
+    if (types && !fitsWhole(typed)) {
         event->accept();
         return;
     }

@@ -26,6 +26,10 @@ public:
     // Adds the text at the end, beyond the maximum if need be; the change
     // handlers run as for typing.
     void appendUnlimited(const QString& text);
+    // Puts the text at the cursor in place of the selection, as typing it
+    // would, and only when the whole of it fits the maximum length; false
+    // when it does not.
+    bool insertTyped(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +39,7 @@ protected:
 private:
     // How much of the text fits in place of the selection.
     QString fitting(const QString& text) const;
+    bool fitsWhole(const QString& text) const { return fitting(text) == text; }
 
     int m_maximum = 0;
 };

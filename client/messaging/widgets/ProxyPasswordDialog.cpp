@@ -1,5 +1,7 @@
 #include "messaging/widgets/ProxyPasswordDialog.h"
 
+#include "base/widgets/WindowTitleFit.h"
+
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -69,6 +71,7 @@ ProxyPasswordDialog::ProxyPasswordDialog(QWidget* parent)
     grid->addWidget(m_showButton, 1, 1);
     grid->addWidget(ok, 2, 0, 1, 2, Qt::AlignRight);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    WindowTitleFit::apply(*this);
 
     showInClear(false);
     connect(m_showButton, &QToolButton::toggled, this, &ProxyPasswordDialog::showInClear);

@@ -1,6 +1,7 @@
 #include "messaging/widgets/SendErrorReportDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "messaging/widgets/SendReportPage.h"
 
 #include <QEvent>
@@ -78,6 +79,9 @@ SendErrorReportDialog::SendErrorReportDialog(SendReport report, UserPrompts& pro
     buttons->addWidget(m_printButton);
     buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
+
+    // The size fixed here and when it shows includes the title's width.
+    WindowTitleFit::apply(*this);
 
     connect(m_printButton, &QPushButton::clicked, this, &SendErrorReportDialog::print);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/UserPrompts.h"
+#include "base/widgets/WindowTitleFit.h"
 #include "messaging/SendTime.h"
 
 #include <QDateEdit>
@@ -47,6 +48,7 @@ SendTimeDialog::SendTimeDialog(const Clock& clock, UserPrompts& prompts, QWidget
     layout->addWidget(group);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    WindowTitleFit::apply(*this);
 
     connect(m_dateEdit, &QDateEdit::dateChanged, this, &SendTimeDialog::updateValue);
     connect(m_timeEdit, &QTimeEdit::timeChanged, this, &SendTimeDialog::updateValue);
