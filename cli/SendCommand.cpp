@@ -206,10 +206,10 @@ int SendCommand::run(const QStringList& arguments)
     if (!options->lists.isEmpty()) {
         DistributionLists lists(*database, m_context.log.sink());
         for (const QString& name : options->lists) {
-            QString error;
-            const std::optional<QList<ContactEntryPtr>> members = ListsCommand::membersByName(lists, name, error);
+            QString why;
+            const std::optional<QList<ContactEntryPtr>> members = ListsCommand::membersByName(lists, name, why);
             if (!members)
-                return refuse(error);
+                return refuse(why);
             if (members->isEmpty())
                 return refuse(QStringLiteral("Die Verteilerliste \"%1\" hat keine Empfänger.").arg(name));
             for (const ContactEntryPtr& member : *members)

@@ -2,7 +2,8 @@
 # warnings, strict Qt defines and, for the test build, the sanitizers.
 add_library(tavrin_common INTERFACE)
 target_compile_features(tavrin_common INTERFACE cxx_std_20)
-target_compile_options(tavrin_common INTERFACE -Wall -Wextra)
+target_compile_options(tavrin_common INTERFACE -Wall -Wextra -Wshadow -Wold-style-cast -Wnon-virtual-dtor
+                                                -Woverloaded-virtual -Wcast-qual -Wpedantic)
 target_compile_definitions(tavrin_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

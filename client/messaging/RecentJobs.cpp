@@ -69,7 +69,7 @@ void RecentJobs::remember(const SendJob& job, const SendResult& result, const QD
             sent.recipients.insert(fingerprint(r.recipient.number, finalContent(job, r.recipient, jobContent)));
     }
     // Older jobs no longer count; nothing old is kept.
-    m_jobs.removeIf([&](const Sent& job) { return job.at.secsTo(at) > kRepeatWindowSecs; });
+    m_jobs.removeIf([&](const Sent& earlier) { return earlier.at.secsTo(at) > kRepeatWindowSecs; });
     if (!sent.recipients.isEmpty())
         m_jobs.append(std::move(sent));
 }

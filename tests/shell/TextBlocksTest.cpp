@@ -38,10 +38,10 @@ struct TextBlocksFixture : MainWindowFixture
         Database database(paths, log.sink(), prompts);
         EXPECT_TRUE(database.initialize(QString())) << database.lastError().toStdString();
         EXPECT_TRUE(database.open());
-        TextBlockStore store(database.connection());
+        TextBlockStore textBlocks(database.connection());
         for (const auto& [name, text] : blocks) {
-            const std::optional<qint32> id = store.insert(name, text);
-            EXPECT_TRUE(id) << store.lastError().toStdString();
+            const std::optional<qint32> id = textBlocks.insert(name, text);
+            EXPECT_TRUE(id) << textBlocks.lastError().toStdString();
             ids << id.value_or(0);
         }
         start();

@@ -140,30 +140,30 @@ ContactNode* ContactTreeView::firstSelectedNode() const
     return m_model.node(first);
 }
 
-DragOrigin ContactTreeView::dragOrigin(const QMimeData* data, QObject* source) const
+DragOrigin ContactTreeView::dragOrigin(const QMimeData* mime, QObject* source) const
 {
-    if (!data)
+    if (!mime)
         return DragOrigin::Other;
     // Drags stay within the window: a widget of another window is refused.
     // Without a source widget (a synthesised drop) the content decides.
     if (auto* widget = qobject_cast<QWidget*>(source); widget && widget->window() != window())
         return DragOrigin::Other;
-    if (data->hasFormat(RecipientListView::mimeFormat()))
+    if (mime->hasFormat(RecipientListView::mimeFormat()))
         return DragOrigin::RecipientListModel;
-    if (data->hasFormat(ContactTreeModel::mimeFormat()))
+    if (mime->hasFormat(ContactTreeModel::mimeFormat()))
         return DragOrigin::ContactTree;
     return DragOrigin::Other;
 }
 
-ContactTreeDrop ContactTreeView::dropDecision(const QMimeData* data, QObject* source, const QPoint& viewportPos) const
+ContactTreeDrop ContactTreeView::dropDecision(const QMimeData* mime, QObject* source, const QPoint& viewportPos) const
 {
-    const DragOrigin origin = dragOrigin(data, source);
+    const DragOrigin origin = dragOrigin(mime, source);
     return contactTreeDropAction(origin, m_model.nodeInfo(m_model.node(indexAt(viewportPos))));
 }
 
-bool ContactTreeView::dropContent(const QMimeData* data, QObject* source, const QPoint& viewportPos)
+bool ContactTreeView::dropContent(const QMimeData* mime, QObject* source, const QPoint& viewportPos)
 {
-    switch (dropDecision(data, source, viewportPos)) {
+    switch (dropDecision(mime, source, viewportPos)) {
     case ContactTreeDrop::Refuse:
         return false;
     case ContactTreeDrop::RemoveRecipients:

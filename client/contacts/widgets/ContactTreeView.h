@@ -33,11 +33,11 @@ public:
 
     // Where a drag with this content comes from. Drags of widgets in other
     // windows are refused; the recipient list's own format stands for it.
-    DragOrigin dragOrigin(const QMimeData* data, QObject* source) const;
+    DragOrigin dragOrigin(const QMimeData* mime, QObject* source) const;
     // What dropping that content on the given position does.
-    ContactTreeDrop dropDecision(const QMimeData* data, QObject* source, const QPoint& viewportPos) const;
+    ContactTreeDrop dropDecision(const QMimeData* mime, QObject* source, const QPoint& viewportPos) const;
     // Carries out a drop; false when it is refused.
-    bool dropContent(const QMimeData* data, QObject* source, const QPoint& viewportPos);
+    bool dropContent(const QMimeData* mime, QObject* source, const QPoint& viewportPos);
 
     // Small pictures for the tree's image numbers, drawn at run time.
     static QList<QIcon> drawImages();

@@ -119,14 +119,14 @@ QMimeData* RecipientListView::selectionMimeData() const
     QStringList text;
     for (int row : rows)
         text << QString::number(row);
-    auto* data = new QMimeData;
-    data->setData(mimeFormat(), text.join(QLatin1Char(',')).toUtf8());
-    return data;
+    auto* mime = new QMimeData;
+    mime->setData(mimeFormat(), text.join(QLatin1Char(',')).toUtf8());
+    return mime;
 }
 
-bool RecipientListView::acceptsDrop(const QMimeData* data, QObject* source) const
+bool RecipientListView::acceptsDrop(const QMimeData* mime, QObject* source) const
 {
-    if (!data || !data->hasFormat(ContactTreeModel::mimeFormat()))
+    if (!mime || !mime->hasFormat(ContactTreeModel::mimeFormat()))
         return false;
     // Only the contact tree of this window; without a source widget (a
     // synthesised drop) the content decides.
@@ -134,9 +134,9 @@ bool RecipientListView::acceptsDrop(const QMimeData* data, QObject* source) cons
     return !widget || (widget != this && widget->window() == window());
 }
 
-bool RecipientListView::dropContent(const QMimeData* data, QObject* source)
+bool RecipientListView::dropContent(const QMimeData* mime, QObject* source)
 {
-    if (!acceptsDrop(data, source))
+    if (!acceptsDrop(mime, source))
         return false;
     emit contactsDropped();
     return true;
@@ -182,11 +182,11 @@ void RecipientListView::mouseReleaseEvent(QMouseEvent* event)
 
 void RecipientListView::startDrag(Qt::DropActions /*supportedActions*/)
 {
-    QMimeData* data = selectionMimeData();
-    if (!data)
+    QMimeData* mime = selectionMimeData();
+    if (!mime)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -32,9 +32,9 @@ public:
     QMimeData* selectionMimeData() const;
     // Whether this content may be dropped here: contacts dragged from the
     // contact tree of the same window.
-    bool acceptsDrop(const QMimeData* data, QObject* source) const;
+    bool acceptsDrop(const QMimeData* mime, QObject* source) const;
     // Carries out a drop; false when it is refused.
-    bool dropContent(const QMimeData* data, QObject* source);
+    bool dropContent(const QMimeData* mime, QObject* source);
 
 signals:
     // Double click or Delete: remove all selected recipients.
