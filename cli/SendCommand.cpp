@@ -318,7 +318,7 @@ int SendCommand::run(const QStringList& arguments)
         // No answer said it: printing 0,00 would claim an empty account.
         m_out << "Guthaben: unbekannt" << Qt::endl;
     }
-    if (outcome.jobError != SendOutcome::NoJobError)
+    if (outcome.jobError != SendOutcome::JobError::None)
         m_err << outcome.jobErrorText() << Qt::endl;
     return outcome.failures.isEmpty() && outcome.sent == total ? CliOk : CliFailed;
 }

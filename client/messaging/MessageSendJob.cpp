@@ -174,9 +174,9 @@ SendOutcome MessageSendJob::evaluate(ComposeMode mode, int total, const SendResu
     // error; a single unreachable recipient stays a line of the report.
     const int made = int(result.recipients.size());
     if (made > 0 && connectionFailures == made)
-        outcome.jobError = SendOutcome::ConnectionError;
+        outcome.jobError = SendOutcome::JobError::Connection;
     else if (made > 0 && timeouts == made)
-        outcome.jobError = SendOutcome::TimeoutError;
+        outcome.jobError = SendOutcome::JobError::Timeout;
 
     outcome.balance = result.balance;
     if (!m_konfig.noUpdate)

@@ -10,20 +10,19 @@ FailureRecord FailureRecord::of(const QString& name, const QString& number, int 
 QString SendOutcome::jobErrorText() const
 {
     switch (jobError) {
-    case NoJobError:
+    case JobError::None:
         return {};
-    case ConnectionError:
+    case JobError::Connection:
         return QStringLiteral("Fehler bei der Internetverbindung!");
-    case TimeoutError:
+    case JobError::Timeout:
         return QStringLiteral("Timeout bei der Verbindung!");
-    default:
-        return QStringLiteral("Fehler (%1) aufgetreten").arg(jobError);
     }
+    return {};
 }
 
 QString SendOutcome::statusText() const
 {
-    if (jobError != NoJobError)
+    if (jobError != JobError::None)
         return jobErrorText();
     if (mode == ComposeMode::Fax)
         return sent > 0 ? QStringLiteral("Fax(e) wurde(n) versendet") : QStringLiteral("Fax wurde nicht versendet");
@@ -32,9 +31,9 @@ QString SendOutcome::statusText() const
     return QStringLiteral("%1 SMS wurden versendet").arg(sent);
 }
 
-QColor SendOutcome::statusColor() const
+SendOutcome::StatusKind SendOutcome::statusKind() const
 {
-    return jobError == NoJobError && sent > 0 ? successColor() : failureColor();
+    return jobError == JobError::None && sent > 0 ? StatusKind::Success : StatusKind::Failure;
 }
 
 QString SendOutcome::balanceText(const QLocale& locale) const

@@ -3,7 +3,6 @@
 #include "contacts/ComposeMode.h"
 #include "gateway/ProgramFile.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -39,9 +38,11 @@ struct SentRecipient
 struct SendOutcome
 {
     // Job-level errors: every request that was made failed because no
-    // connection could be made (1) or because the gateway did not answer in
-    // time (2).
-    enum JobError { NoJobError = 0, ConnectionError = 1, TimeoutError = 2 };
+    // connection could be made, or because the gateway did not answer in
+    // time.
+    enum class JobError { None, Connection, Timeout };
+    // How the job went as the status bar shows it.
+    enum class StatusKind { Success, Failure };
 
     ComposeMode mode = ComposeMode::Sms;
     int total = 0; // recipients of the job
@@ -50,14 +51,14 @@ struct SendOutcome
     QList<SentRecipient> sentSms; // SMS jobs only, in list order
     std::optional<double> balance;
     QList<ProgramFile> updateOffers; // empty when konfig.ini says noupdate
-    int jobError = NoJobError;
+    JobError jobError = JobError::None;
     bool stopped = false; // stopped on request; the rest was never sent
     int notSent = 0;      // recipients left out by the stop
 
-    // The status-bar text of the job and its colour: a job-level error
+    // The status-bar text of the job and its kind: a job-level error
     // outranks the counts.
     QString statusText() const;
-    QColor statusColor() const;
+    StatusKind statusKind() const;
 
     // "Fehler bei der Internetverbindung!" and the like; empty without one.
     QString jobErrorText() const;
@@ -65,7 +66,4 @@ struct SendOutcome
     // "Guthaben: 1.234,56 Euro" in the given number format; empty when no
     // answer carried a balance or it is 0.
     QString balanceText(const QLocale& locale) const;
-
-    static QColor successColor() { return QColor(0, 128, 0); }
-    static QColor failureColor() { return QColor(255, 0, 0); }
 };

@@ -1,28 +1,25 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <optional>
 
-// Background of a status panel: either the system's button-face colour
-// (std::nullopt) or an explicit colour.
-using PanelColor = std::optional<QColor>;
+// The three panels of the main window's status bar, left to right.
+enum class StatusPanelId { SendState = 0, SendTime = 1, Account = 2 };
+
+// What a panel's background says; the status bar chooses the colours.
+enum class PanelTone { Plain, Success, Alert };
 
 struct StatusPanel
 {
-    int index = 0;
+    StatusPanelId id = StatusPanelId::SendState;
     QString text;
-    PanelColor color;
+    PanelTone tone = PanelTone::Plain;
 };
 
-// Black or white text for a panel background, whichever reads better.
-QColor contrastTextColor(const PanelColor& background);
-
-// The three panel records of the main window's status bar: 0 send state,
-// 1 send time, 2 account. Writers change a panel only through the two
+// The three panel records of the main window's status bar: the send state,
+// the send time and the account. Writers change a panel only through the two
 // operations below; the status bar widget repaints on `changed`.
 class StatusPanels : public QObject
 {
@@ -34,13 +31,13 @@ public:
 
     explicit StatusPanels(QObject* parent = nullptr);
 
-    void setStatusText(const QString& text, int index);
-    void setStatusColor(const PanelColor& color, int index);
+    void setText(StatusPanelId id, const QString& text);
+    void setTone(StatusPanelId id, PanelTone tone);
 
-    const StatusPanel& panel(int index) const;
+    const StatusPanel& panel(StatusPanelId id) const;
 
 signals:
-    void changed(int index);
+    void changed(StatusPanelId id);
 
 private:
     std::array<StatusPanel, kPanelCount> m_panels;

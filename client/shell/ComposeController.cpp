@@ -32,9 +32,6 @@ namespace {
 using Command = MainCommands::Command;
 using Menu = MainCommands::Menu;
 
-constexpr int kSendTimePanel = 1;
-const QColor kRed(0xFF, 0x00, 0x00);
-
 QString choosePdf(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Faxanlage"), QString(),
@@ -147,9 +144,9 @@ void ComposeController::smsTextChanged()
 {
     const int length = m_widgets.area->smsEdit()->length();
     m_widgets.area->smsGroup()->setTitle(ComposeCaptions::smsText(length, m_maximum, m_sendDate));
-    m_services.statusPanels.setStatusText(ComposeCaptions::sendTimePanel(m_sendDate), kSendTimePanel);
+    m_services.statusPanels.setText(StatusPanelId::SendTime, ComposeCaptions::sendTimePanel(m_sendDate));
     if (m_sendDate.isEmpty())
-        m_services.statusPanels.setStatusColor(std::nullopt, kSendTimePanel);
+        m_services.statusPanels.setTone(StatusPanelId::SendTime, PanelTone::Plain);
     if (length == 0) {
         m_textBlockInserted = false;
         emit textBlockForgotten();
@@ -162,8 +159,10 @@ void ComposeController::faxBodyChanged()
 {
     const int length = m_widgets.area->faxBodyEdit()->length();
     m_widgets.area->faxBodyGroup()->setTitle(ComposeCaptions::faxBody(length, m_sendDate));
-    m_services.statusPanels.setStatusText(ComposeCaptions::sendTimePanel(m_sendDate), kSendTimePanel);
-    m_services.statusPanels.setStatusColor(m_sendDate.isEmpty() ? PanelColor() : PanelColor(kRed), kSendTimePanel);
+    // A fax with a send time shows it as an alert.
+    m_services.statusPanels.setText(StatusPanelId::SendTime, ComposeCaptions::sendTimePanel(m_sendDate));
+    m_services.statusPanels.setTone(StatusPanelId::SendTime,
+                                    m_sendDate.isEmpty() ? PanelTone::Plain : PanelTone::Alert);
     updateSendCommands();
 }
 

@@ -486,24 +486,19 @@ void MainWindow::checkSender()
     // Nothing can be sent to an unusable gateway host; that outranks a
     // missing sender.
     if (m_gatewayClient && !m_gatewayClient->options().endpoints.usable()) {
-        setStatusText(QStringLiteral("Gateway-Host ungültig"), 2);
+        setStatusText(StatusPanelId::Account, QStringLiteral("Gateway-Host ungültig"));
         return;
     }
     const QString sender = m_context.settings.value(SettingsKeys::kSenderNr);
     if (sender.trimmed().isEmpty())
-        setStatusText(QStringLiteral("Kein Absender eingetragen"), 2);
+        setStatusText(StatusPanelId::Account, QStringLiteral("Kein Absender eingetragen"));
     else
-        setStatusText(QString(), 2);
+        setStatusText(StatusPanelId::Account, QString());
 }
 
-void MainWindow::setStatusText(const QString& text, int index)
+void MainWindow::setStatusText(StatusPanelId panel, const QString& text)
 {
-    m_statusPanels.setStatusText(text, index);
-}
-
-void MainWindow::setStatusColor(const PanelColor& color, int index)
-{
-    m_statusPanels.setStatusColor(color, index);
+    m_statusPanels.setText(panel, text);
 }
 
 void MainWindow::restoreToFront()
@@ -552,7 +547,7 @@ void MainWindow::writeSupportMail()
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        setStatusText(QStringLiteral("Sendestatus"), 0);
+        setStatusText(StatusPanelId::SendState, QStringLiteral("Sendestatus"));
         m_statbar->update();
     } else if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray->available()) {
         // Minimised, the program lives in the tray only; where there is no

@@ -71,8 +71,7 @@ public:
     // gateway client; shows the window at its end.
     void runStartup(const StartupEnvironment& environment);
 
-    void setStatusText(const QString& text, int index);
-    void setStatusColor(const PanelColor& color, int index);
+    void setStatusText(StatusPanelId panel, const QString& text);
     const StatusPanels& statusPanels() const { return m_statusPanels; }
 
     // What start-up found out.

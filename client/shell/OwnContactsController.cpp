@@ -77,7 +77,7 @@ OwnContactsProgress OwnContactsController::backgroundProgress()
     // After start-up the progress goes to status panel 0; clicks wait until
     // the read is done.
     OwnContactsProgress progress;
-    progress.setStatus = [this](const QString& text) { m_statusPanels.setStatusText(text, 0); };
+    progress.setStatus = [this](const QString& text) { m_statusPanels.setText(StatusPanelId::SendState, text); };
     progress.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     return progress;
 }
@@ -150,9 +150,10 @@ void OwnContactsController::showOutcome(const QPersistentModelIndex& expand)
         view->expand(expand);
     m_addressBook.updateCommands();
     if (gone == 1)
-        m_statusPanels.setStatusText(u"1 Empfänger wurde aus der Verteilerliste entfernt"_s, 0);
+        m_statusPanels.setText(StatusPanelId::SendState, u"1 Empfänger wurde aus der Verteilerliste entfernt"_s);
     else if (gone > 1)
-        m_statusPanels.setStatusText(u"%1 Empfänger wurden aus der Verteilerliste entfernt"_s.arg(gone), 0);
+        m_statusPanels.setText(StatusPanelId::SendState,
+                               u"%1 Empfänger wurden aus der Verteilerliste entfernt"_s.arg(gone));
 }
 
 void OwnContactsController::synchronize()

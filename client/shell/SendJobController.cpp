@@ -28,7 +28,6 @@ using Command = MainCommands::Command;
 using Menu = MainCommands::Menu;
 
 constexpr int kMessageSentClearMs = 10000;
-constexpr int kUpdatePanelDelayMs = 10;
 
 // What would change the message, the recipients, the saved lists or the
 // compose mode, or start other work, while a job runs. The send commands
@@ -90,12 +89,9 @@ SendJobController::SendJobController(Parts parts, QWidget* window)
     m_messageSentTimer.setSingleShot(true);
     m_messageSentTimer.setInterval(kMessageSentClearMs);
     connect(&m_messageSentTimer, &QTimer::timeout, this, [this] {
-        m_parts.panels.setStatusText(QString(), 0);
-        m_parts.panels.setStatusColor(std::nullopt, 0);
+        m_parts.panels.setText(StatusPanelId::SendState, QString());
+        m_parts.panels.setTone(StatusPanelId::SendState, PanelTone::Plain);
     });
-    m_updateTimer.setSingleShot(true);
-    m_updateTimer.setInterval(kUpdatePanelDelayMs);
-    connect(&m_updateTimer, &QTimer::timeout, this, &SendJobController::updateOffersPending);
 
     m_lockedCommands = new QActionGroup(this);
     m_lockedCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
@@ -167,7 +163,6 @@ void SendJobController::run(bool flash)
         return;
 
     lock();
-    m_updateTimer.stop();
 
     const KonfigIni& konfig = m_parts.konfig;
     if (konfig.proxyPasswordRequired && client->options().proxy.password.isEmpty() && m_proxyPrompt) {
@@ -194,7 +189,7 @@ void SendJobController::run(bool flash)
         return;
     }
 
-    m_parts.panels.setStatusText(QString(), 0);
+    m_parts.panels.setText(StatusPanelId::SendState, QString());
     m_mode = draft.mode;
     m_missedRows.clear();
     m_messageLine = SendReport::firstLineOf(draft.mode == ComposeMode::Sms          ? draft.smsText
@@ -221,24 +216,24 @@ void SendJobController::run(bool flash)
     const MessageSendJob job(konfig, m_parts.appVersion ? m_parts.appVersion() : QString(), m_parts.log.sink(),
                              m_programFiles);
     SendJob gatewayJob = job.prepare(draft, flash, recipients, m_settings, [this](int n) {
-        m_parts.panels.setStatusText(QStringLiteral("bereite Empfänger %1 vor").arg(n), 0);
+        m_parts.panels.setText(StatusPanelId::SendState, QStringLiteral("bereite Empfänger %1 vor").arg(n));
     });
     if (!confirmRepeat(gatewayJob) || !confirmLargeJob(gatewayJob)) {
-        m_parts.panels.setStatusText(QString(), 0);
+        m_parts.panels.setText(StatusPanelId::SendState, QString());
         unlock();
         return;
     }
 
     // The program was asked to end while a question was open: nothing goes out.
     if (m_closing) {
-        m_parts.panels.setStatusText(QString(), 0);
+        m_parts.panels.setText(StatusPanelId::SendState, QString());
         unlock();
         return;
     }
     // Every request counts, none of the list's repeats.
     m_total = int(gatewayJob.recipients.size());
     m_job = gatewayJob;
-    m_parts.panels.setStatusText(QStringLiteral("sende Daten..."), 0);
+    m_parts.panels.setText(StatusPanelId::SendState, QStringLiteral("sende Daten..."));
     debug(QStringLiteral("an webbrowser senden"));
     m_parts.progress.begin(m_total);
     m_runner->start(*client, std::move(gatewayJob));
@@ -290,7 +285,7 @@ void SendJobController::showProgress(int done, int total)
 
 void SendJobController::takeResult(const SendResult& result)
 {
-    m_parts.panels.setStatusText(QStringLiteral("empfange Daten..."), 0);
+    m_parts.panels.setText(StatusPanelId::SendState, QStringLiteral("empfange Daten..."));
     m_recentJobs.remember(m_job, result, m_parts.clock.now());
     // Positions in the list from 1: the failed ones, and those a stop left out.
     for (const RecipientResult& r : result.recipients) {
@@ -302,16 +297,11 @@ void SendJobController::takeResult(const SendResult& result)
     m_job = {};
     const MessageSendJob job(m_parts.konfig, QString(), m_parts.log.sink());
     const SendOutcome outcome = job.evaluate(m_mode, m_total, result);
-    m_parts.panels.setStatusText(QString(), 0);
+    m_parts.panels.setText(StatusPanelId::SendState, QString());
 
     const QString balance = outcome.balanceText(QLocale(QLocale::German, QLocale::Germany));
     if (!balance.isEmpty())
-        m_parts.panels.setStatusText(balance, 2);
-
-    // Kept for the update flow, which the update timer brings up.
-    m_updateOffers = outcome.updateOffers;
-    if (!m_updateOffers.isEmpty())
-        m_updateTimer.start();
+        m_parts.panels.setText(StatusPanelId::Account, balance);
 
     if (!outcome.sentSms.isEmpty())
         emit smsSent(outcome.sentSms);
@@ -335,14 +325,16 @@ void SendJobController::finish(const SendOutcome& outcome)
     // The requests are over: no progress or stop button beside the report.
     m_parts.progress.end();
     m_messageSentTimer.start();
-    m_parts.panels.setStatusText(outcome.statusText(), 0);
-    m_parts.panels.setStatusColor(outcome.statusColor(), 0);
+    m_parts.panels.setText(StatusPanelId::SendState, outcome.statusText());
+    m_parts.panels.setTone(StatusPanelId::SendState, outcome.statusKind() == SendOutcome::StatusKind::Success
+                                                         ? PanelTone::Success
+                                                         : PanelTone::Alert);
 
     if (m_closing) {
         // No dialog any more: the log keeps what became of every recipient.
         logUnreportedOutcome(outcome);
     } else {
-        if (outcome.jobError != SendOutcome::NoJobError)
+        if (outcome.jobError != SendOutcome::JobError::None)
             m_parts.prompts.showError(outcome.jobErrorText());
         if (!outcome.failures.isEmpty() && m_presentReport) {
             const SendReport report {outcome.failures, m_parts.clock.now(), m_settings.senderNr, m_messageLine};
@@ -359,8 +351,8 @@ void SendJobController::finish(const SendOutcome& outcome)
         }
     }
 
-    const bool everyoneServed =
-        outcome.sent > 0 && outcome.failures.isEmpty() && !outcome.stopped && outcome.jobError == 0;
+    const bool everyoneServed = outcome.sent > 0 && outcome.failures.isEmpty() && !outcome.stopped
+                                && outcome.jobError == SendOutcome::JobError::None;
     if (m_settings.clearAfterSend && everyoneServed)
         emit clearMessageRequested();
 

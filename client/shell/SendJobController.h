@@ -90,10 +90,6 @@ public:
     // in its outcome; the window calls it before it frees the gateway client.
     void shutDown();
 
-    // Update offers of the last job that brought any; the update flow takes
-    // them when the update timer fires.
-    const QList<ProgramFile>& updateOffers() const { return m_updateOffers; }
-    QTimer& updateTimer() { return m_updateTimer; }
     QTimer& messageSentTimer() { return m_messageSentTimer; }
 
 public slots:
@@ -109,8 +105,6 @@ signals:
     void clearMessageRequested();
     void runningChanged(bool running);
     void jobFinished(const SendOutcome& outcome);
-    // A job brought update offers and konfig.ini allows updates.
-    void updateOffersPending();
     // The send time had passed and the user chose to send now: the message
     // goes out at once from now on.
     void sendTimeDropped();
@@ -159,7 +153,5 @@ private:
 
     RecentJobs m_recentJobs;
 
-    QList<ProgramFile> m_updateOffers;
-    QTimer m_updateTimer;
     QTimer m_messageSentTimer;
 };

@@ -227,7 +227,7 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
     OwnContactsProgress progress;
     progress.setStatus = [&](const QString& text) {
         statuses << text;
-        panels.setStatusText(text, 0);
+        panels.setText(StatusPanelId::SendState, text);
     };
     m_own->setProgress(progress);
 
@@ -241,7 +241,7 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
     EXPECT_EQ(m_tree.rowCount(), 1);
     EXPECT_EQ(m_tree.topLevelRoot(ContactSource::Outlook)->entry, outlook);
     EXPECT_EQ(statuses.value(0), u"Synchronisiere Einträge"_s);
-    EXPECT_EQ(panels.panel(0).text, QString());
+    EXPECT_EQ(panels.panel(StatusPanelId::SendState).text, QString());
 }
 
 TEST_F(OwnContactsTest, progress_backgroundPercentagesAndStartupBarAndFolderDetail)

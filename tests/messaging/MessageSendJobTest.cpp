@@ -273,7 +273,7 @@ TEST(MessageSendJob, resultsBecomeCountsFailuresAndTheJobError)
     EXPECT_EQ(outcome.failures[0], (FailureRecord {QString(60, u'N'), QString(40, u'1'), 20}));
     EXPECT_EQ(outcome.failures[1], (FailureRecord {u"Bernd"_s, u"0172"_s, -1}));
     EXPECT_EQ(outcome.sentSms, (QList<SentRecipient> {{u"Anna"_s, u"0171"_s}}));
-    EXPECT_EQ(outcome.jobError, SendOutcome::NoJobError) << "one answer came";
+    EXPECT_EQ(outcome.jobError, SendOutcome::JobError::None) << "one answer came";
     EXPECT_EQ(outcome.updateOffers.size(), 1);
     EXPECT_EQ(outcome.balanceText(QLocale(QLocale::German, QLocale::Germany)),
               QStringLiteral("Guthaben: 1.234,50 Euro"));
@@ -285,14 +285,14 @@ TEST(MessageSendJob, resultsBecomeCountsFailuresAndTheJobError)
     struct Case
     {
         QList<TransferFailure> failures;
-        int jobError;
+        SendOutcome::JobError jobError;
     };
     const Case cases[] = {
-        {{TransferFailure::Connection, TransferFailure::Connection}, SendOutcome::ConnectionError},
-        {{TransferFailure::Timeout, TransferFailure::Timeout}, SendOutcome::TimeoutError},
-        {{TransferFailure::Timeout, TransferFailure::Connection}, SendOutcome::NoJobError},
-        {{TransferFailure::Other, TransferFailure::Other}, SendOutcome::NoJobError},
-        {{}, SendOutcome::NoJobError},
+        {{TransferFailure::Connection, TransferFailure::Connection}, SendOutcome::JobError::Connection},
+        {{TransferFailure::Timeout, TransferFailure::Timeout}, SendOutcome::JobError::Timeout},
+        {{TransferFailure::Timeout, TransferFailure::Connection}, SendOutcome::JobError::None},
+        {{TransferFailure::Other, TransferFailure::Other}, SendOutcome::JobError::None},
+        {{}, SendOutcome::JobError::None},
     };
     for (const Case& c : cases) {
         SendResult failed;
@@ -302,25 +302,25 @@ TEST(MessageSendJob, resultsBecomeCountsFailuresAndTheJobError)
     }
 }
 
-TEST(MessageSendJob, statusTextAndColourFollowTheOutcome)
+TEST(MessageSendJob, statusTextAndKindFollowTheOutcome)
 {
     struct Case
     {
         ComposeMode mode;
         int sent;
-        int jobError;
+        SendOutcome::JobError jobError;
         const char* text;
-        bool green;
+        bool success;
     };
+    using JobError = SendOutcome::JobError;
     const Case cases[] = {
-        {ComposeMode::Sms, 0, 0, "0 SMS wurden versendet", false},
-        {ComposeMode::Sms, 1, 0, "1 SMS wurde versendet", true},
-        {ComposeMode::Sms, 12, 0, "12 SMS wurden versendet", true},
-        {ComposeMode::Fax, 0, 0, "Fax wurde nicht versendet", false},
-        {ComposeMode::Fax, 2, 0, "Fax(e) wurde(n) versendet", true},
-        {ComposeMode::Sms, 0, 1, "Fehler bei der Internetverbindung!", false},
-        {ComposeMode::Sms, 0, 2, "Timeout bei der Verbindung!", false},
-        {ComposeMode::Sms, 0, 7, "Fehler (7) aufgetreten", false},
+        {ComposeMode::Sms, 0, JobError::None, "0 SMS wurden versendet", false},
+        {ComposeMode::Sms, 1, JobError::None, "1 SMS wurde versendet", true},
+        {ComposeMode::Sms, 12, JobError::None, "12 SMS wurden versendet", true},
+        {ComposeMode::Fax, 0, JobError::None, "Fax wurde nicht versendet", false},
+        {ComposeMode::Fax, 2, JobError::None, "Fax(e) wurde(n) versendet", true},
+        {ComposeMode::Sms, 0, JobError::Connection, "Fehler bei der Internetverbindung!", false},
+        {ComposeMode::Sms, 3, JobError::Timeout, "Timeout bei der Verbindung!", false},
     };
     for (const Case& c : cases) {
         SendOutcome outcome;
@@ -328,7 +328,8 @@ TEST(MessageSendJob, statusTextAndColourFollowTheOutcome)
         outcome.sent = c.sent;
         outcome.jobError = c.jobError;
         EXPECT_EQ(outcome.statusText(), QString::fromUtf8(c.text));
-        EXPECT_EQ(outcome.statusColor(), c.green ? SendOutcome::successColor() : SendOutcome::failureColor()) << c.text;
+        EXPECT_EQ(outcome.statusKind(), c.success ? SendOutcome::StatusKind::Success : SendOutcome::StatusKind::Failure)
+            << c.text;
     }
 }
 

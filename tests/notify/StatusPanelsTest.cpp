@@ -1,5 +1,6 @@
 #include "notify/StatusPanels.h"
 
+#include "notify/widgets/PanelColors.h"
 #include "notify/widgets/StatusBarWidget.h"
 
 #include <QSignalSpy>
@@ -11,7 +12,7 @@ TEST(contrastTextColor, picksReadableTextForBackground)
 {
     struct Case
     {
-        PanelColor background;
+        std::optional<QColor> background;
         QColor expected;
     };
     const Case cases[] = {
@@ -32,33 +33,37 @@ TEST(contrastTextColor, picksReadableTextForBackground)
     EXPECT_EQ(contrastTextColor(QColor(0x7F, 0x7F, 0x7F)), QColor(Qt::white));
 }
 
+TEST(PanelColors, eachToneHasItsColour)
+{
+    EXPECT_FALSE(panelColor(PanelTone::Plain).has_value()) << "the system's button face";
+    EXPECT_EQ(panelColor(PanelTone::Success), QColor(0, 128, 0));
+    EXPECT_EQ(panelColor(PanelTone::Alert), QColor(255, 0, 0));
+}
+
 TEST(StatusPanels, textIsCutAfterSixtyCharactersAndEmptyClears)
 {
     StatusPanels panels;
     QSignalSpy changed(&panels, &StatusPanels::changed);
 
-    panels.setStatusText(QString(70, QLatin1Char('x')), 1);
-    EXPECT_EQ(panels.panel(1).text, QString(60, QLatin1Char('x')));
-    panels.setStatusText(QString(59, QLatin1Char('a')) + QStringLiteral("😀"), 1);
-    EXPECT_EQ(panels.panel(1).text, QString(59, QLatin1Char('a'))) << "half of a surrogate pair must not stay behind";
-    panels.setStatusText(QString(), 1);
-    EXPECT_TRUE(panels.panel(1).text.isEmpty());
+    panels.setText(StatusPanelId::SendTime, QString(70, QLatin1Char('x')));
+    EXPECT_EQ(panels.panel(StatusPanelId::SendTime).text, QString(60, QLatin1Char('x')));
+    panels.setText(StatusPanelId::SendTime, QString(59, QLatin1Char('a')) + QStringLiteral("😀"));
+    EXPECT_EQ(panels.panel(StatusPanelId::SendTime).text, QString(59, QLatin1Char('a')))
+        << "half of a surrogate pair must not stay behind";
+    panels.setText(StatusPanelId::SendTime, QString());
+    EXPECT_TRUE(panels.panel(StatusPanelId::SendTime).text.isEmpty());
     EXPECT_EQ(changed.count(), 3);
-
-    panels.setStatusText(QStringLiteral("ignored"), 3);
-    panels.setStatusColor(QColor(Qt::red), -1);
-    EXPECT_EQ(changed.count(), 3) << "indexes outside 0..2 change nothing";
+    EXPECT_TRUE(panels.panel(StatusPanelId::SendState).text.isEmpty()) << "the other panels stay as they were";
 }
 
-TEST(StatusPanels, colourChangesOnlyTheGivenPanel)
+TEST(StatusPanels, toneChangesOnlyTheGivenPanel)
 {
     StatusPanels panels;
-    panels.setStatusColor(QColor(0x00, 0x80, 0x00), 0);
-    ASSERT_TRUE(panels.panel(0).color.has_value());
-    EXPECT_EQ(*panels.panel(0).color, QColor(0x00, 0x80, 0x00));
-    EXPECT_FALSE(panels.panel(1).color.has_value());
-    panels.setStatusColor(std::nullopt, 0);
-    EXPECT_FALSE(panels.panel(0).color.has_value());
+    panels.setTone(StatusPanelId::SendState, PanelTone::Success);
+    EXPECT_EQ(panels.panel(StatusPanelId::SendState).tone, PanelTone::Success);
+    EXPECT_EQ(panels.panel(StatusPanelId::SendTime).tone, PanelTone::Plain);
+    panels.setTone(StatusPanelId::SendState, PanelTone::Plain);
+    EXPECT_EQ(panels.panel(StatusPanelId::SendState).tone, PanelTone::Plain);
 }
 
 TEST(StatusBarWidget, onlyTheSendTimePanelReactsToClicks)
@@ -84,8 +89,8 @@ TEST(StatusBarWidget, paintsEachPanelInItsColourWithContrastingText)
     StatusPanels panels;
     StatusBarWidget bar(panels);
     bar.resize(bar.sizeHint());
-    panels.setStatusColor(QColor(0xFF, 0x00, 0x00), 0);
-    panels.setStatusText(QStringLiteral("0 SMS wurden versendet"), 0);
+    panels.setTone(StatusPanelId::SendState, PanelTone::Alert);
+    panels.setText(StatusPanelId::SendState, QStringLiteral("0 SMS wurden versendet"));
 
     const QImage image = bar.grab().toImage();
     EXPECT_EQ(image.pixelColor(200, 1), QColor(0xFF, 0x00, 0x00));

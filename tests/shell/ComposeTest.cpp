@@ -52,7 +52,7 @@ struct ComposeFixture : MainWindowFixture
     QListWidget* attachments() { return child<QListWidget>(window(), u"faxAttachmentList"_s); }
     QPushButton* sendButton() { return child<QPushButton>(window(), u"sendButton"_s); }
     QString title(const char* group) { return child<QGroupBox>(window(), QLatin1String(group))->title(); }
-    QString panel1() { return window().statusPanels().panel(1).text; }
+    QString panel1() { return window().statusPanels().panel(StatusPanelId::SendTime).text; }
     void addRecipient() { window().recipientList().addTypedNumber(u"Test"_s, u"0171 1234567"_s); }
 
     // The message's context menu, opened on the edit as a right click there
@@ -249,7 +249,7 @@ TEST(Compose, sendTimeDialogSetsAndCancelClearsTheTime)
 
     f.action(Command::ComposeModeButton)->trigger();
     f.faxBody()->setPlainText(u"x"_s);
-    EXPECT_EQ(f.window().statusPanels().panel(1).color, PanelColor(QColor(0xFF, 0, 0))) << "red for the fax";
+    EXPECT_EQ(f.window().statusPanels().panel(StatusPanelId::SendTime).tone, PanelTone::Alert) << "red for the fax";
 
     accept = false;
     f.action(Command::SetSendTime)->trigger();

@@ -179,7 +179,7 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
                            "starte Hintergrunddienste...@90"}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.isMinimized());
-    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+    EXPECT_EQ(form.statusPanels().panel(StatusPanelId::Account).text, QStringLiteral("Kein Absender eingetragen"));
     EXPECT_FALSE(form.startedByApplication());
     EXPECT_EQ(f.waited, 0);
     EXPECT_EQ(form.appVersion(), QStringLiteral("0.0.0.0")) << "no program file, no version";
@@ -191,10 +191,10 @@ TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
 
     ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("  0171 ")));
     form.checkSender();
-    EXPECT_TRUE(form.statusPanels().panel(2).text.isEmpty());
+    EXPECT_TRUE(form.statusPanels().panel(StatusPanelId::Account).text.isEmpty());
     ASSERT_TRUE(f.settings.setValue(SettingsKeys::kSenderNr, QStringLiteral("   ")));
     form.checkSender();
-    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Kein Absender eingetragen"));
+    EXPECT_EQ(form.statusPanels().panel(StatusPanelId::Account).text, QStringLiteral("Kein Absender eingetragen"));
 }
 
 TEST(MainWindow, windowShowsBeforeTheContactsAreReadUnlessStartedMinimised)
@@ -293,7 +293,7 @@ TEST(MainWindow, unusableGatewayHostAndUnparsedKonfigValuesAreLogged)
     EXPECT_TRUE(f.logText().contains(
         QStringLiteral("Gateway-Host in konfig.ini ungültig: [127.0.0.1:8443 ; lokal] – es wird nichts gesendet")))
         << f.logText().toStdString();
-    EXPECT_EQ(form.statusPanels().panel(2).text, QStringLiteral("Gateway-Host ungültig"));
+    EXPECT_EQ(form.statusPanels().panel(StatusPanelId::Account).text, QStringLiteral("Gateway-Host ungültig"));
     ASSERT_NE(form.gatewayClient(), nullptr);
     EXPECT_FALSE(form.gatewayClient()->options().endpoints.usable());
 }
@@ -394,10 +394,10 @@ TEST(MainWindow, statusBarClicksAndActivation)
     EXPECT_EQ(sendTime.count(), 1);
     EXPECT_EQ(dialogs, 1) << "the send-time panel opens the send-time dialog";
 
-    form.setStatusText(QStringLiteral("1 SMS wurde versendet"), 0);
+    form.setStatusText(StatusPanelId::SendState, QStringLiteral("1 SMS wurde versendet"));
     form.activateWindow();
     QApplication::setActiveWindow(&form);
-    QTRY_COMPARE(form.statusPanels().panel(0).text, QStringLiteral("Sendestatus"));
+    QTRY_COMPARE(form.statusPanels().panel(StatusPanelId::SendState).text, QStringLiteral("Sendestatus"));
 }
 
 TEST(MainWindow, quitCommandsCloseTheWindow)
@@ -612,7 +612,8 @@ TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
     for (const auto& step : steps) {
         step.change();
         EXPECT_EQ(names(), step.remaining) << step.what;
-        EXPECT_EQ(form.statusPanels().panel(0).text, QString::fromUtf8(step.status)) << step.what;
+        EXPECT_EQ(form.statusPanels().panel(StatusPanelId::SendState).text, QString::fromUtf8(step.status))
+            << step.what;
         for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
             EXPECT_EQ(entry->isRecipient, step.remaining.contains(entry->fileAs))
                 << step.what << " " << entry->fileAs.toStdString();

@@ -55,7 +55,7 @@ protected:
     MainWindow& form() { return m_window.form(); }
     QPlainTextEdit* messageEdit() { return child<QPlainTextEdit>(form(), QStringLiteral("messageEdit")); }
     QAction* action(Command command) { return form().commands()->action(command); }
-    const StatusPanel& panel(int index) { return form().statusPanels().panel(index); }
+    const StatusPanel& panel(StatusPanelId id) { return form().statusPanels().panel(id); }
 
     void addRecipient(const QString& name, const QString& number, const QString& firstName = {})
     {

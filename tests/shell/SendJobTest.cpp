@@ -56,9 +56,9 @@ TEST_F(SendJobTest, personalisedSmsToThreeRecipientsSendsThreeTextsAndShowsTheBa
     EXPECT_EQ(bodies[0][u"apikey"_s].toString(), u"KEY-0815"_s);
 
     EXPECT_EQ(outcome.sent, 3);
-    EXPECT_EQ(panel(0).text, u"3 SMS wurden versendet"_s);
-    EXPECT_EQ(panel(0).color, SendOutcome::successColor());
-    EXPECT_EQ(panel(2).text, u"Guthaben: 99,73 Euro"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"3 SMS wurden versendet"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).tone, PanelTone::Success);
+    EXPECT_EQ(panel(StatusPanelId::Account).text, u"Guthaben: 99,73 Euro"_s);
     EXPECT_TRUE(reports.isEmpty()) << "no report when everyone got it";
     ASSERT_EQ(sentSms.size(), 1);
     EXPECT_EQ(sentSms[0].size(), 3);
@@ -71,8 +71,8 @@ TEST_F(SendJobTest, personalisedSmsToThreeRecipientsSendsThreeTextsAndShowsTheBa
     // Ten seconds later the send state is cleared again.
     controller().messageSentTimer().setInterval(0);
     controller().messageSentTimer().start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel(0).text.isEmpty(); }, 5000));
-    EXPECT_EQ(panel(0).color, PanelColor());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel(StatusPanelId::SendState).text.isEmpty(); }, 5000));
+    EXPECT_EQ(panel(StatusPanelId::SendState).tone, PanelTone::Plain);
 }
 
 TEST_F(SendJobTest, messageTypeFollowsEachCommandAndFaxCarriesCoverSheetAndPdfsInOrder)
@@ -140,7 +140,7 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
                                                  {u"Kein Guthaben"_s, u"0200"_s, 20},
                                                  {u"Falsche Nummer"_s, u"0300"_s, 30},
                                                  {u"Unbekannt"_s, u"0400"_s, -1}}));
-    EXPECT_EQ(panel(0).text, u"1 SMS wurde versendet"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"1 SMS wurde versendet"_s);
     ASSERT_EQ(reportHeaders.size(), 1);
     EXPECT_EQ(reportHeaders[0], u"Versand am 07.03.2024 um 12:00 · Absender: Sendora · Nachricht: „Termin morgen“"_s)
         << "the printed page says which message it is about";
@@ -223,7 +223,7 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
     EXPECT_FALSE(action(Command::ClearRecipients)->isEnabled());
     EXPECT_FALSE(loadSaved->isEnabled()) << "loading would replace the recipients";
     EXPECT_FALSE(deleteSaved->isEnabled()) << "deleting the loaded list would empty them";
-    EXPECT_EQ(panel(0).text, u"sende Daten..."_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"sende Daten..."_s);
 
     QTest::mouseClick(progress->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 30000));
@@ -265,8 +265,8 @@ TEST_F(SendJobTest, aGatewayThatIsSlowAnswersGarbageOrHangsUpNeverCountsAsSent)
                                                  {u"0300"_s, u"0300"_s, -1},
                                                  {u"0400"_s, u"0400"_s, -1}}));
     EXPECT_EQ(outcome.sent, 0);
-    EXPECT_EQ(panel(0).text, u"0 SMS wurden versendet"_s);
-    EXPECT_EQ(panel(0).color, SendOutcome::failureColor());
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"0 SMS wurden versendet"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).tone, PanelTone::Alert);
     EXPECT_TRUE(sentSms.isEmpty());
 }
 
@@ -283,13 +283,15 @@ TEST_F(SendJobTest, anUnreachableGatewayIsAConnectionErrorOfTheJob)
     addRecipient(u"Bauer, Bernd"_s, u"0171 2"_s);
 
     const SendOutcome outcome = send();
-    EXPECT_EQ(outcome.jobError, SendOutcome::ConnectionError);
-    EXPECT_EQ(panel(0).text, u"Fehler bei der Internetverbindung!"_s);
-    EXPECT_EQ(panel(0).color, SendOutcome::failureColor());
+    EXPECT_EQ(outcome.jobError, SendOutcome::JobError::Connection);
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"Fehler bei der Internetverbindung!"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).tone, PanelTone::Alert);
     EXPECT_EQ(m_window.prompts.errors, QStringList {u"Fehler bei der Internetverbindung!"_s});
     ASSERT_EQ(reports.size(), 1) << "the report still lists who did not get it";
     EXPECT_EQ(reports[0].size(), 2);
-    EXPECT_TRUE(panel(2).text.isEmpty() || !panel(2).text.startsWith(u"Guthaben"_s)) << "no answer, no balance";
+    EXPECT_TRUE(panel(StatusPanelId::Account).text.isEmpty()
+                || !panel(StatusPanelId::Account).text.startsWith(u"Guthaben"_s))
+        << "no answer, no balance";
 }
 
 TEST_F(SendJobTest, closingDuringAJobAsksAndKeepsWhatWasSent)

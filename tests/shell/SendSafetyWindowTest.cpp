@@ -135,7 +135,7 @@ TEST_F(SendSafetyWindowTest, aNumberReceivesEachFinalTextOnceWhatsoeverTheListHo
         ASSERT_TRUE(trySend());
         EXPECT_EQ(sentFrom(before), c.sent);
         EXPECT_EQ(outcomes.last().total, c.sent.size()) << "the status counts requests, not list rows";
-        EXPECT_EQ(panel(0).text,
+        EXPECT_EQ(panel(StatusPanelId::SendState).text,
                   c.sent.size() == 1 ? u"1 SMS wurde versendet"_s : u"%1 SMS wurden versendet"_s.arg(c.sent.size()));
         EXPECT_EQ(form().recipientList().count(), c.list.size()) << "the list stays as it is";
         m_window.clock.advanceMSecs(11 * 60 * 1000); // no repeat of the case before
@@ -181,7 +181,7 @@ TEST_F(SendSafetyWindowTest, aLoadedListAndTheFolderOfTheSamePeopleSendEachOfThe
     ASSERT_TRUE(trySend());
     EXPECT_EQ(sentFrom(0), (QList<QPair<QString, QString>> {{u"+49 171 1"_s, u"Heute geschlossen"_s},
                                                             {u"+49 171 2"_s, u"Heute geschlossen"_s}}));
-    EXPECT_EQ(panel(0).text, u"2 SMS wurden versendet"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendState).text, u"2 SMS wurden versendet"_s);
     EXPECT_TRUE(m_window.logText().contains(
         u"Empfänger Adler, Anna [0171 1] übergangen: dieselbe Nachricht geht bereits an diese Nummer"_s));
 }
@@ -228,7 +228,7 @@ TEST_F(SendSafetyWindowTest, theSameMessageToTheSameNumbersWithinTenMinutesIsAsk
               QStringList {u"Diese Nachricht wurde vor 2 Minuten an dieselben Empfänger gesendet. Nochmals senden?"_s});
     EXPECT_EQ(m_window.prompts.asked[0].acceptButton, u"Nochmals senden"_s);
     EXPECT_EQ(m_sim->recordedLines().size(), 2u);
-    EXPECT_TRUE(panel(0).text.isEmpty()) << "nothing is being prepared any more";
+    EXPECT_TRUE(panel(StatusPanelId::SendState).text.isEmpty()) << "nothing is being prepared any more";
 
     m_window.prompts.askAnswer = {true, false};
     ASSERT_TRUE(trySend()) << "the user meant it";
@@ -274,7 +274,7 @@ TEST_F(SendSafetyWindowTest, aSendTimeIsShownTheGermanWayAndOneThatHasPassedIsAs
         return int(QDialog::Accepted);
     });
     action(Command::SendTimeButton)->trigger();
-    EXPECT_EQ(panel(1).text, u"Versand: 07.03.2024 12:30"_s);
+    EXPECT_EQ(panel(StatusPanelId::SendTime).text, u"Versand: 07.03.2024 12:30"_s);
     messageEdit()->setPlainText(u"Termin"_s);
     EXPECT_EQ(child<QGroupBox>(form(), u"messageGroup"_s)->title(),
               u"Nachricht  6 / 918  [Versand: 07.03.2024 12:30]"_s);
@@ -295,7 +295,7 @@ TEST_F(SendSafetyWindowTest, aSendTimeIsShownTheGermanWayAndOneThatHasPassedIsAs
     ASSERT_EQ(m_sim->recordedLines().size(), 2u);
     EXPECT_EQ(requests(1)[0][u"senddate"_s].toString(), QString()) << "sent at once";
     EXPECT_TRUE(form().compose()->sendDate().isEmpty());
-    EXPECT_TRUE(panel(1).text.isEmpty());
+    EXPECT_TRUE(panel(StatusPanelId::SendTime).text.isEmpty());
     EXPECT_FALSE(action(Command::SetSendTime)->isChecked());
     EXPECT_EQ(child<QGroupBox>(form(), u"messageGroup"_s)->title(), u"Nachricht  17 / 918"_s);
 }

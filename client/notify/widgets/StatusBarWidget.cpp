@@ -1,6 +1,7 @@
 #include "notify/widgets/StatusBarWidget.h"
 
 #include "notify/StatusPanels.h"
+#include "notify/widgets/PanelColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,10 +44,11 @@ void StatusBarWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor buttonFace = palette().color(QPalette::Button);
     for (int i = 0; i < StatusPanels::kPanelCount; ++i) {
-        const StatusPanel& record = m_panels.panel(i);
+        const StatusPanel& record = m_panels.panel(StatusPanelId(i));
         const QRect rect = panelRect(i);
-        painter.fillRect(rect, record.color.value_or(buttonFace));
-        painter.setPen(contrastTextColor(record.color));
+        const std::optional<QColor> background = panelColor(record.tone);
+        painter.fillRect(rect, background.value_or(buttonFace));
+        painter.setPen(contrastTextColor(background));
         painter.setClipRect(rect);
         const int indent = i == 0 ? 4 : 2;
         painter.drawText(rect.adjusted(indent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, record.text);
@@ -56,7 +58,7 @@ void StatusBarWidget::paintEvent(QPaintEvent*)
 
 void StatusBarWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && panelAt(event->position().toPoint().x()) == 1)
+    if (event->button() == Qt::LeftButton && panelAt(event->position().toPoint().x()) == int(StatusPanelId::SendTime))
         emit sendTimePanelClicked();
     QWidget::mouseReleaseEvent(event);
 }
