@@ -48,6 +48,12 @@ foreach(_file IN LISTS _files)
   foreach(_line IN LISTS _includes)
     if(_line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(_path "${CMAKE_MATCH_1}")
+      # A path relative to the including file would slip past the layer
+      # it points into: project headers are named from client/.
+      if(_path MATCHES "^\\.\\.?/" OR _path MATCHES "/\\.\\.?/")
+        list(APPEND _errors "${_file}: includes ${_path} by a relative path instead of its name from client/")
+        continue()
+      endif()
       _layer_of("${_path}" _target)
       if(_target STREQUAL "" OR NOT _target IN_LIST _known)
         continue()
