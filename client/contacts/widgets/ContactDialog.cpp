@@ -1,6 +1,7 @@
 #include "contacts/widgets/ContactDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/OwnContacts.h"
@@ -11,9 +12,9 @@
 #include "database/OwnContactStore.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -103,18 +104,15 @@ ContactDialog::ContactDialog(const ContactDialogRequest& request, Database& data
     form->addRow(u"Fax"_s, m_faxEdit);
     form->addRow(u"Geburtstag"_s, m_birthdayEdit);
 
-    m_okButton = named(new QPushButton(u"OK"_s, this), u"okButton"_s);
+    const DialogButtons buttons = DialogButtons::create(this);
+    m_okButton = buttons.ok;
     m_okButton->setDefault(true);
     m_okButton->setEnabled(false);
-    auto* cancelButton = named(new QPushButton(u"Abbrechen"_s, this), u"cancelButton"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(cancelButton);
+    QPushButton* cancelButton = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     // The title changes to the request's once the dialog shows.
     WindowTitleFit::apply(*this);
 

@@ -1,6 +1,7 @@
 #include "contacts/widgets/FolderDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/FieldWidth.h"
@@ -8,8 +9,8 @@
 #include "database/Database.h"
 #include "database/FolderStore.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,22 +32,17 @@ FolderDialog::FolderDialog(const FolderDialogRequest& request, Database& databas
         m_nameEdit->setMaxLength(length);
         showCharacters(m_nameEdit, length);
     }
-    m_okButton = new QPushButton(u"OK"_s, this);
-    m_okButton->setObjectName(u"okButton"_s);
+    const DialogButtons buttons = DialogButtons::create(this);
+    m_okButton = buttons.ok;
     m_okButton->setDefault(true);
     m_okButton->setEnabled(false);
-    auto* cancelButton = new QPushButton(u"Abbrechen"_s, this);
-    cancelButton->setObjectName(u"cancelButton"_s);
+    QPushButton* cancelButton = buttons.cancel;
 
     auto* form = new QFormLayout;
     form->addRow(u"Ordnername"_s, m_nameEdit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     // The title changes to the request's once the dialog shows.
     WindowTitleFit::apply(*this);
 

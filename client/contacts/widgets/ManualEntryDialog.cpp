@@ -1,14 +1,15 @@
 #include "contacts/widgets/ManualEntryDialog.h"
 
 #include "base/NumberRules.h"
+#include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,23 +87,18 @@ ManualEntryDialog::ManualEntryDialog(ComposeMode composeMode, QWidget* parent)
     fields->addRow(m_nameLabel, m_nameEdit);
     fields->addRow(m_numberLabel, m_numberEdit);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    const DialogButtons buttons = DialogButtons::create(this);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
     // The default button is chosen explicitly, not by focus.
     m_okButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
     m_okButton->setDefault(true);
     m_okButton->setEnabled(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_group);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     WindowTitleFit::apply(*this);
 
     m_numberEdit->installEventFilter(this);

@@ -1,10 +1,11 @@
 #include "lists/widgets/NewDistributionListDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,21 +29,16 @@ NewDistributionListDialog::NewDistributionListDialog(Store store, UserPrompts& p
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_nameEdit);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
+    const DialogButtons buttons = DialogButtons::create(this);
+    m_okButton = buttons.ok;
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton = buttons.cancel;
     // A dialog's push buttons become the default while they have the focus.
     m_cancelButton->setAutoDefault(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     WindowTitleFit::apply(*this);
 
     connect(m_okButton, &QPushButton::clicked, this, &NewDistributionListDialog::confirm);

@@ -1,11 +1,12 @@
 #include "lists/widgets/TextBlockDialog.h"
 
 #include "base/UserPrompts.h"
+#include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
 #include "lists/TextBlocks.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,21 +74,16 @@ TextBlockDialog::TextBlockDialog(TextBlocks& blocks, UserPrompts& prompts, QWidg
     auto* textLayout = new QVBoxLayout(m_textGroup);
     textLayout->addWidget(m_textEdit);
 
-    m_okButton = new QPushButton(u"OK"_s, this);
-    m_okButton->setObjectName(u"okButton"_s);
+    const DialogButtons buttons = DialogButtons::create(this);
+    m_okButton = buttons.ok;
     m_okButton->setDefault(true);
     m_okButton->setEnabled(false);
-    auto* cancelButton = new QPushButton(u"Abbrechen"_s, this);
-    cancelButton->setObjectName(u"cancelButton"_s);
+    QPushButton* cancelButton = buttons.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameGroup);
     layout->addWidget(m_textGroup, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     WindowTitleFit::apply(*this);
     resize(440, 320);
 
