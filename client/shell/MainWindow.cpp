@@ -99,107 +99,11 @@ void MainWindow::buildLayout()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("clientArea"));
-    auto* grid = new QGridLayout(central);
-
-    auto* contactsGroup = new QGroupBox(QStringLiteral("SMS-Kontakte"), central);
-    contactsGroup->setObjectName(QStringLiteral("contactsGroup"));
-
-    auto* transfer = new QVBoxLayout;
-    auto transferButton = [&](const char* name, const QString& caption) {
-        auto* button = new QToolButton(central);
-        button->setObjectName(QLatin1String(name));
-        button->setText(caption);
-        button->setFixedWidth(32);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setAccessibleName(caption);
-        // Nothing to take or remove until the tree or the list says so.
-        button->setEnabled(false);
-        transfer->addWidget(button);
-        return button;
-    };
-    transfer->addStretch();
-    AddressBookWidgets addressBook;
-    addressBook.contactsGroup = contactsGroup;
-    addressBook.addAllButton = transferButton("addAllButton", QStringLiteral(">>"));
-    addressBook.addButton = transferButton("addButton", QStringLiteral(">"));
-    addressBook.removeButton = transferButton("removeButton", QStringLiteral("<"));
-    addressBook.removeAllButton = transferButton("removeAllButton", QStringLiteral("<<"));
-    transfer->addStretch();
-
-    auto* recipientsGroup = new QGroupBox(QStringLiteral("Verteilerliste"), central);
-    recipientsGroup->setObjectName(QStringLiteral("recipientsGroup"));
-    addressBook.recipientsGroup = recipientsGroup;
-
-    // The contact tree and the recipient list fill the two groups.
-    m_addressBook = new AddressBookController(addressBook, *m_commands, this);
-
-    // The compose area: the SMS text or the fax fields, the attachments
-    // below the contacts, "Faxanlage" above the send button.
-    auto* composeArea = new ComposeArea(central);
-    auto* attachments = new FaxAttachmentGroup(central);
-    auto* attachButton = new QPushButton(QStringLiteral("Faxanlage"), central);
-    attachButton->setObjectName(QStringLiteral("attachButton"));
-    auto* sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
-    sendButton->setObjectName(QStringLiteral("sendButton"));
-    sendButton->setEnabled(false);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(contactsGroup, 3);
-    left->addWidget(attachments, 2);
-    auto* buttons = new QVBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(attachButton);
-    buttons->addWidget(sendButton);
-
-    grid->addLayout(left, 0, 0);
-    grid->addLayout(transfer, 0, 1);
-    grid->addWidget(recipientsGroup, 0, 2);
-    grid->addWidget(composeArea, 1, 0, 1, 2);
-    grid->addLayout(buttons, 1, 2);
-    // Left to right and top to bottom as the window shows them.
-    QWidget* previous = m_addressBook->contactTreeView();
-    for (QWidget* next :
-         {static_cast<QWidget*>(attachments->list()), static_cast<QWidget*>(addressBook.addAllButton),
-          static_cast<QWidget*>(addressBook.addButton), static_cast<QWidget*>(addressBook.removeButton),
-          static_cast<QWidget*>(addressBook.removeAllButton), static_cast<QWidget*>(m_addressBook->recipientListView()),
-          static_cast<QWidget*>(composeArea->smsEdit()), static_cast<QWidget*>(composeArea->faxSubjectEdit()),
-          static_cast<QWidget*>(composeArea->faxBodyEdit()), static_cast<QWidget*>(attachButton),
-          static_cast<QWidget*>(sendButton)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    auto* enter = new EnterPressesButton(this);
-    for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*> {addressBook.addAllButton, addressBook.addButton,
-                                                  addressBook.removeButton, addressBook.removeAllButton, attachButton,
-                                                  sendButton})
-        enter->watch(button);
-    ComposeWidgets compose;
-    compose.area = composeArea;
-    compose.attachments = attachments;
-    compose.attachButton = attachButton;
-    compose.sendButton = sendButton;
-    compose.contactsGroup = contactsGroup;
-    m_compose = new ComposeController(compose, *m_commands, *m_addressBook,
-                                      {m_context.settings, m_statusPanels, m_context.prompts, m_context.clock,
-                                       m_context.log.sink()},
-                                      this);
-    // Extra room goes to the contact tree, the recipient list and the
-    // message; the transfer buttons keep their width.
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
-
+    const AddressBookWidgets addressBook = buildAddressBook(central);
+    const ComposeWidgets compose = buildComposeArea(central, addressBook.contactsGroup);
+    arrangeClientArea(central, addressBook, compose);
     setCentralWidget(central);
-
-    m_statbar = new StatusBarWidget(m_statusPanels, this);
-    auto* bar = new QStatusBar(this);
-    bar->setSizeGripEnabled(false);
-    bar->addWidget(m_statbar, 1);
-    m_sendProgress = new SendProgressPanel(bar);
-    bar->addPermanentWidget(m_sendProgress);
-    setStatusBar(bar);
+    buildStatusBar();
 
     // The specified size, grown where larger text needs more room so that
     // nothing is cut off (tool bar captions, group titles): the size of a
@@ -208,6 +112,113 @@ void MainWindow::buildLayout()
     const QSize size = QSize(kClientArea.width(), kClientArea.height() + chrome).expandedTo(sizeHint());
     setMinimumSize(size);
     resize(size);
+}
+
+AddressBookWidgets MainWindow::buildAddressBook(QWidget* central)
+{
+    AddressBookWidgets widgets;
+    widgets.contactsGroup = new QGroupBox(QStringLiteral("SMS-Kontakte"), central);
+    widgets.contactsGroup->setObjectName(QStringLiteral("contactsGroup"));
+    const auto transferButton = [central](const char* name, const QString& caption) {
+        auto* button = new QToolButton(central);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setFixedWidth(32);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(caption);
+        // Nothing to take or remove until the tree or the list says so.
+        button->setEnabled(false);
+        return button;
+    };
+    widgets.addAllButton = transferButton("addAllButton", QStringLiteral(">>"));
+    widgets.addButton = transferButton("addButton", QStringLiteral(">"));
+    widgets.removeButton = transferButton("removeButton", QStringLiteral("<"));
+    widgets.removeAllButton = transferButton("removeAllButton", QStringLiteral("<<"));
+    m_recipientsGroup = new QGroupBox(QStringLiteral("Verteilerliste"), central);
+    m_recipientsGroup->setObjectName(QStringLiteral("recipientsGroup"));
+    widgets.recipientsGroup = m_recipientsGroup;
+
+    // The contact tree and the recipient list fill the two groups.
+    m_addressBook = new AddressBookController(widgets, *m_commands, this);
+    return widgets;
+}
+
+ComposeWidgets MainWindow::buildComposeArea(QWidget* central, QGroupBox* contactsGroup)
+{
+    // The SMS text or the fax fields, the attachments below the contacts,
+    // "Faxanlage" above the send button.
+    ComposeWidgets widgets;
+    widgets.area = new ComposeArea(central);
+    widgets.attachments = new FaxAttachmentGroup(central);
+    widgets.attachButton = new QPushButton(QStringLiteral("Faxanlage"), central);
+    widgets.attachButton->setObjectName(QStringLiteral("attachButton"));
+    widgets.sendButton = new QPushButton(QStringLiteral("SMS Nachricht versenden..."), central);
+    widgets.sendButton->setObjectName(QStringLiteral("sendButton"));
+    widgets.sendButton->setEnabled(false);
+    widgets.contactsGroup = contactsGroup;
+    m_compose = new ComposeController(widgets, *m_commands, *m_addressBook,
+                                      {m_context.settings, m_statusPanels, m_context.prompts, m_context.clock,
+                                       m_context.log.sink()},
+                                      this);
+    return widgets;
+}
+
+void MainWindow::arrangeClientArea(QWidget* central, const AddressBookWidgets& addressBook,
+                                   const ComposeWidgets& compose)
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(addressBook.contactsGroup, 3);
+    left->addWidget(compose.attachments, 2);
+    auto* transfer = new QVBoxLayout;
+    transfer->addStretch();
+    for (QAbstractButton* button :
+         {addressBook.addAllButton, addressBook.addButton, addressBook.removeButton, addressBook.removeAllButton})
+        transfer->addWidget(button);
+    transfer->addStretch();
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(compose.attachButton);
+    buttons->addWidget(compose.sendButton);
+
+    auto* grid = new QGridLayout(central);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(transfer, 0, 1);
+    grid->addWidget(addressBook.recipientsGroup, 0, 2);
+    grid->addWidget(compose.area, 1, 0, 1, 2);
+    grid->addLayout(buttons, 1, 2);
+    // Extra room goes to the contact tree, the recipient list and the
+    // message; the transfer buttons keep their width.
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+
+    // Left to right and top to bottom as the window shows them.
+    QWidget* previous = m_addressBook->contactTreeView();
+    for (QWidget* next :
+         std::initializer_list<QWidget*> {compose.attachments->list(), addressBook.addAllButton, addressBook.addButton,
+                                          addressBook.removeButton, addressBook.removeAllButton,
+                                          m_addressBook->recipientListView(), compose.area->smsEdit(),
+                                          compose.area->faxSubjectEdit(), compose.area->faxBodyEdit(),
+                                          compose.attachButton, compose.sendButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    auto* enter = new EnterPressesButton(this);
+    for (QAbstractButton* button : {addressBook.addAllButton, addressBook.addButton, addressBook.removeButton,
+                                    addressBook.removeAllButton, compose.attachButton, compose.sendButton})
+        enter->watch(button);
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_statbar = new StatusBarWidget(m_statusPanels, this);
+    auto* bar = new QStatusBar(this);
+    bar->setSizeGripEnabled(false);
+    bar->addWidget(m_statbar, 1);
+    m_sendProgress = new SendProgressPanel(bar);
+    bar->addPermanentWidget(m_sendProgress);
+    setStatusBar(bar);
 }
 
 void MainWindow::connectCommands()
@@ -286,15 +297,30 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     progress.move(geometry().center() - progress.rect().center());
     progress.show();
     announce(progress, QStringLiteral("Initaliziere..."), 5);
-
     m_startedByApplication = false;
-
     QCoreApplication::processEvents();
+
     announce(progress, QStringLiteral("Prüfe Datenbank..."), 20);
+    prepareAtStartup(progress, environment);
+    showBeforeTheContacts(progress);
+    announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
+    readContactSources(progress, environment);
+    // Only contacts with a number for the compose mode show in the tree.
+    m_addressBook->setComposeMode(m_compose->mode());
+    m_appVersion = readFileVersion(environment.programFile);
+    if (debug())
+        m_context.log.write(QStringLiteral("Version: ") + m_appVersion);
+    readListsAtStartup(progress);
+    announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
+    startBackgroundServices();
+    finishStartup(progress);
+}
+
+void MainWindow::prepareAtStartup(StartupProgressDialog& progress, const StartupEnvironment& environment)
+{
     readConfiguration();
     initDatabase();
     applyStoredSettings();
-
     readCommandLine(environment.arguments);
     if (m_startedByApplication) {
         if (environment.wait)
@@ -303,50 +329,44 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     }
     progress.setDetail(QStringLiteral("Prüfe..."));
     QCoreApplication::processEvents();
+}
 
+void MainWindow::showBeforeTheContacts(StartupProgressDialog& progress)
+{
     // A large address book takes a while to read: the window is up before
     // it, with the progress window over it taking all input until the start
     // is done. A window that starts minimised keeps showing only at the end.
-    if (!m_startsMinimized) {
-        show();
-        progress.move(geometry().center() - progress.rect().center());
-        QCoreApplication::processEvents();
-    }
+    if (m_startsMinimized)
+        return;
+    show();
+    progress.move(geometry().center() - progress.rect().center());
+    QCoreApplication::processEvents();
+}
 
-    announce(progress, QStringLiteral("Lese Kontaktdaten..."), 30);
-    readContactSources(progress, environment);
-    // Only contacts with a number for the compose mode show in the tree.
-    m_addressBook->setComposeMode(m_compose->mode());
-
-    m_appVersion = readFileVersion(environment.programFile);
-    if (debug())
-        m_context.log.write(QStringLiteral("Version: ") + m_appVersion);
-
+void MainWindow::readListsAtStartup(StartupProgressDialog& progress)
+{
     announce(progress, QStringLiteral("Lese Textbausteine..."), 40);
     m_textBlocks->readAtStartup(m_database.get(), m_databaseOk);
     announce(progress, QStringLiteral("Lese Verteilerlisten..."), 60);
     m_distributionLists->readAtStartup(m_databaseOk);
     announce(progress, QStringLiteral("Lese Historie..."), 80);
     m_history->readAtStartup();
+}
 
+void MainWindow::finishStartup(StartupProgressDialog& progress)
+{
     if (m_konfig.proxyPasswordRequired)
         m_commands->action(Command::ProxyPassword)->setVisible(true);
-
-    announce(progress, QStringLiteral("starte Hintergrunddienste..."), 90);
-    startBackgroundServices();
-
     // Every command once from what the tree and the list now hold, so that
     // none keeps the state it was built with.
     m_addressBook->refreshCommandStates();
     m_compose->updateSendCommands();
 
     progress.close();
-
     if (m_startsMinimized) {
         show();
         showMinimized();
     }
-
     checkSender();
     reportDatabaseFailure();
 }
@@ -371,8 +391,7 @@ void MainWindow::initDatabase()
         new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts, this);
     m_distributionLists =
         new DistributionListController({*m_database, *m_addressBook, *m_compose, *m_commands, m_context.prompts,
-                                        m_context.log.sink(), findChild<QGroupBox*>(QStringLiteral("recipientsGroup")),
-                                        this},
+                                        m_context.log.sink(), m_recipientsGroup, this},
                                        this);
 }
 

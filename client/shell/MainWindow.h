@@ -13,6 +13,9 @@
 #include <optional>
 
 class AddressBookController;
+class QGroupBox;
+struct AddressBookWidgets;
+struct ComposeWidgets;
 class OwnContactsController;
 class ProxyPasswordController;
 class Clock;
@@ -138,6 +141,14 @@ protected:
 
 private:
     void buildLayout();
+    AddressBookWidgets buildAddressBook(QWidget* central);
+    ComposeWidgets buildComposeArea(QWidget* central, QGroupBox* contactsGroup);
+    void arrangeClientArea(QWidget* central, const AddressBookWidgets& addressBook, const ComposeWidgets& compose);
+    void buildStatusBar();
+    void prepareAtStartup(StartupProgressDialog& progress, const StartupEnvironment& environment);
+    void showBeforeTheContacts(StartupProgressDialog& progress);
+    void readListsAtStartup(StartupProgressDialog& progress);
+    void finishStartup(StartupProgressDialog& progress);
     void connectCommands();
     void buildSendJob();
     // The stored size and place, or the default ones.
@@ -167,6 +178,7 @@ private:
     StatusBarWidget* m_statbar = nullptr;
     TrayController* m_tray = nullptr;
 
+    QGroupBox* m_recipientsGroup = nullptr;
     AddressBookController* m_addressBook = nullptr;
     OwnContactsController* m_ownContacts = nullptr;
     DistributionListController* m_distributionLists = nullptr;
