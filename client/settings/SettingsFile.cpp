@@ -1,25 +1,19 @@
 #include "settings/SettingsFile.h"
 
 #include "base/Clock.h"
+#include "settings/SettingsHive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QMap>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <variant>
 
@@ -32,40 +26,6 @@ constexpr QChar kSeparator = u'\\';
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 constexpr int kLockTimeoutMs = 10000;
 constexpr int kMaxDamagedCopies = 1000; // per second
-
-// Same type as SettingsFile::Data: a text, a number, or whatever else a hand
-// edit left there, kept as it is.
-using Data = std::variant<QString, quint32, QJsonValue>;
-
-struct StoredValue
-{
-    QString name; // as first spelt
-    Data data;
-};
-
-struct StoredKey
-{
-    QString path;                      // normalized, as first spelt
-    QMap<QString, StoredValue> values; // by case-folded name
-};
-
-QString fold(QStringView text)
-{
-    return text.toString().toCaseFolded();
-}
-
-bool isBelow(const QString& foldedPath, const QString& foldedAncestor)
-{
-    return foldedAncestor.isEmpty()
-           || (foldedPath.size() > foldedAncestor.size() && foldedPath.startsWith(foldedAncestor)
-               && foldedPath.at(foldedAncestor.size()) == kSeparator);
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype cut = path.lastIndexOf(kSeparator);
-    return cut < 0 ? QString() : path.left(cut);
-}
 
 // What identifies one version of the file on disk. An atomic save gives the
 // file a new inode, so this changes with every save even within one tick of
@@ -93,183 +53,13 @@ enum class FileState {
     Unreadable, // exists but cannot be read: never replaced
 };
 
-// Qt's reader refuses a number beyond the range of a double (1e400) and with
-// it the whole file. Such a number, and only a number of valid form, is
-// turned into null at the place the reader names: a value of a wrong type
-// that reads as its default, while the rest of the file is used.
-bool nullOutOfRangeNumber(QByteArray& text, qsizetype at)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?$)"));
-    const auto inNumber = [](char c) {
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-    };
-    at = std::clamp<qsizetype>(at, 0, text.size());
-    qsizetype start = at;
-    while (start > 0 && inNumber(text.at(start - 1)))
-        --start;
-    qsizetype end = at;
-    while (end < text.size() && inNumber(text.at(end)))
-        ++end;
-    if (start == end || !number.match(QString::fromLatin1(text.mid(start, end - start))).hasMatch())
-        return false;
-    text.replace(start, end - start, "null");
-    return true;
-}
-
-QJsonDocument readJson(const QByteArray& bytes, QJsonParseError& error)
-{
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    QByteArray text;
-    while (error.error == QJsonParseError::IllegalNumber) {
-        if (text.isNull())
-            text = bytes;
-        if (!nullOutOfRangeNumber(text, error.offset))
-            break;
-        document = QJsonDocument::fromJson(text, &error);
-    }
-    return document;
-}
-
-Data parseValue(const QJsonValue& value)
-{
-    if (value.isString())
-        return Data(value.toString());
-    if (value.isDouble()) {
-        constexpr qint64 kInvalid = std::numeric_limits<qint64>::min();
-        const qint64 number = value.toInteger(kInvalid);
-        // Negative numbers are taken as their two's complement, which is what
-        // a hand edit of a signed value means.
-        if (number >= std::numeric_limits<qint32>::min() && number <= qint64(std::numeric_limits<quint32>::max()))
-            return Data(static_cast<quint32>(number));
-    }
-    return Data(value);
-}
-
 } // namespace
-
-struct SettingsFile::Hive
-{
-    QMap<QString, StoredKey> keys; // by case-folded path
-
-    bool keyExists(const QString& foldedPath) const
-    {
-        if (foldedPath.isEmpty() || keys.contains(foldedPath))
-            return true;
-        for (auto it = keys.lowerBound(foldedPath); it != keys.cend(); ++it) {
-            if (!it.key().startsWith(foldedPath))
-                break;
-            if (isBelow(it.key(), foldedPath))
-                return true;
-        }
-        return false;
-    }
-
-    // The path with every key name that exists already spelt as it was
-    // first created.
-    QString spelled(const QString& path) const
-    {
-        QStringList names = path.split(kSeparator);
-        QString foldedPrefix;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            foldedPrefix += (i ? QString(kSeparator) : QString()) + fold(names.at(i));
-            const StoredKey* match = nullptr;
-            for (auto it = keys.cbegin(); it != keys.cend() && !match; ++it) {
-                if (it.key() == foldedPrefix || isBelow(it.key(), foldedPrefix))
-                    match = &*it;
-            }
-            if (!match)
-                break;
-            names[i] = match->path.split(kSeparator).at(i);
-        }
-        return names.join(kSeparator);
-    }
-
-    // The key itself, made explicit when it so far only lay above others.
-    StoredKey& materialize(const QString& path)
-    {
-        const QString folded = fold(path);
-        if (auto existing = keys.find(folded); existing != keys.end())
-            return *existing;
-        return *keys.insert(folded, StoredKey {spelled(path), {}});
-    }
-
-    bool write(const QString& path, QStringView name, const Data& data, KeyCreation creation)
-    {
-        if (creation == KeyCreation::MustExist && !keyExists(fold(path)))
-            return false;
-        StoredKey& key = materialize(path);
-        const QString foldedName = fold(name);
-        auto existing = key.values.find(foldedName);
-        if (existing == key.values.end())
-            key.values.insert(foldedName, StoredValue {name.toString(), data});
-        else
-            existing->data = data; // keeps the name's first spelling
-        return true;
-    }
-
-    static std::optional<Hive> parse(const QByteArray& bytes);
-    QByteArray serialize() const;
-
-    const StoredValue* find(const QString& path, QStringView name) const
-    {
-        const auto key = keys.constFind(fold(path));
-        if (key == keys.cend())
-            return nullptr;
-        const auto value = key->values.constFind(fold(name));
-        return value == key->values.cend() ? nullptr : &*value;
-    }
-};
-
-std::optional<SettingsFile::Hive> SettingsFile::Hive::parse(const QByteArray& bytes)
-{
-    QJsonParseError error {};
-    const QJsonDocument document = readJson(bytes, error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    Hive hive;
-    const QJsonObject root = document.object();
-    for (auto keyIt = root.begin(); keyIt != root.end(); ++keyIt) {
-        const QString path = normalizedKeyPath(keyIt.key());
-        if (path.isEmpty() || !keyIt.value().isObject())
-            return std::nullopt;
-        StoredKey& key = hive.keys[fold(path)];
-        if (key.path.isEmpty())
-            key.path = path;
-        const QJsonObject values = keyIt.value().toObject();
-        for (auto valueIt = values.begin(); valueIt != values.end(); ++valueIt) {
-            const QString foldedName = fold(valueIt.key());
-            // Two spellings of one name would leave open which one counts.
-            if (key.values.contains(foldedName))
-                return std::nullopt;
-            key.values.insert(foldedName, StoredValue {valueIt.key(), parseValue(valueIt.value())});
-        }
-    }
-    return hive;
-}
-
-QByteArray SettingsFile::Hive::serialize() const
-{
-    QJsonObject root;
-    for (const StoredKey& key : keys) {
-        QJsonObject values;
-        for (const StoredValue& value : key.values) {
-            if (const auto* text = std::get_if<QString>(&value.data))
-                values.insert(value.name, *text);
-            else if (const auto* number = std::get_if<quint32>(&value.data))
-                values.insert(value.name, qint64(*number));
-            else
-                values.insert(value.name, std::get<QJsonValue>(value.data));
-        }
-        root.insert(key.path, values);
-    }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
 
 struct SettingsFile::Snapshot
 {
     FileState state = FileState::Missing;
     std::optional<Signature> signature;
-    Hive hive;
+    SettingsHive hive;
 };
 
 namespace {
@@ -314,7 +104,7 @@ const SettingsFile::Snapshot& SettingsFile::current() const
     };
     const QByteArray encoded = QFile::encodeName(m_filePath);
     auto remember = [this](FileState state, std::optional<Signature> signature = std::nullopt,
-                           Hive hive = {}) -> const Snapshot& {
+                           SettingsHive hive = {}) -> const Snapshot& {
         m_cache = std::make_unique<Snapshot>(Snapshot {state, signature, std::move(hive)});
         return *m_cache;
     };
@@ -333,7 +123,7 @@ const SettingsFile::Snapshot& SettingsFile::current() const
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return remember(FileState::Unreadable);
-    std::optional<Hive> hive = Hive::parse(file.read(kMaxFileSize + 1));
+    std::optional<SettingsHive> hive = SettingsHive::parse(file.read(kMaxFileSize + 1));
     if (!hive)
         return remember(FileState::Damaged, signature);
     return remember(FileState::Valid, signature, std::move(*hive));
@@ -347,7 +137,7 @@ bool SettingsFile::readable() const
 bool SettingsFile::keyExists(QStringView key) const
 {
     const Snapshot& snapshot = current();
-    return snapshot.state == FileState::Valid && snapshot.hive.keyExists(fold(normalizedKeyPath(key)));
+    return snapshot.state == FileState::Valid && snapshot.hive.keyExists(normalizedKeyPath(key));
 }
 
 bool SettingsFile::createKey(QStringView key)
@@ -355,8 +145,8 @@ bool SettingsFile::createKey(QStringView key)
     const QString path = normalizedKeyPath(key);
     if (path.isEmpty())
         return false;
-    return modify([&path](Hive& hive) {
-        if (hive.keys.contains(fold(path)))
+    return modify([&path](SettingsHive& hive) {
+        if (hive.hasOwnKey(path))
             return Edit::Keep;
         hive.materialize(path);
         return Edit::Apply;
@@ -368,10 +158,10 @@ TextResult SettingsFile::readText(QStringView key, QStringView name) const
     const Snapshot& snapshot = current();
     if (snapshot.state != FileState::Valid)
         return {};
-    const StoredValue* value = snapshot.hive.find(normalizedKeyPath(key), name);
+    const SettingsHive::Data* value = snapshot.hive.find(normalizedKeyPath(key), name);
     if (!value)
         return {};
-    if (const auto* text = std::get_if<QString>(&value->data))
+    if (const auto* text = std::get_if<QString>(value))
         return {ValueStatus::Found, *text};
     return {ValueStatus::WrongType, {}};
 }
@@ -381,31 +171,31 @@ NumberResult SettingsFile::readNumber(QStringView key, QStringView name) const
     const Snapshot& snapshot = current();
     if (snapshot.state != FileState::Valid)
         return {};
-    const StoredValue* value = snapshot.hive.find(normalizedKeyPath(key), name);
+    const SettingsHive::Data* value = snapshot.hive.find(normalizedKeyPath(key), name);
     if (!value)
         return {};
-    if (const auto* number = std::get_if<quint32>(&value->data))
+    if (const auto* number = std::get_if<quint32>(value))
         return {ValueStatus::Found, *number};
     return {ValueStatus::WrongType, 0};
 }
 
 bool SettingsFile::writeText(QStringView key, QStringView name, const QString& value, KeyCreation creation)
 {
-    return writeData(key, name, Data(value), creation);
+    return writeData(key, name, SettingsHive::Data(value), creation);
 }
 
 bool SettingsFile::writeNumber(QStringView key, QStringView name, quint32 value, KeyCreation creation)
 {
-    return writeData(key, name, Data(value), creation);
+    return writeData(key, name, SettingsHive::Data(value), creation);
 }
 
-bool SettingsFile::writeData(QStringView key, QStringView name, const Data& data, KeyCreation creation)
+bool SettingsFile::writeData(QStringView key, QStringView name, const SettingsHive::Data& data, KeyCreation creation)
 {
     const QString path = normalizedKeyPath(key);
     if (path.isEmpty())
         return false;
-    return modify([&](Hive& hive) {
-        if (const StoredValue* stored = hive.find(path, name); stored && stored->data == data)
+    return modify([&](SettingsHive& hive) {
+        if (const SettingsHive::Data* stored = hive.find(path, name); stored && *stored == data)
             return Edit::Keep;
         return hive.write(path, name, data, creation) ? Edit::Apply : Edit::Reject;
     });
@@ -416,16 +206,13 @@ bool SettingsFile::writeTexts(QStringView key, const QList<std::pair<QString, QS
     const QString path = normalizedKeyPath(key);
     if (path.isEmpty())
         return false;
-    return modify([&](Hive& hive) {
+    return modify([&](SettingsHive& hive) {
         const QByteArray before = hive.serialize();
-        if (contents == KeyContents::Replace) {
-            const QString folded = fold(path);
-            hive.keys.removeIf(
-                [&folded](const auto& entry) { return entry.key() == folded || isBelow(entry.key(), folded); });
-        }
+        if (contents == KeyContents::Replace)
+            hive.clearKey(path);
         hive.materialize(path);
         for (const auto& [name, text] : values) {
-            if (!hive.write(path, name, Data(text), KeyCreation::CreateMissing))
+            if (!hive.write(path, name, SettingsHive::Data(text), KeyCreation::CreateMissing))
                 return Edit::Reject;
         }
         return hive.serialize() == before ? Edit::Keep : Edit::Apply;
@@ -435,12 +222,7 @@ bool SettingsFile::writeTexts(QStringView key, const QList<std::pair<QString, QS
 bool SettingsFile::deleteValue(QStringView key, QStringView name)
 {
     const QString path = normalizedKeyPath(key);
-    return modify([&](Hive& hive) {
-        auto stored = hive.keys.find(fold(path));
-        if (stored == hive.keys.end() || stored->values.remove(fold(name)) == 0)
-            return Edit::Reject;
-        return Edit::Apply;
-    });
+    return modify([&](SettingsHive& hive) { return hive.removeValue(path, name) ? Edit::Apply : Edit::Reject; });
 }
 
 bool SettingsFile::deleteKey(QStringView key)
@@ -448,54 +230,22 @@ bool SettingsFile::deleteKey(QStringView key)
     const QString path = normalizedKeyPath(key);
     if (path.isEmpty())
         return false; // the hive itself stays
-    const QString folded = fold(path);
-    return modify([&](Hive& hive) {
-        if (!hive.keyExists(folded))
-            return Edit::Reject;
-        const QString parent = parentPath(hive.spelled(path));
-        hive.keys.removeIf(
-            [&folded](const auto& entry) { return entry.key() == folded || isBelow(entry.key(), folded); });
-        // The key above stays, even when it so far existed only through this one.
-        if (!parent.isEmpty() && !hive.keyExists(fold(parent)))
-            hive.materialize(parent);
-        return Edit::Apply;
-    });
+    return modify([&](SettingsHive& hive) { return hive.removeKey(path) ? Edit::Apply : Edit::Reject; });
 }
 
 QStringList SettingsFile::valueNames(QStringView key) const
 {
     const Snapshot& snapshot = current();
-    QStringList names;
-    if (snapshot.state != FileState::Valid)
-        return names;
-    const auto stored = snapshot.hive.keys.constFind(fold(normalizedKeyPath(key)));
-    if (stored == snapshot.hive.keys.cend())
-        return names;
-    for (const StoredValue& value : stored->values) // ordered by folded name
-        names.append(value.name);
-    return names;
+    return snapshot.state == FileState::Valid ? snapshot.hive.valueNames(normalizedKeyPath(key)) : QStringList();
 }
 
 QStringList SettingsFile::subKeyNames(QStringView key) const
 {
     const Snapshot& snapshot = current();
-    QStringList names;
-    if (snapshot.state != FileState::Valid)
-        return names;
-    const QString folded = fold(normalizedKeyPath(key));
-    const qsizetype depth = folded.isEmpty() ? 0 : folded.count(kSeparator) + 1;
-    QMap<QString, QString> byFolded;
-    for (auto it = snapshot.hive.keys.cbegin(); it != snapshot.hive.keys.cend(); ++it) {
-        if (it.key() == folded || !isBelow(it.key(), folded))
-            continue;
-        const QString name = it->path.split(kSeparator).at(depth);
-        if (!byFolded.contains(fold(name)))
-            byFolded.insert(fold(name), name);
-    }
-    return byFolded.values();
+    return snapshot.state == FileState::Valid ? snapshot.hive.subKeyNames(normalizedKeyPath(key)) : QStringList();
 }
 
-bool SettingsFile::modify(const std::function<Edit(Hive&)>& edit)
+bool SettingsFile::modify(const std::function<Edit(SettingsHive&)>& edit)
 {
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -517,7 +267,7 @@ bool SettingsFile::modify(const std::function<Edit(Hive&)>& edit)
         return false;
     }
     const bool damaged = snapshot.state == FileState::Damaged;
-    Hive hive = snapshot.state == FileState::Valid ? snapshot.hive : Hive {};
+    SettingsHive hive = snapshot.state == FileState::Valid ? snapshot.hive : SettingsHive {};
     switch (edit(hive)) {
     case Edit::Reject:
         return false;

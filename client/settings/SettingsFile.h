@@ -15,6 +15,7 @@
 #include <variant>
 
 class Clock;
+class SettingsHive;
 
 // Outcome of reading one value.
 enum class ValueStatus {
@@ -47,9 +48,9 @@ enum class KeyCreation {
     MustExist,
 };
 
-// One hive of the settings store, kept in one JSON file: a flat object keyed by
-// the full key path, each key an object of values (strings are text values,
-// integers 32-bit number values). Key paths are key names separated by
+// One hive of the settings store, kept in one JSON file (its form is
+// SettingsHive's): a flat object keyed by the full key path, each key an
+// object of values (strings are text values, integers 32-bit number values). Key paths are key names separated by
 // backslashes; key and value names compare without regard to case and keep the
 // spelling of their first creation. A value of any other JSON type (true,
 // 1.5, null, an object; a hand edit) reads as WrongType and is kept as it is
@@ -107,17 +108,15 @@ public:
     static QString normalizedKeyPath(QStringView key);
 
 private:
-    struct Hive;
     struct Snapshot;
     // What an edit did to the hive: Apply saves it, Keep succeeds without
     // saving (nothing changed), Reject fails without saving.
     enum class Edit { Apply, Keep, Reject };
 
-    using Data = std::variant<QString, quint32, QJsonValue>;
-
     const Snapshot& current() const;
-    bool writeData(QStringView key, QStringView name, const Data& data, KeyCreation creation);
-    bool modify(const std::function<Edit(Hive&)>& edit);
+    bool writeData(QStringView key, QStringView name, const std::variant<QString, quint32, QJsonValue>& data,
+                   KeyCreation creation);
+    bool modify(const std::function<Edit(SettingsHive&)>& edit);
     bool moveDamagedAside();
     void log(const QString& line) const;
 
