@@ -7,14 +7,56 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
 namespace {
 
-// One lock for every writer: copies of a writer (the sinks handed to the
-// gateway client) append to the same file.
-QMutex& logLock()
+// The day file stays open between lines, shared by every writer (copies of
+// a writer, the sinks handed to the gateway client, append to the same
+// file) under one lock. It is opened again when the day or the folder
+// changes, or when the file was deleted or replaced meanwhile.
+struct OpenDayFile
 {
-    static QMutex lock;
-    return lock;
+    QMutex lock;
+    QString path;
+    QFile file;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool stillThere() const
+    {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+    }
+
+    bool use(const QString& wanted)
+    {
+        if (file.isOpen() && path == wanted && stillThere())
+            return true;
+        file.close();
+        path = wanted;
+        file.setFileName(wanted);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        struct stat info
+        {
+        };
+        if (::fstat(file.handle(), &info) != 0) {
+            file.close();
+            return false;
+        }
+        device = info.st_dev;
+        inode = info.st_ino;
+        return true;
+    }
+};
+
+OpenDayFile& dayFile()
+{
+    static OpenDayFile open;
+    return open;
 }
 
 } // namespace
@@ -30,7 +72,8 @@ void LogWriter::write(const QString& text) const noexcept
     try {
         // One reading of the clock, so that the line's time and the file's
         // day agree at midnight.
-        const QMutexLocker locker(&logLock());
+        OpenDayFile& log = dayFile();
+        const QMutexLocker locker(&log.lock);
         const QDateTime now = m_clock->now();
         const QByteArray line = (now.time().toString(u"HH:mm:ss:zzz") + u' ' + text + QStringLiteral("\r\n")).toUtf8();
 
@@ -40,11 +83,12 @@ void LogWriter::write(const QString& text) const noexcept
         if (!dir.exists())
             QDir().mkdir(m_logDir);
 
-        QFile file(dir.filePath(now.date().toString(u"yyyy-MM-dd") + QStringLiteral(".log")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!log.use(dir.filePath(now.date().toString(u"yyyy-MM-dd") + QStringLiteral(".log"))))
             return;
-        file.write(line);
-        file.close();
+        // Written through at once: the log is complete up to its last line
+        // even when the program is killed.
+        if (log.file.write(line) < 0 || !log.file.flush())
+            log.file.close();
     } catch (...) {
         // The log must never take the program down; the line is lost.
     }

@@ -7,8 +7,10 @@
 class Clock;
 
 // The diagnostic log: one file per local day, "<logdir>/yyyy-MM-dd.log",
-// one line "hh:mm:ss:zzz text" per call. The file is opened and closed for
-// every line so the log is complete up to the last line even after a crash.
+// one line "hh:mm:ss:zzz text" per call. The day's file stays open between
+// lines and every line is written through at once, so the log is complete
+// up to the last line even after a crash; a new day, another folder or a
+// file deleted meanwhile opens the right file again.
 // Errors are swallowed: a line that cannot be written is lost, quietly.
 // Lines may come from any thread: every writer of the program appends under
 // one lock, so lines never interleave within the file.

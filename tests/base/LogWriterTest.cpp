@@ -84,6 +84,29 @@ TEST_F(LogWriterTest, write_recreatesTheLogFolderDeletedWhileRunning)
     EXPECT_EQ(readDay(u"2024-03-07"_s), "12:00:00:000 nachher\r\n");
 }
 
+TEST_F(LogWriterTest, write_startsAFreshFileWhenTheDayFileWasDeletedOrMovedAway)
+{
+    const LogWriter writer(logDir(), m_clock);
+    writer.write(u"eins"_s);
+    ASSERT_TRUE(QFile::remove(logDir() + u"/2024-03-07.log"_s));
+    writer.write(u"zwei"_s);
+    EXPECT_EQ(readDay(u"2024-03-07"_s), "12:00:00:000 zwei\r\n");
+
+    // Moved aside (by hand, or by a tool that rotates logs): the moved file
+    // keeps its lines, the next line starts the day file anew.
+    ASSERT_TRUE(QFile::rename(logDir() + u"/2024-03-07.log"_s, logDir() + u"/alt.log"_s));
+    writer.write(u"drei"_s);
+    EXPECT_EQ(readFile(logDir() + u"/alt.log"_s), "12:00:00:000 zwei\r\n");
+    EXPECT_EQ(readDay(u"2024-03-07"_s), "12:00:00:000 drei\r\n");
+
+    // Another folder (another program folder in the same process).
+    const LogWriter other(m_dir.filePath(u"anderes"_s), m_clock);
+    other.write(u"dort"_s);
+    writer.write(u"hier"_s);
+    EXPECT_EQ(readFile(m_dir.filePath(u"anderes/2024-03-07.log"_s)), "12:00:00:000 dort\r\n");
+    EXPECT_EQ(readDay(u"2024-03-07"_s), "12:00:00:000 drei\r\n12:00:00:000 hier\r\n");
+}
+
 TEST_F(LogWriterTest, write_createsOnlyOneFolderLevel)
 {
     const QString deep = m_dir.filePath(u"fehlt/log"_s);
