@@ -287,7 +287,9 @@ void MainWindow::announce(StartupProgressDialog& progress, const QString& step, 
 {
     progress.announce(step, percent);
     emit startupStep(step, percent);
-    repaint();
+    // Only the progress window shows the step at once; the main window
+    // paints when the start gives it time.
+    progress.repaint();
 }
 
 void MainWindow::runStartup(const StartupEnvironment& environment)
