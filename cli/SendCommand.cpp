@@ -232,7 +232,7 @@ int SendCommand::run(const QStringList& arguments)
                 return refuse(
                     QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.")
                         .arg(name));
-            const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first(), false);
+            const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first());
             if (numberOf(*entry).trimmed().isEmpty())
                 return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind));
             recipients.append(*entry);
@@ -243,7 +243,7 @@ int SendCommand::run(const QStringList& arguments)
                 return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
             int taken = 0;
             for (const OwnContactRecord& record : folder->contacts) {
-                const ContactEntryPtr entry = OwnContacts::entryFromRecord(record, false);
+                const ContactEntryPtr entry = OwnContacts::entryFromRecord(record);
                 if (numberOf(*entry).trimmed().isEmpty()) {
                     m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind, entry->fileAs) << Qt::endl;
                     continue;

@@ -61,18 +61,18 @@ qint32 ContactTreeModel::nextEntryId()
 
 // ---------------------------------------------------------------- building
 
-ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry)
+ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry, FolderCount count)
 {
     if (!entry || !entry->isFolder)
         return nullptr;
-    return insertEntries(m_root.get(), {std::move(entry)});
+    return insertEntries(m_root.get(), {std::move(entry)}, count);
 }
 
-ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry)
+ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
 {
     if (!entry || !entry->isFolder || !isFolder(parent))
         return nullptr;
-    return insertEntries(parent, {std::move(entry)});
+    return insertEntries(parent, {std::move(entry)}, count);
 }
 
 ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntryPtr entry)
@@ -95,7 +95,8 @@ void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntry
     insertEntries(parent, contacts);
 }
 
-ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries)
+ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
+                                             FolderCount count)
 {
     // One node per entry: an entry already in the tree (or twice in the
     // batch) would leave two nodes behind one repaint.
@@ -120,7 +121,7 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
         beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
     ContactNode* firstNode = nullptr;
     for (const ContactEntryPtr& entry : std::as_const(accepted)) {
-        ContactNode* node = append(parent, entry);
+        ContactNode* node = append(parent, entry, count);
         if (!firstNode)
             firstNode = node;
     }
@@ -129,12 +130,13 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     return firstNode;
 }
 
-ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry)
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
 {
     auto child = std::make_unique<ContactNode>();
     child->entry = std::move(entry);
     child->parent = parent;
     child->visible = hasNumberFor(*child->entry);
+    child->showsItemCount = child->entry->isFolder && count == FolderCount::Shown;
     if (child->visible) {
         child->row = static_cast<int>(parent->shown.size());
         parent->shown.push_back(child.get());
@@ -318,13 +320,13 @@ void ContactTreeModel::recountFolders()
 {
     if (isEmpty())
         return;
-    walkBelow(m_root.get(), [this](const ContactNode* n) {
-        if (!n->entry || !n->entry->showsItemCount)
+    walkBelow(m_root.get(), [this](ContactNode* n) {
+        if (!n->entry || !n->showsItemCount)
             return;
         const int count = countVisibleChildren(n, false);
-        if (count == n->entry->itemCount)
+        if (count == n->itemCount)
             return;
-        n->entry->itemCount = count;
+        n->itemCount = count;
         const QModelIndex index = modelIndex(n);
         if (index.isValid())
             emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
@@ -345,19 +347,25 @@ int ContactTreeModel::countVisibleChildren(const ContactNode* node, bool folderF
 
 // ------------------------------------------------------ text, hint, image
 
-QString ContactTreeModel::displayText(const ContactEntry& e)
+QString ContactTreeModel::displayText(const ContactNode& node)
 {
+    if (!node.entry)
+        return {};
+    const ContactEntry& e = *node.entry;
     if (!e.isFolder)
         return e.fileAs;
-    if (e.itemCount > 0)
-        return e.folderName + QStringLiteral(" (") + QString::number(e.itemCount) + QStringLiteral(" Einträge)");
+    if (node.showsItemCount && node.itemCount > 0)
+        return e.folderName + QStringLiteral(" (") + QString::number(node.itemCount) + QStringLiteral(" Einträge)");
     return e.folderName;
 }
 
-QString ContactTreeModel::toolTip(const ContactEntry& e)
+QString ContactTreeModel::toolTip(const ContactNode& node)
 {
+    if (!node.entry)
+        return {};
+    const ContactEntry& e = *node.entry;
     if (e.isFolder)
-        return displayText(e);
+        return displayText(node);
 
     QString hint = QStringLiteral("Name: ") + e.fullName;
     const auto line = [&hint](const QString& label, const QString& value) {
@@ -378,7 +386,17 @@ ContactImage ContactTreeModel::image(const ContactNode* node) const
         return ContactImage::None;
     if (node->entry->isFolder)
         return node->expanded ? ContactImage::OpenFolder : ContactImage::Folder;
-    return node->entry->isRecipient ? ContactImage::Recipient : ContactImage::Contact;
+    return isRecipient(*node->entry) ? ContactImage::Recipient : ContactImage::Contact;
+}
+
+void ContactTreeModel::setRecipientCheck(RecipientCheck check)
+{
+    m_isRecipient = std::move(check);
+}
+
+bool ContactTreeModel::isRecipient(const ContactEntry& entry) const
+{
+    return m_isRecipient && m_isRecipient(entry);
 }
 
 void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
@@ -461,7 +479,7 @@ bool ContactTreeModel::isTakeable(const ContactNode* node) const
 {
     if (!isContact(node))
         return false;
-    return !node->entry->isRecipient;
+    return !isRecipient(*node->entry);
 }
 
 QList<ContactEntryPtr> ContactTreeModel::contactsToTake(const ContactNode* firstSelected) const
@@ -556,9 +574,9 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(*n->entry);
+        return displayText(*n);
     case Qt::ToolTipRole:
-        return toolTip(*n->entry);
+        return toolTip(*n);
     case Qt::DecorationRole: {
         const int number = static_cast<int>(image(n));
         if (number >= 0 && number < m_images.size())

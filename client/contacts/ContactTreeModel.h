@@ -25,10 +25,15 @@ struct ContactNode
     ContactNode* parent = nullptr;
     std::vector<std::unique_ptr<ContactNode>> children;
     std::vector<ContactNode*> shown;
-    int row = -1;          // position in parent->shown, -1 while hidden
-    bool visible = true;   // contacts: has a number for the show type; folders always
-    bool expanded = false; // as the view last reported it
+    int row = -1;                // position in parent->shown, -1 while hidden
+    bool visible = true;         // contacts: has a number for the show type; folders always
+    bool expanded = false;       // as the view last reported it
+    bool showsItemCount = false; // folders: the text names the contact count
+    int itemCount = 0;           // visible contacts directly inside, as last counted
 };
+
+// Whether a folder's text names how many visible contacts lie directly in it.
+enum class FolderCount { Shown, Hidden };
 
 // The address book: one top-level folder per contact source, their folders
 // and contacts. Hidden contacts (no number for the current show type) are
@@ -69,11 +74,12 @@ public:
     qint32 entryCounter() const { return m_entryCounter; }
 
     // Building. Contacts get their visibility from the current show type as
-    // they are added; folders are always visible. Null entries are refused
+    // they are added; folders are always visible and show their contact
+    // count unless the reader says otherwise. Null entries are refused
     // (nullptr result). A reader adds the rows of one query with
     // addContacts, which announces them as one insertion.
-    ContactNode* addSourceRoot(ContactEntryPtr entry);
-    ContactNode* addFolder(ContactNode* parent, ContactEntryPtr entry);
+    ContactNode* addSourceRoot(ContactEntryPtr entry, FolderCount count = FolderCount::Shown);
+    ContactNode* addFolder(ContactNode* parent, ContactEntryPtr entry, FolderCount count = FolderCount::Shown);
     ContactNode* addContact(ContactNode* parent, ContactEntryPtr entry);
     void addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries);
 
@@ -99,10 +105,16 @@ public:
     void recountFolders();
     int countVisibleChildren(const ContactNode* node, bool folderFlag) const;
 
-    // What an entry shows as DisplayRole and ToolTipRole: a contact its
+    // What a node shows as DisplayRole and ToolTipRole: a contact its
     // save-as name and its details, a folder its name with the contact count.
-    static QString displayText(const ContactEntry& entry);
-    static QString toolTip(const ContactEntry& entry);
+    static QString displayText(const ContactNode& node);
+    static QString toolTip(const ContactNode& node);
+
+    // Whether a contact stands in the recipient list: the list owns that
+    // state, the tree asks for its pictures and for what may still be
+    // taken. Without a check no contact is a recipient.
+    using RecipientCheck = std::function<bool(const ContactEntry&)>;
+    void setRecipientCheck(RecipientCheck check);
 
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
@@ -122,7 +134,7 @@ public:
     // Contacts that a double click, ">" or a drop on the recipient list
     // takes for the first selected node: for a folder every visible contact
     // below it at any depth, for a contact itself, in both cases only those
-    // that are not recipients yet (image number -1 or 3). Tree order.
+    // that are not recipients yet. Tree order.
     QList<ContactEntryPtr> contactsToTake(const ContactNode* firstSelected) const;
     // The first contact in tree order with this ID that may still be taken,
     // visible or not; null when there is none.
@@ -130,7 +142,7 @@ public:
     // Every contact below a folder at any depth, visible or not, in tree
     // order; for a contact the contact itself. What a drop copies.
     QList<ContactEntryPtr> contactsBelow(const ContactNode* node) const;
-    // An entry's image number (or another member) changed: repaint its node.
+    // An entry's recipient mark (or another member) changed: repaint its node.
     void entryChanged(const ContactEntry* entry);
 
     // Visits every entry in tree order, hidden ones included.
@@ -150,8 +162,10 @@ public:
 private:
     ContactImage image(const ContactNode* node) const;
 
-    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries);
-    ContactNode* append(ContactNode* parent, ContactEntryPtr entry);
+    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
+                               FolderCount count = FolderCount::Hidden);
+    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, FolderCount count);
+    bool isRecipient(const ContactEntry& entry) const;
     bool isExposed(const ContactNode* node) const;
     bool isTakeable(const ContactNode* node) const;
     bool hasNumberFor(const ContactEntry& entry) const;
@@ -167,6 +181,7 @@ private:
     QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
     qint32 m_entryCounter = 0;
     ComposeMode m_composeMode = ComposeMode::Sms;
+    RecipientCheck m_isRecipient;
     QList<QIcon> m_images;
     QCollator m_collator;
 };

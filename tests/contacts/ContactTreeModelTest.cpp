@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ protected:
         zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
         adler = add(own, QStringLiteral("adler, Frida"), QStringLiteral("0175"), QStringLiteral("0305"));
         model.setComposeMode(ComposeMode::Sms);
+        // The recipient list's marks, as the tree sees them.
+        model.setRecipientCheck([this](const ContactEntry& e) { return recipients.contains(&e); });
     }
 
     ContactNode* add(ContactNode* parent, const QString& fileas, const QString& mobile, const QString& fax,
@@ -73,6 +76,7 @@ protected:
         return texts;
     }
 
+    QSet<const ContactEntry*> recipients;
     ContactTreeModel model;
     QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
     ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt;
@@ -115,6 +119,10 @@ TEST_F(ContactTreeModelTest, structure_exposesOnlyVisibleNodesWithConsistentInde
 
 TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
 {
+    // A reader may add a folder that never names its count.
+    ContactNode* uncounted =
+        model.addFolder(own, folderEntry(QStringLiteral("Ohne Zahl"), ContactSource::OwnContacts), FolderCount::Hidden);
+    add(uncounted, QStringLiteral("Ulm, Uwe"), QStringLiteral("0170"), QStringLiteral("0300"));
     struct Expect
     {
         ContactNode* folder;
@@ -127,14 +135,15 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         {archiv, "Archiv", "Archiv (1 Einträge)"},              // all hidden: the bare name
         {freunde, "Freunde (1 Einträge)", "Freunde (2 Einträge)"},
         {own, "eigene Kontaktdaten (2 Einträge)", "eigene Kontaktdaten (1 Einträge)"},
+        {uncounted, "Ohne Zahl", "Ohne Zahl"},
     };
     for (const ComposeMode mode : {ComposeMode::Fax, ComposeMode::Sms, ComposeMode::Fax}) {
         model.setComposeMode(mode);
         for (const Expect& c : cases) {
             const QString expected = QString::fromUtf8(mode == ComposeMode::Sms ? c.sms : c.fax);
-            EXPECT_EQ(ContactTreeModel::displayText(*c.folder->entry), expected);
+            EXPECT_EQ(ContactTreeModel::displayText(*c.folder), expected);
             EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
-            EXPECT_EQ(ContactTreeModel::toolTip(*c.folder->entry), expected); // a folder's hint is its text
+            EXPECT_EQ(ContactTreeModel::toolTip(*c.folder), expected); // a folder's hint is its text
         }
     }
     EXPECT_EQ(model.countVisibleChildren(kunden, true), 1);
@@ -192,7 +201,7 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentComposeMode)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
     EXPECT_EQ(freunde->children.size(), 5u);
     model.recountFolders();
-    EXPECT_EQ(ContactTreeModel::displayText(*freunde->entry), QStringLiteral("Freunde (4 Einträge)"));
+    EXPECT_EQ(ContactTreeModel::displayText(*freunde), QStringLiteral("Freunde (4 Einträge)"));
 }
 
 TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
@@ -237,7 +246,7 @@ TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
         c.fill(*entry);
         ContactNode* n = model.addContact(own, entry);
         ASSERT_NE(n, nullptr) << c.what;
-        EXPECT_EQ(ContactTreeModel::toolTip(*n->entry), QString::fromUtf8(c.expected)) << c.what;
+        EXPECT_EQ(ContactTreeModel::toolTip(*n), QString::fromUtf8(c.expected)) << c.what;
     }
     EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
@@ -302,8 +311,7 @@ TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowI
                                                             model.nextEntryId()));
     ContactNode* inSub = add(sub, QStringLiteral("Vogel, Gert"), QStringLiteral("0177"), {});
     ContactNode* alreadyTaken = add(sub, QStringLiteral("Wolf, Hans"), QStringLiteral("0178"), {});
-    alreadyTaken->entry->isRecipient = true;
-    adler->entry->isRecipient = false; // emptied from the list before a re-read: takeable again
+    recipients.insert(alreadyTaken->entry.get());
 
     const QList<ContactEntryPtr> fromRoot = model.contactsToTake(own);
     const QList<ContactEntryPtr> expected = {oezdemir->entry, inSub->entry, zander->entry, adler->entry};
@@ -311,7 +319,7 @@ TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowI
 
     // The recipient list marks what it took; a second take finds nothing new.
     for (const ContactEntryPtr& e : fromRoot)
-        e->isRecipient = true;
+        recipients.insert(e.get());
     EXPECT_TRUE(model.contactsToTake(own).isEmpty());
 
     // A contact gives itself under the same rule.
@@ -327,7 +335,7 @@ TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVi
 {
     EXPECT_EQ(model.findTakeableContact(alt->entry->entryId), alt->entry); // hidden in SMS mode
     EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), zander->entry);
-    zander->entry->isRecipient = true;
+    recipients.insert(zander->entry.get());
     EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), nullptr);
     // The own subfolder carries a number from the same counter (image -1).
     ASSERT_GT(freunde->entry->entryId, 0);
@@ -338,7 +346,7 @@ TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVi
 
 TEST_F(ContactTreeModelTest, contactsBelow_givesEveryContactAtAnyDepth)
 {
-    meier->entry->isRecipient = true;
+    recipients.insert(meier->entry.get()); // a drop copies recipients too
     EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntryPtr> {meier->entry, schulz->entry, alt->entry}));
     EXPECT_EQ(model.contactsBelow(own),
               (QList<ContactEntryPtr> {oezdemir->entry, braun->entry, zander->entry, adler->entry}));
@@ -407,7 +415,7 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     EXPECT_EQ(changed.count(), 2);
 
     changed.clear();
-    zander->entry->isRecipient = true;
+    recipients.insert(zander->entry.get());
     model.entryChanged(zander->entry.get());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), zanderIndex);
@@ -424,8 +432,12 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     model.setImages({QIcon(), QIcon()});
     EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
     model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
-    adler->entry->isRecipient = false;
     EXPECT_EQ(model.modelIndex(adler).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
+
+    // Without a recipient check no contact is taken.
+    model.setRecipientCheck({});
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
+    EXPECT_EQ(model.contactsToTake(zander), QList<ContactEntryPtr> {zander->entry});
 }
 
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +37,7 @@ struct TreeViewFixture
         freunde = model.addFolder(own, ownFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
         zander =
             model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, ContactSource::OwnContacts));
+        model.setRecipientCheck([this](const ContactEntry& e) { return recipients.contains(&e); });
         view.resize(300, 400);
         view.show();
         view.expandAll();
@@ -48,6 +50,7 @@ struct TreeViewFixture
         view.selectionModel()->select(at(node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    QSet<const ContactEntry*> recipients;
     ContactTreeModel model;
     ContactTreeView view {model};
     ContactNode* outlook = nullptr;
@@ -80,7 +83,7 @@ TEST(ContactTreeView, showsTheModelWithImagesAndReportsExpansion)
 
     for (const ContactNode* node : {f.kunden, f.meier})
         EXPECT_FALSE(f.at(node).data(Qt::DecorationRole).value<QIcon>().isNull());
-    f.meier->entry->isRecipient = true;
+    f.recipients.insert(f.meier->entry.get());
     f.model.entryChanged(f.meier->entry.get());
     EXPECT_FALSE(f.at(f.meier).data(Qt::DecorationRole).value<QIcon>().isNull());
 
