@@ -187,12 +187,12 @@ int SendCommand::run(const QStringList& arguments)
     }
 
     // Typed numbers carry no names; own contacts bring theirs.
-    QList<ContactEntry> recipients;
+    QList<MessageRecipient> recipients;
     for (const QString& number : options->numbers) {
         ContactEntry typed;
         typed.fileAs = number;
         (options->fax ? typed.businessFax : typed.mobile) = number.trimmed();
-        recipients.append(typed);
+        recipients.append(MessageRecipient::of(typed, draft.mode));
     }
     ConsolePrompts prompts(m_err);
     std::optional<Database> database;
@@ -213,7 +213,7 @@ int SendCommand::run(const QStringList& arguments)
             if (members->isEmpty())
                 return refuse(QStringLiteral("Die Verteilerliste \"%1\" hat keine Empfänger.").arg(name));
             for (const ContactEntryPtr& member : *members)
-                recipients.append(*member);
+                recipients.append(MessageRecipient::of(*member, draft.mode));
         }
     }
     if (!options->contacts.isEmpty() || !options->folders.isEmpty()) {
@@ -221,9 +221,6 @@ int SendCommand::run(const QStringList& arguments)
         if (!directory.read())
             return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + directory.lastError());
         const QString numberKind = options->fax ? QStringLiteral("Faxnummer") : QStringLiteral("Mobilnummer");
-        const auto numberOf = [&](const ContactEntry& entry) {
-            return MessageSendJob::recipientNumber(draft.mode, entry);
-        };
         for (const QString& name : options->contacts) {
             const QList<OwnContactRecord> found = directory.contactsNamed(name);
             if (found.isEmpty())
@@ -233,9 +230,9 @@ int SendCommand::run(const QStringList& arguments)
                     QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.")
                         .arg(name));
             const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first());
-            if (numberOf(*entry).trimmed().isEmpty())
+            if (entry->number(draft.mode).trimmed().isEmpty())
                 return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind));
-            recipients.append(*entry);
+            recipients.append(MessageRecipient::of(*entry, draft.mode));
         }
         for (const QString& name : options->folders) {
             const OwnContactDirectory::Folder* folder = directory.folderNamed(name);
@@ -244,11 +241,11 @@ int SendCommand::run(const QStringList& arguments)
             int taken = 0;
             for (const OwnContactRecord& record : folder->contacts) {
                 const ContactEntryPtr entry = OwnContacts::entryFromRecord(record);
-                if (numberOf(*entry).trimmed().isEmpty()) {
+                if (entry->number(draft.mode).trimmed().isEmpty()) {
                     m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind, entry->fileAs) << Qt::endl;
                     continue;
                 }
-                recipients.append(*entry);
+                recipients.append(MessageRecipient::of(*entry, draft.mode));
                 ++taken;
             }
             if (taken == 0)
@@ -289,9 +286,8 @@ int SendCommand::run(const QStringList& arguments)
             ++next;
             continue;
         }
-        const ContactEntry& repeated = recipients.at(i);
-        m_err << QStringLiteral("Übergangen (Nummer bereits in der Liste): %1 [%2]")
-                     .arg(repeated.fileAs, MessageSendJob::recipientNumber(draft.mode, repeated))
+        const MessageRecipient& repeated = recipients.at(i);
+        m_err << QStringLiteral("Übergangen (Nummer bereits in der Liste): %1 [%2]").arg(repeated.name, repeated.number)
               << Qt::endl;
     }
 

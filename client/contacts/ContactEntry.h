@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/NumberRules.h"
+#include "contacts/ComposeMode.h"
 #include "contacts/ContactSource.h"
 
 #include <QDate>
@@ -34,6 +35,10 @@ struct ContactEntry
     bool isFolder = false;
     QDate birthday;    // invalid: none
     QDate anniversary; // invalid: none
+
+    // The number a compose mode uses: the mobile number for an SMS, the
+    // business fax for a fax.
+    const QString& number(ComposeMode mode) const { return mode == ComposeMode::Fax ? businessFax : mobile; }
 };
 
 // An entry is shared between the contact tree node that shows it and the

@@ -249,9 +249,7 @@ ContactNodeInfo ContactTreeModel::nodeInfo(const ContactNode* node) const
 
 bool ContactTreeModel::hasNumberFor(const ContactEntry& entry) const
 {
-    if (entry.isFolder)
-        return true;
-    return m_composeMode == ComposeMode::Fax ? !entry.businessFax.isEmpty() : !entry.mobile.isEmpty();
+    return entry.isFolder || !entry.number(m_composeMode).isEmpty();
 }
 
 void ContactTreeModel::rebuildShown(ContactNode* node)

@@ -37,7 +37,7 @@ ContactEntryPtr RecipientListModel::entryAt(int row) const
 
 QString RecipientListModel::numberOf(const ContactEntry& entry) const
 {
-    return m_composeMode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
+    return entry.number(m_composeMode);
 }
 
 bool RecipientListModel::repeatsNumber(int row) const
