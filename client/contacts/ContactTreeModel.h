@@ -2,38 +2,19 @@
 
 #include "contacts/ComposeMode.h"
 #include "contacts/ContactEntry.h"
+#include "contacts/ContactImage.h"
 #include "contacts/ContactMenuRules.h"
+#include "contacts/ContactNode.h"
+#include "contacts/ContactOrder.h"
+#include "contacts/ContactTreeRules.h"
 
 #include <QAbstractItemModel>
-#include <QCollator>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 
 #include <functional>
 #include <memory>
-#include <vector>
-
-// One line of the contact tree. `children` holds every child in tree order,
-// hidden ones included; `shown` holds the visible ones, which are the rows
-// the model exposes. The node keeps one reference to its entry; the
-// recipient list may hold another, so releasing the node never leaves it
-// with a freed entry.
-struct ContactNode
-{
-    ContactEntryPtr entry;
-    ContactNode* parent = nullptr;
-    std::vector<std::unique_ptr<ContactNode>> children;
-    std::vector<ContactNode*> shown;
-    int row = -1;                // position in parent->shown, -1 while hidden
-    bool visible = true;         // contacts: has a number for the show type; folders always
-    bool expanded = false;       // as the view last reported it
-    bool showsItemCount = false; // folders: the text names the contact count
-    int itemCount = 0;           // visible contacts directly inside, as last counted
-};
-
-// Whether a folder's text names how many visible contacts lie directly in it.
-enum class FolderCount { Shown, Hidden };
 
 // The address book: one top-level folder per contact source, their folders
 // and contacts. Hidden contacts (no number for the current show type) are
@@ -43,11 +24,10 @@ enum class FolderCount { Shown, Hidden };
 //
 // Every node except the invisible root carries an entry. The operations
 // that walk the tree (taking, counting, the reminder's walk) see hidden
-// nodes too and check the visible flag where the rule says so. Main thread
-// only, the reminder's walk included.
-// The pictures of the tree, by their number in the view's image list.
-enum class ContactImage { None = -1, Folder = 0, OpenFolder = 1, Recipient = 2, Contact = 3 };
-
+// nodes too and check the visible flag where the rule says so. What is
+// shown and taken, the folder counts, the texts, the order and the drag
+// format each have their own file; the model keeps the nodes and tells its
+// views what changed. Main thread only, the reminder's walk included.
 class ContactTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -58,10 +38,6 @@ public:
         // own pictures.
         ImageRole = Qt::UserRole + 1,
     };
-
-    // Drags that start in the tree carry this format (the entry IDs of the
-    // dragged nodes, comma-separated).
-    static QString mimeFormat();
 
     explicit ContactTreeModel(QObject* parent = nullptr);
     ~ContactTreeModel() override;
@@ -103,18 +79,11 @@ public:
     ComposeMode composeMode() const { return m_composeMode; }
     void setComposeMode(ComposeMode composeMode);
     void recountFolders();
-    int countVisibleChildren(const ContactNode* node, bool folderFlag) const;
-
-    // What a node shows as DisplayRole and ToolTipRole: a contact its
-    // save-as name and its details, a folder its name with the contact count.
-    static QString displayText(const ContactNode& node);
-    static QString toolTip(const ContactNode& node);
 
     // Whether a contact stands in the recipient list: the list owns that
     // state, the tree asks for its pictures and for what may still be
     // taken. Without a check no contact is a recipient.
-    using RecipientCheck = std::function<bool(const ContactEntry&)>;
-    void setRecipientCheck(RecipientCheck check);
+    void setRecipientCheck(ContactTreeRules::RecipientCheck check);
 
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
@@ -123,12 +92,9 @@ public:
     // the list (and None) draw no picture.
     void setImages(const QList<QIcon>& images);
 
-    // Order: locale-aware (German), case-insensitive by `fileAs`; 0 when
-    // either node carries no entry.
-    int compare(const ContactNode* a, const ContactNode* b) const;
-    // Sorts the direct children of a node. Folders have an empty `fileAs`,
-    // so they come first ascending and last descending. Equal names keep
-    // their order.
+    // Sorts the direct children of a node as one layout change: German,
+    // case-insensitive by save-as name, folders first ascending and last
+    // descending, equal names in their order (ContactOrder).
     void sortChildren(ContactNode* node, Qt::SortOrder order);
 
     // Contacts that a double click, ">" or a drop on the recipient list
@@ -160,15 +126,10 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    ContactImage image(const ContactNode* node) const;
-
     ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
                                FolderCount count = FolderCount::Hidden);
     ContactNode* append(ContactNode* parent, ContactEntryPtr entry, FolderCount count);
-    bool isRecipient(const ContactEntry& entry) const;
     bool isExposed(const ContactNode* node) const;
-    bool isTakeable(const ContactNode* node) const;
-    bool hasNumberFor(const ContactEntry& entry) const;
     void rebuildShown(ContactNode* node);
     void forgetSubtree(const ContactNode* node);
     // Runs `change` (which may reorder and hide or show rows anywhere below
@@ -181,7 +142,7 @@ private:
     QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
     qint32 m_entryCounter = 0;
     ComposeMode m_composeMode = ComposeMode::Sms;
-    RecipientCheck m_isRecipient;
+    ContactTreeRules::RecipientCheck m_isRecipient;
     QList<QIcon> m_images;
-    QCollator m_collator;
+    ContactOrder m_order;
 };

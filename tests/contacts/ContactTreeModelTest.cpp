@@ -2,6 +2,9 @@
 
 #include "common/ContactFixtures.h"
 #include "common/QtPrinters.h"
+#include "contacts/ContactTreeMime.h"
+#include "contacts/ContactTreeText.h"
+#include "contacts/FolderCounts.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -141,13 +144,13 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         model.setComposeMode(mode);
         for (const Expect& c : cases) {
             const QString expected = QString::fromUtf8(mode == ComposeMode::Sms ? c.sms : c.fax);
-            EXPECT_EQ(ContactTreeModel::displayText(*c.folder), expected);
+            EXPECT_EQ(ContactTreeText::displayText(*c.folder), expected);
             EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
-            EXPECT_EQ(ContactTreeModel::toolTip(*c.folder), expected); // a folder's hint is its text
+            EXPECT_EQ(ContactTreeText::toolTip(*c.folder), expected); // a folder's hint is its text
         }
     }
-    EXPECT_EQ(model.countVisibleChildren(kunden, true), 1);
-    EXPECT_EQ(model.countVisibleChildren(kunden, false), 1);
+    EXPECT_EQ(FolderCounts::visibleChildren(*kunden, true), 1);
+    EXPECT_EQ(FolderCounts::visibleChildren(*kunden, false), 1);
 }
 
 TEST_F(ContactTreeModelTest, setComposeMode_hidesContactsWithoutNumberAndKeepsFolderIndexes)
@@ -201,68 +204,17 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentComposeMode)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
     EXPECT_EQ(freunde->children.size(), 5u);
     model.recountFolders();
-    EXPECT_EQ(ContactTreeModel::displayText(*freunde), QStringLiteral("Freunde (4 Einträge)"));
+    EXPECT_EQ(ContactTreeText::displayText(*freunde), QStringLiteral("Freunde (4 Einträge)"));
 }
 
-TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
+TEST_F(ContactTreeModelTest, textAndHint_followTheNodes)
 {
-    struct Case
-    {
-        const char* what;
-        std::function<void(ContactEntry&)> fill;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"name only", [](ContactEntry& e) { e.fullName = QStringLiteral("Max Muster"); }, "Name: Max Muster"},
-        {"empty name still has its line", [](ContactEntry&) {}, "Name: "},
-        {"all values",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Max Muster");
-             e.companyName = QStringLiteral("ACME");
-             e.mobile = QStringLiteral("0171 1");
-             e.businessFax = QStringLiteral("0301");
-             e.birthday = QDate(1970, 3, 4);
-             e.anniversary = QDate(2001, 12, 24);
-         },
-         "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
-        {"gaps are skipped",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Eva");
-             e.businessFax = QStringLiteral("0302");
-             e.anniversary = QDate(1999, 1, 2);
-         },
-         "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
-        {"a date that is not set is not shown",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Eva");
-             e.birthday = QDate();
-         },
-         "Name: Eva"},
-    };
-    for (const Case& c : cases) {
-        auto entry = contactEntry(model.nextEntryId(), QStringLiteral("x"), QStringLiteral("1"), {});
-        entry->fullName.clear();
-        entry->mobile.clear();
-        c.fill(*entry);
-        ContactNode* n = model.addContact(own, entry);
-        ASSERT_NE(n, nullptr) << c.what;
-        EXPECT_EQ(ContactTreeModel::toolTip(*n), QString::fromUtf8(c.expected)) << c.what;
-    }
+    // The wording itself is ContactTreeText's; the model shows it per node.
+    EXPECT_EQ(text(model.modelIndex(meier)), QStringLiteral("Meier, Anna"));
     EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
-}
-
-TEST_F(ContactTreeModelTest, compareNodes_isGermanAndIgnoresCase)
-{
-    ContactNode* a = add(own, QStringLiteral("apfel"), QStringLiteral("1"), {});
-    ContactNode* b = add(own, QStringLiteral("APFEL"), QStringLiteral("1"), {});
-    ContactNode* c = add(own, QStringLiteral("Äpfel"), QStringLiteral("1"), {});
-    ContactNode* z = add(own, QStringLiteral("Zebra"), QStringLiteral("1"), {});
-    EXPECT_EQ(model.compare(a, b), 0);
-    EXPECT_LT(model.compare(c, z), 0); // an umlaut sorts with its base letter, not after z
-    EXPECT_GT(model.compare(z, a), 0);
-    EXPECT_EQ(model.compare(a, nullptr), 0);
-    EXPECT_EQ(model.compare(nullptr, z), 0);
+    EXPECT_EQ(model.modelIndex(own).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("eigene Kontaktdaten (2 Einträge)"));
 }
 
 TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
@@ -464,7 +416,8 @@ TEST_F(ContactTreeModelTest, nodeInfoAndDrag_describeTheNode)
 
     std::unique_ptr<QMimeData> mime(model.mimeData({model.modelIndex(meier), model.modelIndex(zander)}));
     ASSERT_NE(mime, nullptr);
-    EXPECT_EQ(mime->data(ContactTreeModel::mimeFormat()),
+    EXPECT_EQ(model.mimeTypes(), QStringList {ContactTreeMime::format()});
+    EXPECT_EQ(mime->data(ContactTreeMime::format()),
               QByteArray::number(meier->entry->entryId) + ',' + QByteArray::number(zander->entry->entryId));
     EXPECT_EQ(model.mimeData({}), nullptr);
 }

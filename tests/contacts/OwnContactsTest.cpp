@@ -1,6 +1,7 @@
 #include "contacts/OwnContacts.h"
 
 #include "contacts/ContactTreeModel.h"
+#include "contacts/ContactTreeText.h"
 #include "contacts/OwnContactCommands.h"
 #include "database/DatabaseTestKit.h"
 #include "notify/StatusPanels.h"
@@ -130,7 +131,7 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     EXPECT_EQ(folder.folderId, kunden);
     EXPECT_TRUE(folderNode.showsItemCount);
     EXPECT_EQ(folderNode.itemCount, 3);
-    EXPECT_EQ(ContactTreeModel::displayText(folderNode), u"Kunden (3 Einträge)"_s);
+    EXPECT_EQ(ContactTreeText::displayText(folderNode), u"Kunden (3 Einträge)"_s);
     EXPECT_GT(folder.entryId, 0);
 
     // Every entry got its own number from the model's counter.
@@ -350,7 +351,7 @@ TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownA
     EXPECT_EQ(read->businessPhone, entry.businessPhone);
     EXPECT_EQ(read->businessFax, entry.businessFax);
     ASSERT_NE(m_tree.nodeOfEntry(read), nullptr);
-    EXPECT_TRUE(ContactTreeModel::displayText(*m_tree.nodeOfEntry(read)).contains(entry.fileAs));
+    EXPECT_TRUE(ContactTreeText::displayText(*m_tree.nodeOfEntry(read)).contains(entry.fileAs));
 }
 
 // Dialogs answered by the test; the requests they got are kept.

@@ -1,5 +1,6 @@
 #include "contacts/widgets/ContactTreeView.h"
 
+#include "contacts/ContactTreeMime.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContextMenuPosition.h"
 #include "contacts/widgets/DragSupport.h"
@@ -150,7 +151,7 @@ DragOrigin ContactTreeView::dragOrigin(const QMimeData* mime, QObject* source) c
         return DragOrigin::Other;
     if (mime->hasFormat(RecipientListView::mimeFormat()))
         return DragOrigin::RecipientListModel;
-    if (mime->hasFormat(ContactTreeModel::mimeFormat()))
+    if (mime->hasFormat(ContactTreeMime::format()))
         return DragOrigin::ContactTree;
     return DragOrigin::Other;
 }
