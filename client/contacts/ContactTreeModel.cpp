@@ -295,17 +295,7 @@ void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
     if (!n || n->expanded == expanded)
         return;
     n->expanded = expanded;
-    emit dataChanged(index, index, {Qt::DecorationRole, ImageRole});
-}
-
-void ContactTreeModel::setImages(const QList<QIcon>& images)
-{
-    m_images = images;
-    if (!m_root->shown.empty()) {
-        // Deeper rows repaint as the view draws them; the visible top level
-        // is what shows at once.
-        emit dataChanged(index(0, 0), index(static_cast<int>(m_root->shown.size()) - 1, 0), {Qt::DecorationRole});
-    }
+    emit dataChanged(index, index, {ImageRole});
 }
 
 void ContactTreeModel::entryChanged(const ContactEntry* entry)
@@ -404,12 +394,6 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
         return ContactTreeText::displayText(*n);
     case Qt::ToolTipRole:
         return ContactTreeText::toolTip(*n);
-    case Qt::DecorationRole: {
-        const int number = static_cast<int>(ContactTreeRules::image(n, m_isRecipient));
-        if (number >= 0 && number < m_images.size())
-            return m_images.at(number);
-        return {};
-    }
     case ImageRole:
         return static_cast<int>(ContactTreeRules::image(n, m_isRecipient));
     default:

@@ -10,7 +10,6 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
-#include <QIcon>
 #include <QList>
 
 #include <functional>
@@ -34,8 +33,8 @@ class ContactTreeModel : public QAbstractItemModel
 
 public:
     enum Role {
-        // The ContactImage to draw, as int, for delegates that pick their
-        // own pictures.
+        // The ContactImage of a node, as int. The model names the kind of
+        // picture only; the view chooses how it looks.
         ImageRole = Qt::UserRole + 1,
     };
 
@@ -88,9 +87,6 @@ public:
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
     void setExpanded(const QModelIndex& index, bool expanded);
-    // Pictures for DecorationRole, by ContactImage number; numbers outside
-    // the list (and None) draw no picture.
-    void setImages(const QList<QIcon>& images);
 
     // Sorts the direct children of a node as one layout change: German,
     // case-insensitive by save-as name, folders first ascending and last
@@ -143,6 +139,5 @@ private:
     qint32 m_entryCounter = 0;
     ComposeMode m_composeMode = ComposeMode::Sms;
     ContactTreeRules::RecipientCheck m_isRecipient;
-    QList<QIcon> m_images;
     ContactOrder m_order;
 };

@@ -376,14 +376,8 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     model.entryChanged(nullptr);
     EXPECT_EQ(changed.count(), 1);
 
-    // Pictures come from the view's list; numbers beyond it draw none.
-    const QModelIndex schulzIndex = model.modelIndex(schulz);
-    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
-    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
-    EXPECT_EQ(schulzIndex.data(Qt::DecorationRole).metaType(), QMetaType::fromType<QIcon>());
-    model.setImages({QIcon(), QIcon()});
-    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
-    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
+    // The model names the kind only; how it looks is the view's.
+    EXPECT_FALSE(model.modelIndex(schulz).data(Qt::DecorationRole).isValid());
     EXPECT_EQ(model.modelIndex(adler).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
 
     // Without a recipient check no contact is taken.

@@ -2,6 +2,7 @@
 
 #include "common/ContactFixtures.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/ContactImageDelegate.h"
 #include "contacts/widgets/RecipientListView.h"
 
 #include <QContextMenuEvent>
@@ -81,11 +82,19 @@ TEST(ContactTreeView, showsTheModelWithImagesAndReportsExpansion)
     EXPECT_TRUE(f.view.acceptDrops());
     EXPECT_GE(f.view.autoExpandDelay(), 0) << "dragging over a closed folder opens it";
 
+    // The delegate draws the kind of picture the model names for a node.
+    const auto* delegate = qobject_cast<const ContactImageDelegate*>(f.view.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto picture = [&](const ContactNode* node) {
+        return delegate->picture(static_cast<ContactImage>(f.at(node).data(ContactTreeModel::ImageRole).toInt()));
+    };
     for (const ContactNode* node : {f.kunden, f.meier})
-        EXPECT_FALSE(f.at(node).data(Qt::DecorationRole).value<QIcon>().isNull());
+        EXPECT_FALSE(picture(node).isNull());
+    const qint64 free = picture(f.meier).cacheKey();
     f.recipients.insert(f.meier->entry.get());
     f.model.entryChanged(f.meier->entry.get());
-    EXPECT_FALSE(f.at(f.meier).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(picture(f.meier).isNull());
+    EXPECT_NE(picture(f.meier).cacheKey(), free) << "a recipient looks different";
 
     EXPECT_EQ(f.at(f.kunden).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::OpenFolder));
     f.view.collapse(f.at(f.kunden));
