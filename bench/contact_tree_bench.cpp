@@ -41,7 +41,6 @@ void fillTree(ContactTreeModel& model)
     auto root = std::make_shared<ContactEntry>();
     root->folderName = QStringLiteral("Outlook");
     root->isFolder = true;
-    root->showsItemCount = true;
     ContactNode* rootNode = model.addSourceRoot(root);
 
     int n = 0;
@@ -49,7 +48,6 @@ void fillTree(ContactTreeModel& model)
         auto folder = std::make_shared<ContactEntry>();
         folder->folderName = QStringLiteral("Ordner %1").arg(f);
         folder->isFolder = true;
-        folder->showsItemCount = true;
         ContactNode* folderNode = model.addFolder(rootNode, folder);
 
         QList<ContactEntryPtr> contacts;
@@ -66,7 +64,6 @@ void fillTree(ContactTreeModel& model)
             e->mobile = QStringLiteral("0171%1").arg(1000000 + n);
             if (n % 2 == 0)
                 e->businessFax = QStringLiteral("030%1").arg(2000000 + n);
-            e->isRecipient = false;
             contacts.append(e);
         }
         model.addContacts(folderNode, contacts);

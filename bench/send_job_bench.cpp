@@ -34,15 +34,15 @@ GatewayEndpoints localGateway()
     return bench::localEndpoints(g_httpPort);
 }
 
-QList<ContactEntry> recipients()
+QList<MessageRecipient> recipients()
 {
-    QList<ContactEntry> list;
+    QList<MessageRecipient> list;
     for (int i = 0; i < kRecipients; ++i) {
-        ContactEntry entry;
-        entry.fileAs = QStringLiteral("Kunde %1").arg(i);
-        entry.firstName = QStringLiteral("Vorname%1").arg(i);
-        entry.mobile = QStringLiteral("+49170%1").arg(i, 7, 10, QLatin1Char('0'));
-        list.append(entry);
+        MessageRecipient recipient;
+        recipient.name = QStringLiteral("Kunde %1").arg(i);
+        recipient.firstName = QStringLiteral("Vorname%1").arg(i);
+        recipient.number = QStringLiteral("+49170%1").arg(i, 7, 10, QLatin1Char('0'));
+        list.append(recipient);
     }
     return list;
 }
@@ -77,7 +77,7 @@ void BM_WindowSendPath(benchmark::State& state)
     options.endpoints = localGateway();
     GatewayClient client(options);
     const MessageSendJob job = messageJob();
-    const QList<ContactEntry> list = recipients();
+    const QList<MessageRecipient> list = recipients();
     SendJobRunner runner;
     int shownProgress = 0;
     QObject::connect(&runner, &SendJobRunner::progressed, &runner, [&](int done, int) { shownProgress = done; });

@@ -30,6 +30,12 @@ namespace {
 // Jobs of at least this many recipients show a progress line on a terminal.
 constexpr int kProgressFrom = 2;
 
+// The number a contact needs for the mode, as the refusals name it.
+QString numberKind(ComposeMode mode)
+{
+    return mode == ComposeMode::Fax ? QStringLiteral("Faxnummer") : QStringLiteral("Mobilnummer");
+}
+
 } // namespace
 
 std::optional<SendOptions> SendOptions::parse(const QStringList& arguments, QString& error)
@@ -146,26 +152,44 @@ int SendCommand::refuse(const QString& error)
 
 int SendCommand::run(const QStringList& arguments)
 {
-    QString error;
-    const std::optional<SendOptions> options = SendOptions::parse(arguments, error);
-    if (!options)
-        return usage(error);
-
-    if (SendTime::hasPassed(options->sendDate, m_context.clock.now()))
-        return refuse(SendTime::pastRefusal());
-
-    const Settings& settings = m_context.settings;
-    const SendSettings sendSettings = SendSettings::read(settings);
-
+    SendOptions options;
+    if (const std::optional<int> stop = readOptions(arguments, options))
+        return *stop;
+    const SendSettings settings = SendSettings::read(m_context.settings);
     MessageDraft draft;
-    draft.mode = options->fax ? ComposeMode::Fax : ComposeMode::Sms;
-    draft.sendDate = options->sendDate;
-    if (options->fax) {
-        draft.faxSubject = options->subject;
-        draft.faxBody = options->text;
+    if (const std::optional<int> stop = buildDraft(options, settings, draft))
+        return *stop;
+    QList<MessageRecipient> recipients;
+    if (const std::optional<int> stop = collectRecipients(options, draft.mode, recipients))
+        return *stop;
+    if (const std::optional<int> stop = checkPlaceholders(options, draft, recipients))
+        return *stop;
+    return sendAndPrint(options, settings, draft, recipients);
+}
+
+std::optional<int> SendCommand::readOptions(const QStringList& arguments, SendOptions& options)
+{
+    QString error;
+    std::optional<SendOptions> parsed = SendOptions::parse(arguments, error);
+    if (!parsed)
+        return usage(error);
+    if (SendTime::hasPassed(parsed->sendDate, m_context.clock.now()))
+        return refuse(SendTime::pastRefusal());
+    options = std::move(*parsed);
+    return std::nullopt;
+}
+
+std::optional<int> SendCommand::buildDraft(const SendOptions& options, const SendSettings& settings,
+                                           MessageDraft& draft)
+{
+    draft.mode = options.fax ? ComposeMode::Fax : ComposeMode::Sms;
+    draft.sendDate = options.sendDate;
+    if (options.fax) {
+        draft.faxSubject = options.subject;
+        draft.faxBody = options.text;
         // The window's reader: the size is checked before a byte is read.
         qint64 attached = 0;
-        for (const QString& path : options->pdfFiles) {
+        for (const QString& path : options.pdfFiles) {
             const PdfAttachment::Result pdf = PdfAttachment::read(path, attached);
             if (!pdf.refusal.isEmpty())
                 return refuse(pdf.refusal);
@@ -175,98 +199,127 @@ int SendCommand::run(const QStringList& arguments)
             draft.attachments.append(*pdf.part);
         }
     } else {
-        draft.smsText = options->text;
+        draft.smsText = options.text;
     }
-    if (const QString refusal = MessageSendJob::refusal(draft, sendSettings); !refusal.isEmpty())
+    if (const QString refusal = MessageSendJob::refusal(draft, settings); !refusal.isEmpty())
         return refuse(refusal);
 
-    if (!sendSettings.hasCredentials()) {
+    if (!settings.hasCredentials()) {
         m_err << MessageSendJob::missingCredentialsText().remove(QLatin1Char('\r'));
         m_err.flush();
         return CliFailed;
     }
+    return std::nullopt;
+}
 
+std::optional<int> SendCommand::collectRecipients(const SendOptions& options, ComposeMode mode,
+                                                  QList<MessageRecipient>& recipients)
+{
     // Typed numbers carry no names; own contacts bring theirs.
-    QList<ContactEntry> recipients;
-    for (const QString& number : options->numbers) {
+    for (const QString& number : options.numbers) {
         ContactEntry typed;
         typed.fileAs = number;
-        (options->fax ? typed.businessFax : typed.mobile) = number.trimmed();
-        recipients.append(typed);
+        (options.fax ? typed.businessFax : typed.mobile) = number.trimmed();
+        recipients.append(MessageRecipient::of(typed, mode));
     }
+    if (options.contacts.isEmpty() && options.folders.isEmpty() && options.lists.isEmpty())
+        return std::nullopt;
+
     ConsolePrompts prompts(m_err);
-    std::optional<Database> database;
-    if (!options->contacts.isEmpty() || !options->folders.isEmpty() || !options->lists.isEmpty()) {
-        database.emplace(m_context.paths, m_context.log.sink(), prompts);
-        if (!database->initialize(m_context.konfig.databaseFile))
-            return refuse(QStringLiteral("Die Datenbank kann nicht verwendet werden: ") + database->lastError());
-    }
+    Database database(m_context.paths, m_context.log.sink(), prompts);
+    if (!database.initialize(m_context.konfig.databaseFile))
+        return refuse(QStringLiteral("Die Datenbank kann nicht verwendet werden: ") + database.lastError());
+    if (const std::optional<int> stop = addListMembers(database, options.lists, mode, recipients))
+        return stop;
+    if (options.contacts.isEmpty() && options.folders.isEmpty())
+        return std::nullopt;
+
+    OwnContactDirectory directory(database);
+    if (!directory.read())
+        return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + directory.lastError());
+    if (const std::optional<int> stop = addNamedContacts(directory, options.contacts, mode, recipients))
+        return stop;
+    return addFolderContacts(directory, options.folders, mode, recipients);
+}
+
+std::optional<int> SendCommand::addListMembers(Database& database, const QStringList& names, ComposeMode mode,
+                                               QList<MessageRecipient>& recipients)
+{
+    if (names.isEmpty())
+        return std::nullopt;
     // Saved lists give name and mobile number of each member, as the
     // window loads them.
-    if (!options->lists.isEmpty()) {
-        DistributionLists lists(*database, m_context.log.sink());
-        for (const QString& name : options->lists) {
-            QString why;
-            const std::optional<QList<ContactEntryPtr>> members = ListsCommand::membersByName(lists, name, why);
-            if (!members)
-                return refuse(why);
-            if (members->isEmpty())
-                return refuse(QStringLiteral("Die Verteilerliste \"%1\" hat keine Empfänger.").arg(name));
-            for (const ContactEntryPtr& member : *members)
-                recipients.append(*member);
-        }
+    DistributionLists lists(database, m_context.log.sink());
+    for (const QString& name : names) {
+        QString why;
+        const std::optional<QList<ContactEntryPtr>> members = ListsCommand::membersByName(lists, name, why);
+        if (!members)
+            return refuse(why);
+        if (members->isEmpty())
+            return refuse(QStringLiteral("Die Verteilerliste \"%1\" hat keine Empfänger.").arg(name));
+        for (const ContactEntryPtr& member : *members)
+            recipients.append(MessageRecipient::of(*member, mode));
     }
-    if (!options->contacts.isEmpty() || !options->folders.isEmpty()) {
-        OwnContactDirectory directory(*database);
-        if (!directory.read())
-            return refuse(QStringLiteral("Die eigenen Kontakte können nicht gelesen werden: ") + directory.lastError());
-        const QString numberKind = options->fax ? QStringLiteral("Faxnummer") : QStringLiteral("Mobilnummer");
-        const auto numberOf = [&](const ContactEntry& entry) {
-            return MessageSendJob::recipientNumber(draft.mode, entry);
-        };
-        for (const QString& name : options->contacts) {
-            const QList<OwnContactRecord> found = directory.contactsNamed(name);
-            if (found.isEmpty())
-                return refuse(QStringLiteral("Kein eigener Kontakt heißt \"%1\".").arg(name));
-            if (found.size() > 1)
-                return refuse(
-                    QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.")
-                        .arg(name));
-            const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first(), false);
-            if (numberOf(*entry).trimmed().isEmpty())
-                return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind));
-            recipients.append(*entry);
-        }
-        for (const QString& name : options->folders) {
-            const OwnContactDirectory::Folder* folder = directory.folderNamed(name);
-            if (!folder)
-                return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
-            int taken = 0;
-            for (const OwnContactRecord& record : folder->contacts) {
-                const ContactEntryPtr entry = OwnContacts::entryFromRecord(record, false);
-                if (numberOf(*entry).trimmed().isEmpty()) {
-                    m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind, entry->fileAs) << Qt::endl;
-                    continue;
-                }
-                recipients.append(*entry);
-                ++taken;
+    return std::nullopt;
+}
+
+std::optional<int> SendCommand::addNamedContacts(const OwnContactDirectory& directory, const QStringList& names,
+                                                 ComposeMode mode, QList<MessageRecipient>& recipients)
+{
+    for (const QString& name : names) {
+        const QList<OwnContactRecord> found = directory.contactsNamed(name);
+        if (found.isEmpty())
+            return refuse(QStringLiteral("Kein eigener Kontakt heißt \"%1\".").arg(name));
+        if (found.size() > 1)
+            return refuse(
+                QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.").arg(name));
+        const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first());
+        if (entry->number(mode).trimmed().isEmpty())
+            return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind(mode)));
+        recipients.append(MessageRecipient::of(*entry, mode));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SendCommand::addFolderContacts(const OwnContactDirectory& directory, const QStringList& names,
+                                                  ComposeMode mode, QList<MessageRecipient>& recipients)
+{
+    for (const QString& name : names) {
+        const OwnContactDirectory::Folder* folder = directory.folderNamed(name);
+        if (!folder)
+            return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
+        int taken = 0;
+        for (const OwnContactRecord& record : folder->contacts) {
+            const ContactEntryPtr entry = OwnContacts::entryFromRecord(record);
+            if (entry->number(mode).trimmed().isEmpty()) {
+                m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind(mode), entry->fileAs) << Qt::endl;
+                continue;
             }
-            if (taken == 0)
-                return refuse(QStringLiteral("Im Ordner \"%1\" hat kein Kontakt eine %2.").arg(name, numberKind));
+            recipients.append(MessageRecipient::of(*entry, mode));
+            ++taken;
         }
+        if (taken == 0)
+            return refuse(QStringLiteral("Im Ordner \"%1\" hat kein Kontakt eine %2.").arg(name, numberKind(mode)));
     }
+    return std::nullopt;
+}
 
-    if (const QList<SendSafety::BlankRecipient> blanks = SendSafety::blankRecipients(draft, recipients);
-        !blanks.isEmpty() && !options->allowEmptyPlaceholders) {
-        m_err << QStringLiteral("Für %1 von %2 Empfängern sind Platzhalter leer:")
-                     .arg(blanks.size())
-                     .arg(recipients.size())
-              << Qt::endl;
-        for (const QString& line : SendSafety::blankRecipientLines(blanks))
-            m_err << "  " << line << Qt::endl;
-        return refuse(QStringLiteral("Mit --allow-empty-placeholders wird trotzdem gesendet."));
-    }
+std::optional<int> SendCommand::checkPlaceholders(const SendOptions& options, const MessageDraft& draft,
+                                                  const QList<MessageRecipient>& recipients)
+{
+    const QList<SendSafety::BlankRecipient> blanks = SendSafety::blankRecipients(draft, recipients);
+    if (blanks.isEmpty() || options.allowEmptyPlaceholders)
+        return std::nullopt;
+    m_err << QStringLiteral("Für %1 von %2 Empfängern sind Platzhalter leer:").arg(blanks.size()).arg(recipients.size())
+          << Qt::endl;
+    for (const QString& line : SendSafety::blankRecipientLines(blanks))
+        m_err << "  " << line << Qt::endl;
+    return refuse(QStringLiteral("Mit --allow-empty-placeholders wird trotzdem gesendet."));
+}
 
+int SendCommand::sendAndPrint(const SendOptions& options, const SendSettings& settings, const MessageDraft& draft,
+                              const QList<MessageRecipient>& recipients)
+{
     const KonfigIni& konfig = m_context.konfig;
     const GatewayOptions gatewayOptions = GatewayOptions::fromKonfig(konfig, m_context.paths);
     if (!gatewayOptions.endpoints.usable()) {
@@ -280,20 +333,9 @@ int SendCommand::run(const QStringList& arguments)
     const QString programDir = m_context.paths.programDir;
     const MessageSendJob sendJob(konfig, ownFileVersion(), m_context.log.sink(),
                                  [programDir] { return collectProgramFiles(programDir); });
-    SendJob job = sendJob.prepare(draft, options->flash, recipients, sendSettings);
-    job.testMode = job.testMode || options->test;
-    // The job keeps each recipient's position; a missing one repeated an
-    // earlier recipient's number and text.
-    for (qsizetype i = 0, next = 0; i < recipients.size(); ++i) {
-        if (next < job.recipients.size() && job.recipients.at(next).id == i + 1) {
-            ++next;
-            continue;
-        }
-        const ContactEntry& repeated = recipients.at(i);
-        m_err << QStringLiteral("Übergangen (Nummer bereits in der Liste): %1 [%2]")
-                     .arg(repeated.fileAs, MessageSendJob::recipientNumber(draft.mode, repeated))
-              << Qt::endl;
-    }
+    SendJob job = sendJob.prepare(draft, options.flash, recipients, settings);
+    job.testMode = job.testMode || options.test;
+    printSkippedRepeats(job, recipients);
 
     const int total = int(job.recipients.size());
     const bool progress = total >= kProgressFrom && isatty(fileno(stderr));
@@ -308,7 +350,27 @@ int SendCommand::run(const QStringList& arguments)
     if (progress)
         m_err << '\n';
     const SendOutcome outcome = sendJob.evaluate(draft.mode, total, result);
+    printResults(result, outcome);
+    return outcome.failures.isEmpty() && outcome.sent == total ? CliOk : CliFailed;
+}
 
+void SendCommand::printSkippedRepeats(const SendJob& job, const QList<MessageRecipient>& recipients)
+{
+    // The job keeps each recipient's position; a missing one repeated an
+    // earlier recipient's number and text.
+    for (qsizetype i = 0, next = 0; i < recipients.size(); ++i) {
+        if (next < job.recipients.size() && job.recipients.at(next).id == i + 1) {
+            ++next;
+            continue;
+        }
+        const MessageRecipient& repeated = recipients.at(i);
+        m_err << QStringLiteral("Übergangen (Nummer bereits in der Liste): %1 [%2]").arg(repeated.name, repeated.number)
+              << Qt::endl;
+    }
+}
+
+void SendCommand::printResults(const SendResult& result, const SendOutcome& outcome)
+{
     for (const RecipientResult& r : result.recipients)
         m_out << r.recipient.number << '\t' << r.code << Qt::endl;
     if (result.balance) {
@@ -320,5 +382,4 @@ int SendCommand::run(const QStringList& arguments)
     }
     if (outcome.jobError != SendOutcome::JobError::None)
         m_err << outcome.jobErrorText() << Qt::endl;
-    return outcome.failures.isEmpty() && outcome.sent == total ? CliOk : CliFailed;
 }

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "contacts/ComposeMode.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-struct CliContext;
+class Database;
+class OwnContactDirectory;
 class QTextStream;
+struct CliContext;
+struct MessageDraft;
+struct MessageRecipient;
+struct SendJob;
+struct SendOutcome;
+struct SendResult;
+struct SendSettings;
 
 // What "send" was asked to do.
 struct SendOptions
@@ -49,6 +60,27 @@ public:
 private:
     int usage(const QString& error);
     int refuse(const QString& error);
+
+    // The steps of run(), in order. Each returns the exit code when the run
+    // ends there (its message printed), nullopt to go on.
+    std::optional<int> readOptions(const QStringList& arguments, SendOptions& options);
+    // The message; refused when it may not go out or no credentials are stored.
+    std::optional<int> buildDraft(const SendOptions& options, const SendSettings& settings, MessageDraft& draft);
+    // Typed numbers, saved lists, own contacts and folders, in that order.
+    std::optional<int> collectRecipients(const SendOptions& options, ComposeMode mode,
+                                         QList<MessageRecipient>& recipients);
+    std::optional<int> addListMembers(Database& database, const QStringList& names, ComposeMode mode,
+                                      QList<MessageRecipient>& recipients);
+    std::optional<int> addNamedContacts(const OwnContactDirectory& directory, const QStringList& names,
+                                        ComposeMode mode, QList<MessageRecipient>& recipients);
+    std::optional<int> addFolderContacts(const OwnContactDirectory& directory, const QStringList& names,
+                                         ComposeMode mode, QList<MessageRecipient>& recipients);
+    std::optional<int> checkPlaceholders(const SendOptions& options, const MessageDraft& draft,
+                                         const QList<MessageRecipient>& recipients);
+    int sendAndPrint(const SendOptions& options, const SendSettings& settings, const MessageDraft& draft,
+                     const QList<MessageRecipient>& recipients);
+    void printSkippedRepeats(const SendJob& job, const QList<MessageRecipient>& recipients);
+    void printResults(const SendResult& result, const SendOutcome& outcome);
 
     CliContext& m_context;
     QTextStream& m_out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/NumberRules.h"
+#include "contacts/ComposeMode.h"
 #include "contacts/ContactSource.h"
 
 #include <QDate>
@@ -10,6 +11,8 @@
 
 // One folder or contact of the contact tree, and the unit in which contacts
 // travel through the program (recipient list, search results, reminders).
+// It holds what the contact or folder is; how a view shows it (counted,
+// expanded, chosen as a recipient) lives in the model that shows it.
 struct ContactEntry
 {
     qint32 entryId = 0;      // unique within the run; 0 for source roots and external folders
@@ -27,16 +30,15 @@ struct ContactEntry
     QString businessFax; // the number in fax mode
     QString homeFax;
     QString folderName;
-    qint32 folderId = 0;         // own-contacts folder: gruppen.ID
-    bool showsItemCount = false; // the folder shows its contact count
-    qint32 itemCount = 0;        // visible contacts directly inside, as last counted
-    QString sortKey;
+    qint32 folderId = 0; // own-contacts folder: gruppen.ID
     ContactSource source = ContactSource::Outlook;
-    bool isRecipient = false; // the contact stands in the recipient list
     bool isFolder = false;
-    bool hasItems = false;
     QDate birthday;    // invalid: none
     QDate anniversary; // invalid: none
+
+    // The number a compose mode uses: the mobile number for an SMS, the
+    // business fax for a fax.
+    const QString& number(ComposeMode mode) const { return mode == ComposeMode::Fax ? businessFax : mobile; }
 };
 
 // An entry is shared between the contact tree node that shows it and the

@@ -1,55 +1,17 @@
 #include "contacts/ContactTreeModel.h"
 
-#include <QCollatorSortKey>
-#include <QDate>
-#include <QLocale>
-#include <QMimeData>
+#include "contacts/ContactTreeMime.h"
+#include "contacts/ContactTreeText.h"
+#include "contacts/FolderCounts.h"
+
 #include <QSet>
 
 #include <algorithm>
 
-namespace {
-
-// Visits every node below `node` in tree order (each node before its
-// children), hidden ones included. Nodes are handed out non-const: the tree
-// owns them, and constness of the walk is the caller's matter.
-template <typename Visit>
-void walkBelow(const ContactNode* node, Visit&& visit)
-{
-    for (const auto& child : node->children) {
-        visit(child.get());
-        walkBelow(child.get(), visit);
-    }
-}
-
-bool isFolder(const ContactNode* node)
-{
-    return node && node->entry && node->entry->isFolder;
-}
-
-bool isContact(const ContactNode* node)
-{
-    return node && node->entry && !node->entry->isFolder;
-}
-
-QString hintDate(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
-} // namespace
-
-QString ContactTreeModel::mimeFormat()
-{
-    return QStringLiteral("application/x-tavrinsms-contact-tree");
-}
-
 ContactTreeModel::ContactTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_root(std::make_unique<ContactNode>())
-    , m_collator(QLocale(QLocale::German, QLocale::Germany))
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 ContactTreeModel::~ContactTreeModel() = default;
@@ -61,30 +23,30 @@ qint32 ContactTreeModel::nextEntryId()
 
 // ---------------------------------------------------------------- building
 
-ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry)
+ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry, FolderCount count)
 {
     if (!entry || !entry->isFolder)
         return nullptr;
-    return insertEntries(m_root.get(), {std::move(entry)});
+    return insertEntries(m_root.get(), {std::move(entry)}, count);
 }
 
-ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry)
+ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
 {
-    if (!entry || !entry->isFolder || !isFolder(parent))
+    if (!entry || !entry->isFolder || !parent || !parent->isFolder())
         return nullptr;
-    return insertEntries(parent, {std::move(entry)});
+    return insertEntries(parent, {std::move(entry)}, count);
 }
 
 ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntryPtr entry)
 {
-    if (!entry || entry->isFolder || !isFolder(parent))
+    if (!entry || entry->isFolder || !parent || !parent->isFolder())
         return nullptr;
     return insertEntries(parent, {std::move(entry)});
 }
 
 void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries)
 {
-    if (!isFolder(parent))
+    if (!parent || !parent->isFolder())
         return;
     QList<ContactEntryPtr> contacts;
     contacts.reserve(entries.size());
@@ -95,7 +57,8 @@ void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntry
     insertEntries(parent, contacts);
 }
 
-ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries)
+ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
+                                             FolderCount count)
 {
     // One node per entry: an entry already in the tree (or twice in the
     // batch) would leave two nodes behind one repaint.
@@ -108,7 +71,7 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
             continue;
         seen.insert(entry.get());
         accepted.append(entry);
-        if (hasNumberFor(*entry))
+        if (ContactTreeRules::isShown(*entry, m_composeMode))
             ++visibleCount;
     }
     if (accepted.isEmpty())
@@ -120,7 +83,7 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
         beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
     ContactNode* firstNode = nullptr;
     for (const ContactEntryPtr& entry : std::as_const(accepted)) {
-        ContactNode* node = append(parent, entry);
+        ContactNode* node = append(parent, entry, count);
         if (!firstNode)
             firstNode = node;
     }
@@ -129,12 +92,13 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     return firstNode;
 }
 
-ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry)
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
 {
     auto child = std::make_unique<ContactNode>();
     child->entry = std::move(entry);
     child->parent = parent;
-    child->visible = hasNumberFor(*child->entry);
+    child->visible = ContactTreeRules::isShown(*child->entry, m_composeMode);
+    child->showsItemCount = child->entry->isFolder && count == FolderCount::Shown;
     if (child->visible) {
         child->row = static_cast<int>(parent->shown.size());
         parent->shown.push_back(child.get());
@@ -198,7 +162,7 @@ bool ContactTreeModel::isEmpty() const
 ContactNode* ContactTreeModel::topLevelRoot(ContactSource source) const
 {
     for (const auto& child : m_root->children) {
-        if (isFolder(child.get()) && child->entry->source == source)
+        if (child->isFolder() && child->entry->source == source)
             return child.get();
     }
     return nullptr;
@@ -245,13 +209,6 @@ ContactNodeInfo ContactTreeModel::nodeInfo(const ContactNode* node) const
 
 // ------------------------------------------------- show type and counting
 
-bool ContactTreeModel::hasNumberFor(const ContactEntry& entry) const
-{
-    if (entry.isFolder)
-        return true;
-    return m_composeMode == ComposeMode::Fax ? !entry.businessFax.isEmpty() : !entry.mobile.isEmpty();
-}
-
 void ContactTreeModel::rebuildShown(ContactNode* node)
 {
     node->shown.clear();
@@ -293,7 +250,7 @@ void ContactTreeModel::setComposeMode(ComposeMode composeMode)
     if (!isEmpty()) {
         std::vector<ContactNode*> flipped;
         walkBelow(m_root.get(), [&](ContactNode* n) {
-            if (isContact(n) && n->visible != hasNumberFor(*n->entry))
+            if (n->isContact() && n->visible != ContactTreeRules::isShown(*n->entry, m_composeMode))
                 flipped.push_back(n);
         });
         if (!flipped.empty()) {
@@ -318,67 +275,18 @@ void ContactTreeModel::recountFolders()
 {
     if (isEmpty())
         return;
-    walkBelow(m_root.get(), [this](const ContactNode* n) {
-        if (!n->entry || !n->entry->showsItemCount)
-            return;
-        const int count = countVisibleChildren(n, false);
-        if (count == n->entry->itemCount)
-            return;
-        n->entry->itemCount = count;
-        const QModelIndex index = modelIndex(n);
+    for (const ContactNode* changed : FolderCounts::recount(*m_root)) {
+        const QModelIndex index = modelIndex(changed);
         if (index.isValid())
             emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
-    });
-}
-
-int ContactTreeModel::countVisibleChildren(const ContactNode* node, bool folderFlag) const
-{
-    if (!node)
-        return 0;
-    int count = 0;
-    for (const auto& child : node->children) {
-        if (child->visible && child->entry && child->entry->isFolder == folderFlag)
-            ++count;
     }
-    return count;
 }
 
-// ------------------------------------------------------ text, hint, image
+// ------------------------------------------------------------- pictures
 
-QString ContactTreeModel::displayText(const ContactEntry& e)
+void ContactTreeModel::setRecipientCheck(ContactTreeRules::RecipientCheck check)
 {
-    if (!e.isFolder)
-        return e.fileAs;
-    if (e.itemCount > 0)
-        return e.folderName + QStringLiteral(" (") + QString::number(e.itemCount) + QStringLiteral(" Einträge)");
-    return e.folderName;
-}
-
-QString ContactTreeModel::toolTip(const ContactEntry& e)
-{
-    if (e.isFolder)
-        return displayText(e);
-
-    QString hint = QStringLiteral("Name: ") + e.fullName;
-    const auto line = [&hint](const QString& label, const QString& value) {
-        if (!value.isEmpty())
-            hint += QLatin1Char('\n') + label + value;
-    };
-    line(QStringLiteral("Firma: "), e.companyName);
-    line(QStringLiteral("Mobil: "), e.mobile);
-    line(QStringLiteral("Fax: "), e.businessFax);
-    line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
-    line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
-    return hint;
-}
-
-ContactImage ContactTreeModel::image(const ContactNode* node) const
-{
-    if (!node || !node->entry)
-        return ContactImage::None;
-    if (node->entry->isFolder)
-        return node->expanded ? ContactImage::OpenFolder : ContactImage::Folder;
-    return node->entry->isRecipient ? ContactImage::Recipient : ContactImage::Contact;
+    m_isRecipient = std::move(check);
 }
 
 void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
@@ -387,17 +295,7 @@ void ContactTreeModel::setExpanded(const QModelIndex& index, bool expanded)
     if (!n || n->expanded == expanded)
         return;
     n->expanded = expanded;
-    emit dataChanged(index, index, {Qt::DecorationRole, ImageRole});
-}
-
-void ContactTreeModel::setImages(const QList<QIcon>& images)
-{
-    m_images = images;
-    if (!m_root->shown.empty()) {
-        // Deeper rows repaint as the view draws them; the visible top level
-        // is what shows at once.
-        emit dataChanged(index(0, 0), index(static_cast<int>(m_root->shown.size()) - 1, 0), {Qt::DecorationRole});
-    }
+    emit dataChanged(index, index, {ImageRole});
 }
 
 void ContactTreeModel::entryChanged(const ContactEntry* entry)
@@ -409,42 +307,15 @@ void ContactTreeModel::entryChanged(const ContactEntry* entry)
 
 // ------------------------------------------------------------------ order
 
-int ContactTreeModel::compare(const ContactNode* a, const ContactNode* b) const
-{
-    if (!a || !b || !a->entry || !b->entry)
-        return 0;
-    return m_collator.compare(a->entry->fileAs, b->entry->fileAs);
-}
-
 void ContactTreeModel::sortChildren(ContactNode* node, Qt::SortOrder order)
 {
     if (!node || node->children.size() < 2)
         return;
 
     const auto sort = [this, node, order] {
-        // Sort keys give the collator's order at a fraction of its compare
-        // cost, which matters for a root holding thousands of contacts.
-        struct Keyed
-        {
-            QCollatorSortKey key;
-            std::unique_ptr<ContactNode> node;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(node->children.size());
-        for (auto& child : node->children) {
-            const QString fileas = child->entry ? child->entry->fileAs : QString();
-            keyed.push_back({m_collator.sortKey(fileas), std::move(child)});
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
-            const int c = a.key.compare(b.key);
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        });
-        node->children.clear();
-        for (Keyed& k : keyed)
-            node->children.push_back(std::move(k.node));
+        m_order.sort(node->children, order);
         rebuildShown(node);
     };
-
     if (!isExposed(node)) {
         sort();
         return;
@@ -457,55 +328,19 @@ void ContactTreeModel::sortChildren(ContactNode* node, Qt::SortOrder order)
 
 // ----------------------------------------------------------------- taking
 
-bool ContactTreeModel::isTakeable(const ContactNode* node) const
-{
-    if (!isContact(node))
-        return false;
-    return !node->entry->isRecipient;
-}
-
 QList<ContactEntryPtr> ContactTreeModel::contactsToTake(const ContactNode* firstSelected) const
 {
-    QList<ContactEntryPtr> result;
-    if (!firstSelected || !firstSelected->entry)
-        return result;
-    const auto take = [this, &result](const ContactNode* n) {
-        if (n->visible && isTakeable(n))
-            result.append(n->entry);
-    };
-    if (firstSelected->entry->isFolder)
-        walkBelow(firstSelected, take);
-    else
-        take(firstSelected);
-    return result;
+    return ContactTreeRules::contactsToTake(firstSelected, m_isRecipient);
 }
 
 ContactEntryPtr ContactTreeModel::findTakeableContact(qint32 id) const
 {
-    // Own-contacts subfolders draw their numbers from the same counter, so
-    // only contacts may match.
-    ContactEntryPtr found;
-    walkBelow(m_root.get(), [&](const ContactNode* n) {
-        if (!found && isTakeable(n) && n->entry->entryId == id)
-            found = n->entry;
-    });
-    return found;
+    return ContactTreeRules::findTakeableContact(m_root.get(), id, m_isRecipient);
 }
 
 QList<ContactEntryPtr> ContactTreeModel::contactsBelow(const ContactNode* node) const
 {
-    QList<ContactEntryPtr> result;
-    if (!node || !node->entry)
-        return result;
-    if (!node->entry->isFolder) {
-        result.append(node->entry);
-        return result;
-    }
-    walkBelow(node, [&result](const ContactNode* n) {
-        if (isContact(n))
-            result.append(n->entry);
-    });
-    return result;
+    return ContactTreeRules::contactsBelow(node);
 }
 
 void ContactTreeModel::forEachEntry(const std::function<void(const ContactEntry&)>& visit) const
@@ -556,17 +391,11 @@ QVariant ContactTreeModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(*n->entry);
+        return ContactTreeText::displayText(*n);
     case Qt::ToolTipRole:
-        return toolTip(*n->entry);
-    case Qt::DecorationRole: {
-        const int number = static_cast<int>(image(n));
-        if (number >= 0 && number < m_images.size())
-            return m_images.at(number);
-        return {};
-    }
+        return ContactTreeText::toolTip(*n);
     case ImageRole:
-        return static_cast<int>(image(n));
+        return static_cast<int>(ContactTreeRules::image(n, m_isRecipient));
     default:
         return {};
     }
@@ -580,29 +409,25 @@ Qt::ItemFlags ContactTreeModel::flags(const QModelIndex& index) const
     if (!n)
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-    if (isContact(n))
+    if (n->isContact())
         f |= Qt::ItemNeverHasChildren;
     return f;
 }
 
 QStringList ContactTreeModel::mimeTypes() const
 {
-    return {mimeFormat()};
+    return {ContactTreeMime::format()};
 }
 
 QMimeData* ContactTreeModel::mimeData(const QModelIndexList& indexes) const
 {
-    QStringList ids;
+    QList<qint32> ids;
     for (const QModelIndex& index : indexes) {
         const ContactNode* n = node(index);
         if (n && n->entry)
-            ids.append(QString::number(n->entry->entryId));
+            ids.append(n->entry->entryId);
     }
-    if (ids.isEmpty())
-        return nullptr;
-    auto* data = new QMimeData;
-    data->setData(mimeFormat(), ids.join(QLatin1Char(',')).toUtf8());
-    return data;
+    return ContactTreeMime::encode(ids);
 }
 
 Qt::DropActions ContactTreeModel::supportedDragActions() const

@@ -2,33 +2,18 @@
 
 #include "contacts/ComposeMode.h"
 #include "contacts/ContactEntry.h"
+#include "contacts/ContactImage.h"
 #include "contacts/ContactMenuRules.h"
+#include "contacts/ContactNode.h"
+#include "contacts/ContactOrder.h"
+#include "contacts/ContactTreeRules.h"
 
 #include <QAbstractItemModel>
-#include <QCollator>
 #include <QHash>
-#include <QIcon>
 #include <QList>
 
 #include <functional>
 #include <memory>
-#include <vector>
-
-// One line of the contact tree. `children` holds every child in tree order,
-// hidden ones included; `shown` holds the visible ones, which are the rows
-// the model exposes. The node keeps one reference to its entry; the
-// recipient list may hold another, so releasing the node never leaves it
-// with a freed entry.
-struct ContactNode
-{
-    ContactEntryPtr entry;
-    ContactNode* parent = nullptr;
-    std::vector<std::unique_ptr<ContactNode>> children;
-    std::vector<ContactNode*> shown;
-    int row = -1;          // position in parent->shown, -1 while hidden
-    bool visible = true;   // contacts: has a number for the show type; folders always
-    bool expanded = false; // as the view last reported it
-};
 
 // The address book: one top-level folder per contact source, their folders
 // and contacts. Hidden contacts (no number for the current show type) are
@@ -38,25 +23,20 @@ struct ContactNode
 //
 // Every node except the invisible root carries an entry. The operations
 // that walk the tree (taking, counting, the reminder's walk) see hidden
-// nodes too and check the visible flag where the rule says so. Main thread
-// only, the reminder's walk included.
-// The pictures of the tree, by their number in the view's image list.
-enum class ContactImage { None = -1, Folder = 0, OpenFolder = 1, Recipient = 2, Contact = 3 };
-
+// nodes too and check the visible flag where the rule says so. What is
+// shown and taken, the folder counts, the texts, the order and the drag
+// format each have their own file; the model keeps the nodes and tells its
+// views what changed. Main thread only, the reminder's walk included.
 class ContactTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 
 public:
     enum Role {
-        // The ContactImage to draw, as int, for delegates that pick their
-        // own pictures.
+        // The ContactImage of a node, as int. The model names the kind of
+        // picture only; the view chooses how it looks.
         ImageRole = Qt::UserRole + 1,
     };
-
-    // Drags that start in the tree carry this format (the entry IDs of the
-    // dragged nodes, comma-separated).
-    static QString mimeFormat();
 
     explicit ContactTreeModel(QObject* parent = nullptr);
     ~ContactTreeModel() override;
@@ -69,11 +49,12 @@ public:
     qint32 entryCounter() const { return m_entryCounter; }
 
     // Building. Contacts get their visibility from the current show type as
-    // they are added; folders are always visible. Null entries are refused
+    // they are added; folders are always visible and show their contact
+    // count unless the reader says otherwise. Null entries are refused
     // (nullptr result). A reader adds the rows of one query with
     // addContacts, which announces them as one insertion.
-    ContactNode* addSourceRoot(ContactEntryPtr entry);
-    ContactNode* addFolder(ContactNode* parent, ContactEntryPtr entry);
+    ContactNode* addSourceRoot(ContactEntryPtr entry, FolderCount count = FolderCount::Shown);
+    ContactNode* addFolder(ContactNode* parent, ContactEntryPtr entry, FolderCount count = FolderCount::Shown);
     ContactNode* addContact(ContactNode* parent, ContactEntryPtr entry);
     void addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries);
 
@@ -97,32 +78,25 @@ public:
     ComposeMode composeMode() const { return m_composeMode; }
     void setComposeMode(ComposeMode composeMode);
     void recountFolders();
-    int countVisibleChildren(const ContactNode* node, bool folderFlag) const;
 
-    // What an entry shows as DisplayRole and ToolTipRole: a contact its
-    // save-as name and its details, a folder its name with the contact count.
-    static QString displayText(const ContactEntry& entry);
-    static QString toolTip(const ContactEntry& entry);
+    // Whether a contact stands in the recipient list: the list owns that
+    // state, the tree asks for its pictures and for what may still be
+    // taken. Without a check no contact is a recipient.
+    void setRecipientCheck(ContactTreeRules::RecipientCheck check);
 
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.
     void setExpanded(const QModelIndex& index, bool expanded);
-    // Pictures for DecorationRole, by ContactImage number; numbers outside
-    // the list (and None) draw no picture.
-    void setImages(const QList<QIcon>& images);
 
-    // Order: locale-aware (German), case-insensitive by `fileAs`; 0 when
-    // either node carries no entry.
-    int compare(const ContactNode* a, const ContactNode* b) const;
-    // Sorts the direct children of a node. Folders have an empty `fileAs`,
-    // so they come first ascending and last descending. Equal names keep
-    // their order.
+    // Sorts the direct children of a node as one layout change: German,
+    // case-insensitive by save-as name, folders first ascending and last
+    // descending, equal names in their order (ContactOrder).
     void sortChildren(ContactNode* node, Qt::SortOrder order);
 
     // Contacts that a double click, ">" or a drop on the recipient list
     // takes for the first selected node: for a folder every visible contact
     // below it at any depth, for a contact itself, in both cases only those
-    // that are not recipients yet (image number -1 or 3). Tree order.
+    // that are not recipients yet. Tree order.
     QList<ContactEntryPtr> contactsToTake(const ContactNode* firstSelected) const;
     // The first contact in tree order with this ID that may still be taken,
     // visible or not; null when there is none.
@@ -130,7 +104,7 @@ public:
     // Every contact below a folder at any depth, visible or not, in tree
     // order; for a contact the contact itself. What a drop copies.
     QList<ContactEntryPtr> contactsBelow(const ContactNode* node) const;
-    // An entry's image number (or another member) changed: repaint its node.
+    // An entry's recipient mark (or another member) changed: repaint its node.
     void entryChanged(const ContactEntry* entry);
 
     // Visits every entry in tree order, hidden ones included.
@@ -148,13 +122,10 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    ContactImage image(const ContactNode* node) const;
-
-    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries);
-    ContactNode* append(ContactNode* parent, ContactEntryPtr entry);
+    ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
+                               FolderCount count = FolderCount::Hidden);
+    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, FolderCount count);
     bool isExposed(const ContactNode* node) const;
-    bool isTakeable(const ContactNode* node) const;
-    bool hasNumberFor(const ContactEntry& entry) const;
     void rebuildShown(ContactNode* node);
     void forgetSubtree(const ContactNode* node);
     // Runs `change` (which may reorder and hide or show rows anywhere below
@@ -167,6 +138,6 @@ private:
     QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
     qint32 m_entryCounter = 0;
     ComposeMode m_composeMode = ComposeMode::Sms;
-    QList<QIcon> m_images;
-    QCollator m_collator;
+    ContactTreeRules::RecipientCheck m_isRecipient;
+    ContactOrder m_order;
 };

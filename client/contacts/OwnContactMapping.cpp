@@ -33,7 +33,7 @@ QDate OwnContacts::birthdayFromRecord(const QDate& date)
     return date;
 }
 
-ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact, bool showsItemCount)
+ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact)
 {
     auto entry = std::make_shared<ContactEntry>();
     entry->ownContactId = contact.id;
@@ -49,7 +49,6 @@ ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact, bo
     entry->companyName = contact.companyName;
     entry->birthday = birthdayFromRecord(contact.birthday);
     entry->source = ContactSource::OwnContacts;
-    entry->showsItemCount = showsItemCount;
     return entry;
 }
 

@@ -61,7 +61,7 @@ void OwnContacts::reportRow(int row, int total)
         m_progress.processEvents();
 }
 
-void OwnContacts::appendEntries(const QList<OwnContactRecord>& rows, bool showsItemCount, QList<ContactEntryPtr>& into)
+void OwnContacts::appendEntries(const QList<OwnContactRecord>& rows, QList<ContactEntryPtr>& into)
 {
     const int total = static_cast<int>(rows.size());
     const int step = progressStep(total);
@@ -69,7 +69,7 @@ void OwnContacts::appendEntries(const QList<OwnContactRecord>& rows, bool showsI
     for (int row = 1; row <= total; ++row) {
         if (row % step == 0)
             reportRow(row, total);
-        ContactEntryPtr entry = entryFromRecord(rows.at(row - 1), showsItemCount);
+        ContactEntryPtr entry = entryFromRecord(rows.at(row - 1));
         entry->entryId = m_tree.nextEntryId();
         into.append(std::move(entry));
     }
@@ -102,7 +102,6 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     root->folderName = kRootName;
     root->source = ContactSource::OwnContacts;
     root->isFolder = true;
-    root->showsItemCount = true;
 
     // Every row first, so that a failing statement leaves the tree without
     // the own contacts rather than with half of them.
@@ -112,7 +111,7 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     QList<ContactEntryPtr> rootContacts;
     std::vector<FolderRows> folders;
     if (ok) {
-        appendEntries(directory.unfiled(), false, rootContacts);
+        appendEntries(directory.unfiled(), rootContacts);
         for (const OwnContactDirectory::Folder& row : directory.folders()) {
             FolderRows folder;
             folder.folder = std::make_shared<ContactEntry>();
@@ -120,7 +119,6 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
             folder.folder->folderId = row.record.id;
             folder.folder->source = ContactSource::OwnContacts;
             folder.folder->isFolder = true;
-            folder.folder->showsItemCount = true;
             folder.folder->entryId = m_tree.nextEntryId();
             if (mode == OwnContactsReadMode::Startup) {
                 if (m_progress.setDetail)
@@ -128,16 +126,17 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
                 if (m_progress.processEvents)
                     m_progress.processEvents();
             }
-            appendEntries(row.contacts, true, folder.contacts);
+            appendEntries(row.contacts, folder.contacts);
             folders.push_back(std::move(folder));
         }
     }
 
     if (ok) {
-        ContactNode* rootNode = m_tree.addSourceRoot(root);
+        // The root and every folder name how many contacts they hold.
+        ContactNode* rootNode = m_tree.addSourceRoot(root, FolderCount::Shown);
         m_tree.addContacts(rootNode, rootContacts);
         for (FolderRows& rows : folders) {
-            ContactNode* folderNode = m_tree.addFolder(rootNode, rows.folder);
+            ContactNode* folderNode = m_tree.addFolder(rootNode, rows.folder, FolderCount::Shown);
             m_tree.addContacts(folderNode, rows.contacts);
         }
         m_tree.recountFolders();

@@ -74,7 +74,7 @@ public:
     static QDate birthdayFromRecord(const QDate& date);
 
     // The one mapping between a row of kontakte and a contact entry.
-    static ContactEntryPtr entryFromRecord(const OwnContactRecord& contact, bool showsItemCount);
+    static ContactEntryPtr entryFromRecord(const OwnContactRecord& contact);
     static OwnContactRecord recordFromEntry(const ContactEntry& entry);
 
 private:
@@ -87,7 +87,7 @@ private:
     bool fail(const QString& error);
     bool open();
     // Turns rows into entries of the tree, reporting progress.
-    void appendEntries(const QList<OwnContactRecord>& rows, bool showsItemCount, QList<ContactEntryPtr>& into);
+    void appendEntries(const QList<OwnContactRecord>& rows, QList<ContactEntryPtr>& into);
     void reportRow(int row, int total);
 
     Database& m_database;

@@ -37,7 +37,7 @@ ContactEntryPtr RecipientListModel::entryAt(int row) const
 
 QString RecipientListModel::numberOf(const ContactEntry& entry) const
 {
-    return m_composeMode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
+    return entry.number(m_composeMode);
 }
 
 bool RecipientListModel::repeatsNumber(int row) const
@@ -86,7 +86,7 @@ void RecipientListModel::keepRows(const QList<int>& rows)
 
 bool RecipientListModel::mayTake(const ContactEntryPtr& entry) const
 {
-    return entry && !entry->isFolder && !entry->isRecipient;
+    return entry && !entry->isFolder && !isRecipient(*entry);
 }
 
 int RecipientListModel::addContacts(const QList<ContactEntryPtr>& contacts)
@@ -96,7 +96,7 @@ int RecipientListModel::addContacts(const QList<ContactEntryPtr>& contacts)
         // The mark is set at once, so a contact handed over twice is taken once.
         if (!mayTake(contact))
             continue;
-        contact->isRecipient = true;
+        m_taken.insert(contact.get());
         taken << contact;
     }
     if (taken.isEmpty())
@@ -140,6 +140,7 @@ void RecipientListModel::addContactById(int entryId, const Finder& finder)
 int RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qint32 ownContactId)>& finder)
 {
     QList<int> gone;
+    QList<ContactEntryPtr> replaced; // kept alive until their marks are dropped
     for (int row = 0; row < m_entries.size(); ++row) {
         const ContactEntryPtr& old = m_entries.at(row);
         if (old->source != ContactSource::OwnContacts || old->isFolder || old->ownContactId <= 0)
@@ -149,13 +150,16 @@ int RecipientListModel::relinkOwnContacts(const std::function<ContactEntryPtr(qi
             gone << row;
             continue;
         }
-        if (fresh == old || fresh->isRecipient)
+        if (fresh == old || isRecipient(*fresh))
             continue;
-        fresh->isRecipient = true;
+        m_taken.insert(fresh.get());
+        replaced << old;
         m_entries[row] = fresh;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
         emit recipientMarkChanged(fresh);
     }
+    // An entry replaced above keeps no mark of its own.
+    forgetUnheldMarks();
     // A contact edited meanwhile may bring another number.
     numbersChanged();
     // Unmarks the old entries; the contact tree no longer shows them.
@@ -329,10 +333,8 @@ void RecipientListModel::removeSelected(QList<int> rows)
         m_entries.removeAt(*it);
         m_repeatedStale = true;
         endRemoveRows();
-        if (entry->isRecipient) {
-            entry->isRecipient = false;
+        if (m_taken.remove(entry.get()))
             changed.prepend(entry);
-        }
     }
     numbersChanged();
     announceMarks(changed);
@@ -352,13 +354,20 @@ void RecipientListModel::removeAll()
 
     QList<ContactEntryPtr> changed;
     for (const ContactEntryPtr& entry : removed) {
-        if (entry->isRecipient) {
-            entry->isRecipient = false;
+        if (m_taken.remove(entry.get()))
             changed << entry;
-        }
     }
     announceMarks(changed);
     emit listChanged();
+}
+
+void RecipientListModel::forgetUnheldMarks()
+{
+    QSet<const ContactEntry*> held;
+    held.reserve(m_entries.size());
+    for (const ContactEntryPtr& entry : std::as_const(m_entries))
+        held.insert(entry.get());
+    m_taken.intersect(held);
 }
 
 void RecipientListModel::announceMarks(const QList<ContactEntryPtr>& changed)

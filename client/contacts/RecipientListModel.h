@@ -6,14 +6,17 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 
 // The recipients of the next send job, shown as a flat table of name and
-// number. Contacts taken from the contact tree are the tree's own entries and
-// are marked as recipients while they are here; entries made for typed
-// numbers or history clicks belong to the list alone. Every change of a mark
-// is announced so that the tree can repaint that contact.
+// number. Contacts taken from the contact tree are the tree's own entries;
+// the list keeps which of them it took (the recipient mark) and answers the
+// tree's question whether a contact is a recipient. Entries made for typed
+// numbers or history clicks belong to the list alone and carry no mark.
+// Every change of a mark is announced so that the tree can repaint that
+// contact.
 class RecipientListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     // list that is not empty (as the user's clearing does).
     ComposeMode composeMode() const { return m_composeMode; }
     void setComposeMode(ComposeMode composeMode);
+
+    // Whether this entry was taken from the tree and stands in the list.
+    bool isRecipient(const ContactEntry& entry) const { return m_taken.contains(&entry); }
 
     int count() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -118,12 +124,17 @@ private:
     void removeSelected(QList<int> rows);
     void removeAll();
     void announceMarks(const QList<ContactEntryPtr>& changed);
+    // Drops marks of entries that no row holds any more, so that no mark
+    // outlives its entry.
+    void forgetUnheldMarks();
     // The rows' numbers changed: the repeat marks are computed anew when
     // next asked for, and the views ask again.
     void numbersChanged();
     QString sortKey(const ContactEntry& entry, int column) const;
 
     QList<ContactEntryPtr> m_entries;
+    // The tree entries taken into the list; every one is held by a row.
+    QSet<const ContactEntry*> m_taken;
     mutable QList<bool> m_repeated; // by row, valid unless m_repeatedStale
     mutable bool m_repeatedStale = true;
     ComposeMode m_composeMode = ComposeMode::Sms;

@@ -64,12 +64,7 @@ QString MessageSendJob::maskedKey(const QString& key)
     return QString(hidden, QLatin1Char('*')) + key.mid(hidden);
 }
 
-QString MessageSendJob::recipientNumber(ComposeMode mode, const ContactEntry& entry)
-{
-    return mode == ComposeMode::Fax ? entry.businessFax : entry.mobile;
-}
-
-SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& recipients,
+SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QList<MessageRecipient>& recipients,
                                 const SendSettings& settings, const std::function<void(int n)>& preparing) const
 {
     SendJob job;
@@ -123,22 +118,21 @@ SendJob MessageSendJob::prepare(const MessageDraft& draft, bool flash, const QLi
     // share a phone and are greeted by name each get their own text.
     QSet<QString> taken;
     int n = 0;
-    for (const ContactEntry& entry : recipients) {
+    for (const MessageRecipient& recipient : recipients) {
         ++n;
         if (preparing)
             preparing(n);
-        const QString number = recipientNumber(draft.mode, entry);
-        const QString text = personalised ? fillPlaceholders(draft.smsText, entry) : QString();
-        if (const QString comparable = PhoneNumber::comparable(number); !comparable.isEmpty()) {
+        const QString text = personalised ? fillPlaceholders(draft.smsText, recipient) : QString();
+        if (const QString comparable = PhoneNumber::comparable(recipient.number); !comparable.isEmpty()) {
             const QString key = comparable + QLatin1Char('\n') + text;
             if (taken.contains(key)) {
                 log(QStringLiteral("Empfänger %1 [%2] übergangen: dieselbe Nachricht geht bereits an diese Nummer")
-                        .arg(entry.fileAs, number));
+                        .arg(recipient.name, recipient.number));
                 continue;
             }
             taken.insert(key);
         }
-        job.recipients.append({n, entry.fileAs, number, text});
+        job.recipients.append({n, recipient.name, recipient.number, text});
     }
     return job;
 }

@@ -2,11 +2,11 @@
 
 #include "base/KonfigIni.h"
 #include "base/LogSink.h"
-#include "contacts/ContactEntry.h"
 #include "gateway/ProgramFile.h"
 #include "gateway/SendJob.h"
 #include "gateway/SendResult.h"
 #include "messaging/MessageDraft.h"
+#include "messaging/MessageRecipient.h"
 #include "messaging/SendOutcome.h"
 #include "messaging/SendSettings.h"
 
@@ -38,14 +38,14 @@ public:
     // it may go out.
     static QString refusal(const MessageDraft& draft, const SendSettings& settings);
 
-    // The gateway job for these recipients (copies of the list's entries, in
-    // list order; the number of the draft's mode counts). Each recipient
-    // keeps its position in the list (from 1) as its id. A number that
-    // would receive the same final text a second time (numbers compared in
-    // their comparable form) is left out with a log line, so its position
-    // is missing from the job. `preparing` is called with the running
-    // number of each recipient before it is added.
-    SendJob prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& recipients,
+    // The gateway job for these recipients (in list order, each with the
+    // number of the draft's mode). Each recipient keeps its position in the
+    // list (from 1) as its id. A number that would receive the same final
+    // text a second time (numbers compared in their comparable form) is
+    // left out with a log line, so its position is missing from the job.
+    // `preparing` is called with the running number of each recipient
+    // before it is added.
+    SendJob prepare(const MessageDraft& draft, bool flash, const QList<MessageRecipient>& recipients,
                     const SendSettings& settings, const std::function<void(int n)>& preparing = {}) const;
 
     // What the results of a job of `total` recipients come to.
@@ -54,8 +54,6 @@ public:
     // The API key as the debug line shows it: all but the last four
     // characters replaced by "*".
     static QString maskedKey(const QString& key);
-
-    static QString recipientNumber(ComposeMode mode, const ContactEntry& entry);
 
 private:
     void log(const QString& line) const;

@@ -1,6 +1,6 @@
 #include "messaging/Placeholders.h"
 
-#include "contacts/ContactEntry.h"
+#include "messaging/MessageRecipient.h"
 
 bool hasPlaceholders(const QString& text)
 {
@@ -8,25 +8,26 @@ bool hasPlaceholders(const QString& text)
            || text.contains(kSalutationPlaceholder) || text.contains(kMaleEndingPlaceholder);
 }
 
-QString fillPlaceholders(const QString& text, const ContactEntry& entry)
+QString fillPlaceholders(const QString& text, const MessageRecipient& recipient)
 {
     QString filled = text;
-    filled.replace(kFirstNamePlaceholder.toString(), entry.firstName);
-    filled.replace(kLastNamePlaceholder.toString(), entry.lastName);
-    filled.replace(kSalutationPlaceholder.toString(), entry.salutation);
-    filled.replace(kMaleEndingPlaceholder.toString(), entry.gender == Gender::Male ? QStringLiteral("r") : QString());
+    filled.replace(kFirstNamePlaceholder.toString(), recipient.firstName);
+    filled.replace(kLastNamePlaceholder.toString(), recipient.lastName);
+    filled.replace(kSalutationPlaceholder.toString(), recipient.salutation);
+    filled.replace(kMaleEndingPlaceholder.toString(),
+                   recipient.gender == Gender::Male ? QStringLiteral("r") : QString());
     return filled;
 }
 
-QStringList blankPlaceholders(const QString& text, const ContactEntry& entry)
+QStringList blankPlaceholders(const QString& text, const MessageRecipient& recipient)
 {
     QStringList blank;
     const auto check = [&](QStringView placeholder, const QString& value) {
         if (text.contains(placeholder) && value.trimmed().isEmpty())
             blank << placeholder.toString();
     };
-    check(kFirstNamePlaceholder, entry.firstName);
-    check(kLastNamePlaceholder, entry.lastName);
-    check(kSalutationPlaceholder, entry.salutation);
+    check(kFirstNamePlaceholder, recipient.firstName);
+    check(kLastNamePlaceholder, recipient.lastName);
+    check(kSalutationPlaceholder, recipient.salutation);
     return blank;
 }

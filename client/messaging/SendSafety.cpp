@@ -1,6 +1,5 @@
 #include "messaging/SendSafety.h"
 
-#include "contacts/ContactEntry.h"
 #include "gateway/SendJob.h"
 #include "messaging/MessageLength.h"
 #include "messaging/Placeholders.h"
@@ -18,15 +17,15 @@ QString germanNumber(int value)
 
 } // namespace
 
-QList<BlankRecipient> blankRecipients(const MessageDraft& draft, const QList<ContactEntry>& recipients)
+QList<BlankRecipient> blankRecipients(const MessageDraft& draft, const QList<MessageRecipient>& recipients)
 {
     QList<BlankRecipient> blanks;
     if (draft.mode != ComposeMode::Sms || !hasPlaceholders(draft.smsText))
         return blanks;
-    for (const ContactEntry& entry : recipients) {
-        QStringList blank = blankPlaceholders(draft.smsText, entry);
+    for (const MessageRecipient& recipient : recipients) {
+        QStringList blank = blankPlaceholders(draft.smsText, recipient);
         if (!blank.isEmpty())
-            blanks.append({entry.fileAs, entry.mobile, std::move(blank)});
+            blanks.append({recipient.name, recipient.number, std::move(blank)});
     }
     return blanks;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "messaging/MessageDraft.h"
+#include "messaging/MessageRecipient.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-struct ContactEntry;
 struct SendJob;
 
 // The checks between a send command and the first request that keep a job
@@ -29,7 +29,7 @@ inline constexpr int kNamesShown = 10;
 
 // The recipients of an SMS whose "[VORNAME]", "[NACHNAME]" or "[ANREDE]"
 // would be empty or blank, in list order; none for a fax.
-QList<BlankRecipient> blankRecipients(const MessageDraft& draft, const QList<ContactEntry>& recipients);
+QList<BlankRecipient> blankRecipients(const MessageDraft& draft, const QList<MessageRecipient>& recipients);
 
 // One line per recipient ("Adler, Anna (0171 1): [ANREDE]"), at most
 // kNamesShown of them, then "… und 2 weitere".

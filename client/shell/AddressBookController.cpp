@@ -42,6 +42,10 @@ AddressBookController::AddressBookController(const AddressBookWidgets& widgets, 
     , m_widgets(widgets)
     , m_commands(commands)
 {
+    // The list owns the recipient marks; the tree asks it for its pictures
+    // and for what may still be taken.
+    m_tree.setRecipientCheck([this](const ContactEntry& entry) { return m_list.isRecipient(entry); });
+
     m_treeView = new ContactTreeView(m_tree, m_widgets.contactsGroup);
     m_treeView->setPopupMenu(m_commands.menu(Menu::ContactTree));
     placeIn(m_widgets.contactsGroup, m_treeView);

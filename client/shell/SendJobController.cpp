@@ -150,6 +150,7 @@ void SendJobController::unlock()
     if (!m_locked)
         return;
     m_locked = false;
+    m_sendJob.reset();
     m_lockedCommands->setEnabled(true);
     m_parts.progress.end();
     // The owners compute their commands' states afresh from what is there now.
@@ -197,10 +198,10 @@ void SendJobController::run(bool flash)
                                             : !draft.faxBody.trimmed().isEmpty()    ? draft.faxBody
                                                                                  : draft.attachments.value(0).pdfName);
     const RecipientListModel& list = m_parts.recipients;
-    QList<ContactEntry> recipients;
+    QList<MessageRecipient> recipients;
     recipients.reserve(list.count());
     for (const ContactEntryPtr& entry : list.entries())
-        recipients.append(*entry);
+        recipients.append(MessageRecipient::of(*entry, draft.mode));
     if (recipients.isEmpty()) {
         m_total = 0;
         SendOutcome nothing;
@@ -213,8 +214,8 @@ void SendJobController::run(bool flash)
         return;
     }
 
-    const MessageSendJob job(konfig, m_parts.appVersion ? m_parts.appVersion() : QString(), m_parts.log.sink(),
-                             m_programFiles);
+    const MessageSendJob& job = m_sendJob.emplace(konfig, m_parts.appVersion ? m_parts.appVersion() : QString(),
+                                                  m_parts.log.sink(), m_programFiles);
     SendJob gatewayJob = job.prepare(draft, flash, recipients, m_settings, [this](int n) {
         m_parts.panels.setText(StatusPanelId::SendState, QStringLiteral("bereite Empfänger %1 vor").arg(n));
     });
@@ -250,7 +251,7 @@ bool SendJobController::confirmSendTime(MessageDraft& draft)
     return true;
 }
 
-bool SendJobController::confirmBlankPlaceholders(const MessageDraft& draft, const QList<ContactEntry>& recipients)
+bool SendJobController::confirmBlankPlaceholders(const MessageDraft& draft, const QList<MessageRecipient>& recipients)
 {
     const QList<SendSafety::BlankRecipient> blanks = SendSafety::blankRecipients(draft, recipients);
     if (blanks.isEmpty())
@@ -295,8 +296,7 @@ void SendJobController::takeResult(const SendResult& result)
     for (qsizetype i = result.recipients.size(); i < m_job.recipients.size(); ++i)
         m_missedRows << m_job.recipients.at(i).id - 1;
     m_job = {};
-    const MessageSendJob job(m_parts.konfig, QString(), m_parts.log.sink());
-    const SendOutcome outcome = job.evaluate(m_mode, m_total, result);
+    const SendOutcome outcome = m_sendJob->evaluate(m_mode, m_total, result);
     m_parts.panels.setText(StatusPanelId::SendState, QString());
 
     const QString balance = outcome.balanceText(QLocale(QLocale::German, QLocale::Germany));

@@ -119,7 +119,7 @@ private:
     void unlock();
     // The questions before a job; false when the user chose "Abbrechen".
     bool confirmSendTime(MessageDraft& draft);
-    bool confirmBlankPlaceholders(const MessageDraft& draft, const QList<ContactEntry>& recipients);
+    bool confirmBlankPlaceholders(const MessageDraft& draft, const QList<MessageRecipient>& recipients);
     bool confirmRepeat(const SendJob& job);
     bool confirmLargeJob(const SendJob& job);
     void showProgress(int done, int total);
@@ -143,7 +143,8 @@ private:
     bool m_locked = false;
     bool m_closing = false;
 
-    // The job under way.
+    // The job under way: one send job prepares it and evaluates its results.
+    std::optional<MessageSendJob> m_sendJob;
     ComposeMode m_mode = ComposeMode::Sms;
     SendSettings m_settings;
     SendJob m_job;

@@ -10,7 +10,7 @@
 
 // A contact with its SMS and fax numbers.
 inline ContactEntryPtr contactEntry(qint32 id, const QString& fileAs, const QString& mobile, const QString& fax = {},
-                                    ContactSource source = ContactSource::OwnContacts, bool isRecipient = false)
+                                    ContactSource source = ContactSource::OwnContacts)
 {
     auto e = std::make_shared<ContactEntry>();
     e->entryId = id;
@@ -19,11 +19,10 @@ inline ContactEntryPtr contactEntry(qint32 id, const QString& fileAs, const QStr
     e->mobile = mobile;
     e->businessFax = fax;
     e->source = source;
-    e->isRecipient = isRecipient;
     return e;
 }
 
-// A source root or a folder below one, showing its contact count.
+// A source root or a folder below one.
 inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qint32 id = 0)
 {
     auto e = std::make_shared<ContactEntry>();
@@ -31,7 +30,6 @@ inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qi
     e->folderName = name;
     e->source = source;
     e->isFolder = true;
-    e->showsItemCount = true;
     return e;
 }
 

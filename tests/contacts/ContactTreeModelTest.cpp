@@ -2,10 +2,14 @@
 
 #include "common/ContactFixtures.h"
 #include "common/QtPrinters.h"
+#include "contacts/ContactTreeMime.h"
+#include "contacts/ContactTreeText.h"
+#include "contacts/FolderCounts.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -56,6 +60,8 @@ protected:
         zander = add(own, QStringLiteral("Zander, Emil"), QStringLiteral("0174"), {});
         adler = add(own, QStringLiteral("adler, Frida"), QStringLiteral("0175"), QStringLiteral("0305"));
         model.setComposeMode(ComposeMode::Sms);
+        // The recipient list's marks, as the tree sees them.
+        model.setRecipientCheck([this](const ContactEntry& e) { return recipients.contains(&e); });
     }
 
     ContactNode* add(ContactNode* parent, const QString& fileas, const QString& mobile, const QString& fax,
@@ -73,6 +79,7 @@ protected:
         return texts;
     }
 
+    QSet<const ContactEntry*> recipients;
     ContactTreeModel model;
     QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
     ContactNode *outlook, *kunden, *meier, *schulz, *archiv, *alt;
@@ -115,6 +122,10 @@ TEST_F(ContactTreeModelTest, structure_exposesOnlyVisibleNodesWithConsistentInde
 
 TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
 {
+    // A reader may add a folder that never names its count.
+    ContactNode* uncounted =
+        model.addFolder(own, folderEntry(QStringLiteral("Ohne Zahl"), ContactSource::OwnContacts), FolderCount::Hidden);
+    add(uncounted, QStringLiteral("Ulm, Uwe"), QStringLiteral("0170"), QStringLiteral("0300"));
     struct Expect
     {
         ContactNode* folder;
@@ -127,18 +138,19 @@ TEST_F(ContactTreeModelTest, folderText_countsOnlyVisibleDirectContacts)
         {archiv, "Archiv", "Archiv (1 Einträge)"},              // all hidden: the bare name
         {freunde, "Freunde (1 Einträge)", "Freunde (2 Einträge)"},
         {own, "eigene Kontaktdaten (2 Einträge)", "eigene Kontaktdaten (1 Einträge)"},
+        {uncounted, "Ohne Zahl", "Ohne Zahl"},
     };
     for (const ComposeMode mode : {ComposeMode::Fax, ComposeMode::Sms, ComposeMode::Fax}) {
         model.setComposeMode(mode);
         for (const Expect& c : cases) {
             const QString expected = QString::fromUtf8(mode == ComposeMode::Sms ? c.sms : c.fax);
-            EXPECT_EQ(ContactTreeModel::displayText(*c.folder->entry), expected);
+            EXPECT_EQ(ContactTreeText::displayText(*c.folder), expected);
             EXPECT_EQ(text(model.modelIndex(c.folder)), expected);
-            EXPECT_EQ(ContactTreeModel::toolTip(*c.folder->entry), expected); // a folder's hint is its text
+            EXPECT_EQ(ContactTreeText::toolTip(*c.folder), expected); // a folder's hint is its text
         }
     }
-    EXPECT_EQ(model.countVisibleChildren(kunden, true), 1);
-    EXPECT_EQ(model.countVisibleChildren(kunden, false), 1);
+    EXPECT_EQ(FolderCounts::visibleChildren(*kunden, true), 1);
+    EXPECT_EQ(FolderCounts::visibleChildren(*kunden, false), 1);
 }
 
 TEST_F(ContactTreeModelTest, setComposeMode_hidesContactsWithoutNumberAndKeepsFolderIndexes)
@@ -192,68 +204,17 @@ TEST_F(ContactTreeModelTest, addedContact_takesVisibilityOfCurrentComposeMode)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
     EXPECT_EQ(freunde->children.size(), 5u);
     model.recountFolders();
-    EXPECT_EQ(ContactTreeModel::displayText(*freunde->entry), QStringLiteral("Freunde (4 Einträge)"));
+    EXPECT_EQ(ContactTreeText::displayText(*freunde), QStringLiteral("Freunde (4 Einträge)"));
 }
 
-TEST_F(ContactTreeModelTest, contactHint_listsOnlyFilledValues)
+TEST_F(ContactTreeModelTest, textAndHint_followTheNodes)
 {
-    struct Case
-    {
-        const char* what;
-        std::function<void(ContactEntry&)> fill;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"name only", [](ContactEntry& e) { e.fullName = QStringLiteral("Max Muster"); }, "Name: Max Muster"},
-        {"empty name still has its line", [](ContactEntry&) {}, "Name: "},
-        {"all values",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Max Muster");
-             e.companyName = QStringLiteral("ACME");
-             e.mobile = QStringLiteral("0171 1");
-             e.businessFax = QStringLiteral("0301");
-             e.birthday = QDate(1970, 3, 4);
-             e.anniversary = QDate(2001, 12, 24);
-         },
-         "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
-        {"gaps are skipped",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Eva");
-             e.businessFax = QStringLiteral("0302");
-             e.anniversary = QDate(1999, 1, 2);
-         },
-         "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
-        {"a date that is not set is not shown",
-         [](ContactEntry& e) {
-             e.fullName = QStringLiteral("Eva");
-             e.birthday = QDate();
-         },
-         "Name: Eva"},
-    };
-    for (const Case& c : cases) {
-        auto entry = contactEntry(model.nextEntryId(), QStringLiteral("x"), QStringLiteral("1"), {});
-        entry->fullName.clear();
-        entry->mobile.clear();
-        c.fill(*entry);
-        ContactNode* n = model.addContact(own, entry);
-        ASSERT_NE(n, nullptr) << c.what;
-        EXPECT_EQ(ContactTreeModel::toolTip(*n->entry), QString::fromUtf8(c.expected)) << c.what;
-    }
+    // The wording itself is ContactTreeText's; the model shows it per node.
+    EXPECT_EQ(text(model.modelIndex(meier)), QStringLiteral("Meier, Anna"));
     EXPECT_EQ(model.modelIndex(meier).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Name: Meier, Anna\nMobil: 0171\nFax: 0301"));
-}
-
-TEST_F(ContactTreeModelTest, compareNodes_isGermanAndIgnoresCase)
-{
-    ContactNode* a = add(own, QStringLiteral("apfel"), QStringLiteral("1"), {});
-    ContactNode* b = add(own, QStringLiteral("APFEL"), QStringLiteral("1"), {});
-    ContactNode* c = add(own, QStringLiteral("Äpfel"), QStringLiteral("1"), {});
-    ContactNode* z = add(own, QStringLiteral("Zebra"), QStringLiteral("1"), {});
-    EXPECT_EQ(model.compare(a, b), 0);
-    EXPECT_LT(model.compare(c, z), 0); // an umlaut sorts with its base letter, not after z
-    EXPECT_GT(model.compare(z, a), 0);
-    EXPECT_EQ(model.compare(a, nullptr), 0);
-    EXPECT_EQ(model.compare(nullptr, z), 0);
+    EXPECT_EQ(model.modelIndex(own).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("eigene Kontaktdaten (2 Einträge)"));
 }
 
 TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
@@ -302,8 +263,7 @@ TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowI
                                                             model.nextEntryId()));
     ContactNode* inSub = add(sub, QStringLiteral("Vogel, Gert"), QStringLiteral("0177"), {});
     ContactNode* alreadyTaken = add(sub, QStringLiteral("Wolf, Hans"), QStringLiteral("0178"), {});
-    alreadyTaken->entry->isRecipient = true;
-    adler->entry->isRecipient = false; // emptied from the list before a re-read: takeable again
+    recipients.insert(alreadyTaken->entry.get());
 
     const QList<ContactEntryPtr> fromRoot = model.contactsToTake(own);
     const QList<ContactEntryPtr> expected = {oezdemir->entry, inSub->entry, zander->entry, adler->entry};
@@ -311,7 +271,7 @@ TEST_F(ContactTreeModelTest, contactsToTake_folderGivesVisibleFreeContactsBelowI
 
     // The recipient list marks what it took; a second take finds nothing new.
     for (const ContactEntryPtr& e : fromRoot)
-        e->isRecipient = true;
+        recipients.insert(e.get());
     EXPECT_TRUE(model.contactsToTake(own).isEmpty());
 
     // A contact gives itself under the same rule.
@@ -327,7 +287,7 @@ TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVi
 {
     EXPECT_EQ(model.findTakeableContact(alt->entry->entryId), alt->entry); // hidden in SMS mode
     EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), zander->entry);
-    zander->entry->isRecipient = true;
+    recipients.insert(zander->entry.get());
     EXPECT_EQ(model.findTakeableContact(zander->entry->entryId), nullptr);
     // The own subfolder carries a number from the same counter (image -1).
     ASSERT_GT(freunde->entry->entryId, 0);
@@ -338,7 +298,7 @@ TEST_F(ContactTreeModelTest, findTakeableContact_matchesContactsOnlyAndIgnoresVi
 
 TEST_F(ContactTreeModelTest, contactsBelow_givesEveryContactAtAnyDepth)
 {
-    meier->entry->isRecipient = true;
+    recipients.insert(meier->entry.get()); // a drop copies recipients too
     EXPECT_EQ(model.contactsBelow(outlook), (QList<ContactEntryPtr> {meier->entry, schulz->entry, alt->entry}));
     EXPECT_EQ(model.contactsBelow(own),
               (QList<ContactEntryPtr> {oezdemir->entry, braun->entry, zander->entry, adler->entry}));
@@ -407,7 +367,7 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     EXPECT_EQ(changed.count(), 2);
 
     changed.clear();
-    zander->entry->isRecipient = true;
+    recipients.insert(zander->entry.get());
     model.entryChanged(zander->entry.get());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), zanderIndex);
@@ -416,16 +376,14 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
     model.entryChanged(nullptr);
     EXPECT_EQ(changed.count(), 1);
 
-    // Pictures come from the view's list; numbers beyond it draw none.
-    const QModelIndex schulzIndex = model.modelIndex(schulz);
-    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
-    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
-    EXPECT_EQ(schulzIndex.data(Qt::DecorationRole).metaType(), QMetaType::fromType<QIcon>());
-    model.setImages({QIcon(), QIcon()});
-    EXPECT_FALSE(schulzIndex.data(Qt::DecorationRole).isValid());
-    model.setImages({QIcon(), QIcon(), QIcon(), QIcon()});
-    adler->entry->isRecipient = false;
+    // The model names the kind only; how it looks is the view's.
+    EXPECT_FALSE(model.modelIndex(schulz).data(Qt::DecorationRole).isValid());
     EXPECT_EQ(model.modelIndex(adler).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
+
+    // Without a recipient check no contact is taken.
+    model.setRecipientCheck({});
+    EXPECT_EQ(zanderIndex.data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::Contact));
+    EXPECT_EQ(model.contactsToTake(zander), QList<ContactEntryPtr> {zander->entry});
 }
 
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
@@ -452,7 +410,8 @@ TEST_F(ContactTreeModelTest, nodeInfoAndDrag_describeTheNode)
 
     std::unique_ptr<QMimeData> mime(model.mimeData({model.modelIndex(meier), model.modelIndex(zander)}));
     ASSERT_NE(mime, nullptr);
-    EXPECT_EQ(mime->data(ContactTreeModel::mimeFormat()),
+    EXPECT_EQ(model.mimeTypes(), QStringList {ContactTreeMime::format()});
+    EXPECT_EQ(mime->data(ContactTreeMime::format()),
               QByteArray::number(meier->entry->entryId) + ',' + QByteArray::number(zander->entry->entryId));
     EXPECT_EQ(model.mimeData({}), nullptr);
 }

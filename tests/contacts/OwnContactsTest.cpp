@@ -1,6 +1,7 @@
 #include "contacts/OwnContacts.h"
 
 #include "contacts/ContactTreeModel.h"
+#include "contacts/ContactTreeText.h"
 #include "contacts/OwnContactCommands.h"
 #include "database/DatabaseTestKit.h"
 #include "notify/StatusPanels.h"
@@ -123,12 +124,14 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     const ContactEntry& root = *ownRoot()->entry;
     EXPECT_EQ(root.folderName, u"eigene Kontaktdaten"_s);
     EXPECT_EQ(root.entryId, 0);
-    EXPECT_TRUE(root.showsItemCount);
-    EXPECT_EQ(root.itemCount, 2);
-    const ContactEntry& folder = *ownRoot()->children.at(1)->entry;
+    EXPECT_TRUE(ownRoot()->showsItemCount);
+    EXPECT_EQ(ownRoot()->itemCount, 2);
+    const ContactNode& folderNode = *ownRoot()->children.at(1);
+    const ContactEntry& folder = *folderNode.entry;
     EXPECT_EQ(folder.folderId, kunden);
-    EXPECT_EQ(folder.itemCount, 3);
-    EXPECT_FALSE(folder.isRecipient);
+    EXPECT_TRUE(folderNode.showsItemCount);
+    EXPECT_EQ(folderNode.itemCount, 3);
+    EXPECT_EQ(ContactTreeText::displayText(folderNode), u"Kunden (3 Einträge)"_s);
     EXPECT_GT(folder.entryId, 0);
 
     // Every entry got its own number from the model's counter.
@@ -164,9 +167,12 @@ TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
     EXPECT_EQ(entry->businessPhone, u"030 1"_s);
     EXPECT_EQ(entry->businessFax, u"030 2"_s);
     EXPECT_EQ(entry->source, ContactSource::OwnContacts);
-    EXPECT_FALSE(entry->isRecipient);
     EXPECT_FALSE(entry->isFolder);
-    EXPECT_TRUE(entry->showsItemCount); // contacts inside a folder carry it
+    // The count belongs to the folder's node, never to a contact.
+    const ContactNode* node = m_tree.nodeOfEntry(entry);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->showsItemCount);
+    EXPECT_TRUE(node->parent->showsItemCount);
 }
 
 TEST_F(OwnContactsTest, read_birthdayRule)
@@ -344,7 +350,8 @@ TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownA
     EXPECT_EQ(read->mobile, entry.mobile);
     EXPECT_EQ(read->businessPhone, entry.businessPhone);
     EXPECT_EQ(read->businessFax, entry.businessFax);
-    EXPECT_TRUE(ContactTreeModel::displayText(*read).contains(entry.fileAs));
+    ASSERT_NE(m_tree.nodeOfEntry(read), nullptr);
+    EXPECT_TRUE(ContactTreeText::displayText(*m_tree.nodeOfEntry(read)).contains(entry.fileAs));
 }
 
 // Dialogs answered by the test; the requests they got are kept.

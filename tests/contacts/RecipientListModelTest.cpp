@@ -3,6 +3,7 @@
 #include "common/ContactFixtures.h"
 
 #include <QAbstractItemModelTester>
+#include <QHash>
 #include <QPersistentModelIndex>
 
 #include <gtest/gtest.h>
@@ -44,24 +45,28 @@ protected:
 TEST_F(RecipientListModelTest, addFromTree_takesOnlyContactsNotYetRecipientsAndMarksThem)
 {
     const ContactEntryPtr fresh = contactEntry(1, u"Anna"_s, u"0171"_s);
-    const ContactEntryPtr unmarked = contactEntry(2, u"Bert"_s, u"0172"_s, {}, ContactSource::OwnContacts, false);
-    const ContactEntryPtr taken = contactEntry(3, u"Carl"_s, u"0173"_s, {}, ContactSource::OwnContacts, true);
-    const ContactEntryPtr folder = contactEntry(4, {}, {}, {}, ContactSource::OwnContacts, false);
+    const ContactEntryPtr unmarked = contactEntry(2, u"Bert"_s, u"0172"_s);
+    const ContactEntryPtr taken = contactEntry(3, u"Carl"_s, u"0173"_s);
+    const ContactEntryPtr folder = contactEntry(4, {}, {}, {});
     folder->isFolder = true;
+    ASSERT_EQ(list.addContacts({taken}), 1);
+    ASSERT_TRUE(list.isRecipient(*taken));
+    marked.clear();
+    changes = 0;
 
     const int added = list.addContacts({fresh, unmarked, taken, folder, nullptr, fresh});
 
     EXPECT_EQ(added, 2);
-    ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.entryAt(0), fresh); // the tree's own entry, not a copy
-    EXPECT_EQ(list.entryAt(1), unmarked);
-    EXPECT_TRUE(fresh->isRecipient);
-    EXPECT_TRUE(unmarked->isRecipient);
-    EXPECT_FALSE(folder->isRecipient);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.entryAt(1), fresh); // the tree's own entry, not a copy
+    EXPECT_EQ(list.entryAt(2), unmarked);
+    EXPECT_TRUE(list.isRecipient(*fresh));
+    EXPECT_TRUE(list.isRecipient(*unmarked));
+    EXPECT_FALSE(list.isRecipient(*folder));
     EXPECT_EQ(marked, (QList<ContactEntryPtr> {fresh, unmarked}));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(column(0), (QStringList {u"Anna"_s, u"Bert"_s}));
-    EXPECT_EQ(column(1), (QStringList {u"0171"_s, u"0172"_s}));
+    EXPECT_EQ(column(0), (QStringList {u"Carl"_s, u"Anna"_s, u"Bert"_s}));
+    EXPECT_EQ(column(1), (QStringList {u"0173"_s, u"0171"_s, u"0172"_s}));
 }
 
 TEST_F(RecipientListModelTest, sameContactDirectlyAndThroughFolder_isInListOnce)
@@ -113,7 +118,7 @@ TEST_F(RecipientListModelTest, addTypedNumber_createsOwnEntryWithTheNumberOfTheM
     EXPECT_EQ(sms->fullName, u"Müller"_s);
     EXPECT_EQ(sms->mobile, u"+49171"_s);
     EXPECT_TRUE(sms->businessFax.isEmpty());
-    EXPECT_FALSE(sms->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*sms));
     EXPECT_EQ(sms->entryId, 0);
     EXPECT_EQ(sms->gender, Gender::Male);
     EXPECT_FALSE(sms->isFolder);
@@ -137,7 +142,7 @@ TEST_F(RecipientListModelTest, removeFirstSelected_removesFirstSelectedAndContac
 
     list.removeFirstSelected({2, 1, 7}); // the selection model gives rows in any order
     EXPECT_EQ(list.entries(), (QList<ContactEntryPtr> {anna, carl}));
-    EXPECT_FALSE(bert->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*bert));
     EXPECT_EQ(marked, QList<ContactEntryPtr> {bert});
 
     const int before = changes;
@@ -147,7 +152,7 @@ TEST_F(RecipientListModelTest, removeFirstSelected_removesFirstSelectedAndContac
     EXPECT_EQ(changes, before);
 
     EXPECT_EQ(list.addContacts({bert}), 1);
-    EXPECT_TRUE(bert->isRecipient);
+    EXPECT_TRUE(list.isRecipient(*bert));
 }
 
 TEST_F(RecipientListModelTest, removeRows_removesAllSelected)
@@ -162,12 +167,12 @@ TEST_F(RecipientListModelTest, removeRows_removesAllSelected)
 
     list.removeRows({3, 0, 2, 0});
     EXPECT_EQ(list.entries(), QList<ContactEntryPtr> {bert});
-    EXPECT_FALSE(anna->isRecipient);
-    EXPECT_FALSE(carl->isRecipient);
-    EXPECT_TRUE(bert->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*anna));
+    EXPECT_FALSE(list.isRecipient(*carl));
+    EXPECT_TRUE(list.isRecipient(*bert));
     // A typed number stands in no tree, so it has no mark to repaint.
     EXPECT_EQ(marked, (QList<ContactEntryPtr> {anna, carl}));
-    EXPECT_FALSE(dora->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*dora));
 }
 
 TEST_F(RecipientListModelTest, clearingMarksContactsFreeAndTellsTheWindow)
@@ -180,8 +185,8 @@ TEST_F(RecipientListModelTest, clearingMarksContactsFreeAndTellsTheWindow)
 
     list.clear();
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_FALSE(anna->isRecipient);
-    EXPECT_FALSE(bert->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*anna));
+    EXPECT_FALSE(list.isRecipient(*bert));
     EXPECT_EQ(clears, 1);
     marked.clear();
     EXPECT_TRUE(typed.expired()); // the list's own entries go with it
@@ -199,7 +204,7 @@ TEST_F(RecipientListModelTest, clearForReload_marksContactsUnmarkedWithoutCleare
 
     list.clearForReload();
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_FALSE(anna->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*anna));
     EXPECT_EQ(marked, QList<ContactEntryPtr> {anna});
     EXPECT_EQ(clears, 0);
     // -1 may be taken again.
@@ -209,13 +214,13 @@ TEST_F(RecipientListModelTest, clearForReload_marksContactsUnmarkedWithoutCleare
 TEST_F(RecipientListModelTest, addContactById_takesFoundContactOnly)
 {
     const ContactEntryPtr anna = contactEntry(7, u"Anna"_s, {}); // no number: visibility is not checked
-    const ContactEntryPtr folder = contactEntry(8, u"Ordner"_s, {}, {}, ContactSource::OwnContacts, false);
+    const ContactEntryPtr folder = contactEntry(8, u"Ordner"_s, {}, {});
     folder->isFolder = true;
     int asked = 0;
     const RecipientListModel::Finder finder = [&](int id) -> ContactEntryPtr {
         ++asked;
         if (id == 7)
-            return anna->isRecipient ? nullptr : anna;
+            return list.isRecipient(*anna) ? nullptr : anna;
         if (id == 8)
             return folder;
         if (id == 9)
@@ -232,7 +237,42 @@ TEST_F(RecipientListModelTest, addContactById_takesFoundContactOnly)
 
     EXPECT_EQ(asked, 5);
     EXPECT_EQ(list.entries(), QList<ContactEntryPtr> {anna});
-    EXPECT_TRUE(anna->isRecipient);
+    EXPECT_TRUE(list.isRecipient(*anna));
+}
+
+TEST_F(RecipientListModelTest, relinkOwnContacts_movesMarksToTheEntriesReadAgain)
+{
+    const auto own = [](qint32 entryId, qint32 row, const QString& name, const QString& mobile) {
+        ContactEntryPtr e = contactEntry(entryId, name, mobile);
+        e->ownContactId = row;
+        return e;
+    };
+    const ContactEntryPtr anna = own(1, 10, u"Anna"_s, u"0171"_s);
+    const ContactEntryPtr bert = own(2, 11, u"Bert"_s, u"0172"_s);
+    const ContactEntryPtr carl = own(3, 12, u"Carl"_s, u"0173"_s);
+    const ContactEntryPtr dora = contactEntry(4, u"Dora"_s, u"0174"_s, {}, ContactSource::Outlook);
+    list.addContacts({anna, bert, carl, dora});
+    // Read again: Anna with another number, Bert without one, Carl gone.
+    const ContactEntryPtr annaNow = own(5, 10, u"Anna"_s, u"0179"_s);
+    const ContactEntryPtr bertNow = own(6, 11, u"Bert"_s, {});
+    const QHash<qint32, ContactEntryPtr> reread {{10, annaNow}, {11, bertNow}};
+    marked.clear();
+
+    EXPECT_EQ(list.relinkOwnContacts([&](qint32 row) { return reread.value(row); }), 2);
+    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr> {annaNow, dora}));
+    EXPECT_EQ(column(1), (QStringList {u"0179"_s, u"0174"_s}));
+    EXPECT_TRUE(list.isRecipient(*annaNow));
+    EXPECT_TRUE(list.isRecipient(*dora)) << "other sources are left alone";
+    for (const ContactEntryPtr& old : {anna, bert, carl, bertNow})
+        EXPECT_FALSE(list.isRecipient(*old)) << old->fileAs.toStdString();
+    // The new mark first, then the recipients that left.
+    EXPECT_EQ(marked, (QList<ContactEntryPtr> {annaNow, bert, carl}));
+
+    // Once linked, reading the same entries again changes nothing.
+    marked.clear();
+    EXPECT_EQ(list.relinkOwnContacts([&](qint32 row) { return reread.value(row); }), 0);
+    EXPECT_EQ(list.entries(), (QList<ContactEntryPtr> {annaNow, dora}));
+    EXPECT_TRUE(marked.isEmpty());
 }
 
 TEST_F(RecipientListModelTest, appendEntry_addsWithoutChecks)
@@ -241,10 +281,11 @@ TEST_F(RecipientListModelTest, appendEntry_addsWithoutChecks)
     auto loaded = std::make_shared<ContactEntry>();
     loaded->fileAs = u"B"_s;
     loaded->mobile = u"0171"_s;
-    loaded->isRecipient = false;
     list.appendEntry(loaded);
     list.appendEntry(nullptr);
     EXPECT_EQ(column(1), (QStringList {u"0171"_s, u"0171"_s}));
+    EXPECT_FALSE(list.isRecipient(*loaded)) << "a loaded entry carries no mark";
+    EXPECT_TRUE(marked.isEmpty());
 }
 
 TEST_F(RecipientListModelTest, headerClick_sortsGermanCaseInsensitiveBothWays)
@@ -298,7 +339,7 @@ TEST_F(RecipientListModelTest, modeDecidesNumberColumnAndSwitchEmptiesList)
 
     list.setComposeMode(ComposeMode::Fax);
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_FALSE(anna->isRecipient);
+    EXPECT_FALSE(list.isRecipient(*anna));
     EXPECT_EQ(clears, 1);
 
     list.addContacts({anna});

@@ -1,6 +1,7 @@
 #include "messaging/MessageSendJob.h"
 
 #include "common/QtPrinters.h"
+#include "contacts/ContactEntry.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -42,6 +43,17 @@ struct JobFixture
         return MessageSendJob(
             konfig, QStringLiteral("1.2.3.4"), [this](const QString& line) { lines << line; },
             [this] { return files; });
+    }
+
+    // The job for these entries, each a recipient of the draft's mode as the
+    // window and the command line make them.
+    SendJob prepare(const MessageDraft& draft, bool flash, const QList<ContactEntry>& entries,
+                    const SendSettings& settings, const std::function<void(int n)>& preparing = {})
+    {
+        QList<MessageRecipient> recipients;
+        for (const ContactEntry& entry : entries)
+            recipients.append(MessageRecipient::of(entry, draft.mode));
+        return job().prepare(draft, flash, recipients, settings, preparing);
     }
 };
 
@@ -106,7 +118,7 @@ TEST(MessageSendJob, theKeyIsMaskedInTheDebugLineAndNeverLoggedInClear)
 
     JobFixture f;
     f.konfig.debugLevel = 1;
-    const SendJob job = f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
+    const SendJob job = f.prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
     EXPECT_EQ(job.apiKey, QStringLiteral("ABCDEFGH1234"));
     EXPECT_TRUE(f.lines.contains(QStringLiteral("nutze API-Key [********1234]"))) << f.lines.join(u'|').toStdString();
     EXPECT_FALSE(f.lines.join(u'\n').contains(QStringLiteral("ABCDEFGH"))) << f.lines.join(u'|').toStdString();
@@ -115,13 +127,13 @@ TEST(MessageSendJob, theKeyIsMaskedInTheDebugLineAndNeverLoggedInClear)
     login.user = QStringLiteral("4711");
     login.password = QStringLiteral("geheim");
     f.lines.clear();
-    f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, login);
+    f.prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, login);
     EXPECT_TRUE(f.lines.contains(QStringLiteral("nutze KDNR/PW-Key [4711]"))) << f.lines.join(u'|').toStdString();
     EXPECT_FALSE(f.lines.join(u'\n').contains(QStringLiteral("geheim")));
 
     f.konfig.debugLevel = 0;
     f.lines.clear();
-    f.job().prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
+    f.prepare(sms(QStringLiteral("Hallo")), false, {contact(u"A"_s, u"0171"_s)}, withKey());
     EXPECT_TRUE(f.lines.isEmpty()) << "debug lines only with a debug level: " << f.lines.join(u'|').toStdString();
 }
 
@@ -142,7 +154,7 @@ TEST(MessageSendJob, messageTypeFollowsTheCommandAndTheMode)
     };
     JobFixture f;
     for (const Case& c : cases) {
-        const SendJob job = f.job().prepare(c.draft, c.flash, {contact(u"A"_s, u"0171"_s, u"0611"_s)}, withKey());
+        const SendJob job = f.prepare(c.draft, c.flash, {contact(u"A"_s, u"0171"_s, u"0611"_s)}, withKey());
         EXPECT_EQ(job.messageType, c.type);
         EXPECT_EQ(job.request, c.request);
         EXPECT_EQ(job.recipients.value(0).number,
@@ -162,8 +174,8 @@ TEST(MessageSendJob, faxCarriesACoverSheetOnlyWithSubjectOrBodyAndThePdfsInOrder
     const Case cases[] = {{"Rechnung", "", true}, {"", "Text", true}, {"  ", " \n ", false}, {"", "", false}};
     JobFixture f;
     for (const Case& c : cases) {
-        const SendJob job = f.job().prepare(fax(QString::fromUtf8(c.subject), QString::fromUtf8(c.body), pdfs), false,
-                                            {contact(u"A"_s, {}, u"0611"_s)}, withKey());
+        const SendJob job = f.prepare(fax(QString::fromUtf8(c.subject), QString::fromUtf8(c.body), pdfs), false,
+                                      {contact(u"A"_s, {}, u"0611"_s)}, withKey());
         ASSERT_EQ(job.faxParts.size(), c.cover ? 3 : 2) << c.subject << '/' << c.body;
         if (c.cover) {
             EXPECT_EQ(job.faxParts[0].coverSubject, QString::fromUtf8(c.subject));
@@ -178,10 +190,10 @@ TEST(MessageSendJob, personalisedTextsAreFilledPerRecipient)
 {
     JobFixture f;
     QList<int> prepared;
-    const SendJob job = f.job().prepare(sms(u"Hallo [VORNAME]"_s), false,
-                                        {contact(u"A"_s, u"01"_s, {}, u"Anna"_s),
-                                         contact(u"B"_s, u"02"_s, {}, u"Bernd"_s), contact(u"C"_s, u"03"_s)},
-                                        withKey(), [&](int n) { prepared << n; });
+    const SendJob job = f.prepare(sms(u"Hallo [VORNAME]"_s), false,
+                                  {contact(u"A"_s, u"01"_s, {}, u"Anna"_s), contact(u"B"_s, u"02"_s, {}, u"Bernd"_s),
+                                   contact(u"C"_s, u"03"_s)},
+                                  withKey(), [&](int n) { prepared << n; });
     ASSERT_EQ(job.recipients.size(), 3);
     EXPECT_EQ(job.recipients[0].text, QStringLiteral("Hallo Anna"));
     EXPECT_EQ(job.recipients[1].text, QStringLiteral("Hallo Bernd"));
@@ -189,7 +201,7 @@ TEST(MessageSendJob, personalisedTextsAreFilledPerRecipient)
     EXPECT_EQ(job.recipients[2].id, 3);
     EXPECT_EQ(prepared, (QList<int> {1, 2, 3}));
 
-    const SendJob plain = f.job().prepare(sms(u"Hallo"_s), false, {contact(u"A"_s, u"01"_s)}, withKey());
+    const SendJob plain = f.prepare(sms(u"Hallo"_s), false, {contact(u"A"_s, u"01"_s)}, withKey());
     EXPECT_TRUE(plain.recipients[0].text.isEmpty()) << "the job's text applies";
     EXPECT_EQ(plain.text, QStringLiteral("Hallo"));
 }
@@ -214,7 +226,7 @@ TEST(MessageSendJob, aNumberReceivesEachFinalTextOnceAndKeepsItsListPosition)
     };
     for (const auto& c : cases) {
         JobFixture f;
-        const SendJob job = f.job().prepare(c.draft, false, c.list, withKey());
+        const SendJob job = f.prepare(c.draft, false, c.list, withKey());
         QList<int> ids;
         for (const Recipient& r : job.recipients)
             ids << r.id;
@@ -224,7 +236,7 @@ TEST(MessageSendJob, aNumberReceivesEachFinalTextOnceAndKeepsItsListPosition)
             << c.name;
     }
     JobFixture f;
-    f.job().prepare(sms(u"x"_s), false, {anna, annaAgain}, withKey());
+    f.prepare(sms(u"x"_s), false, {anna, annaAgain}, withKey());
     EXPECT_TRUE(
         f.lines.contains(u"Empfänger Anna Adler [01711] übergangen: dieselbe Nachricht geht bereits an diese Nummer"_s))
         << f.lines.join(u'\n').toStdString();
@@ -242,7 +254,7 @@ TEST(MessageSendJob, konfigAndSettingsReachTheJob)
     settings.secure = true;
     MessageDraft draft = sms(u"x"_s);
     draft.sendDate = QStringLiteral("2024-06-01 08:00:00");
-    const SendJob job = f.job().prepare(draft, false, {contact(u"A"_s, u"01"_s)}, settings);
+    const SendJob job = f.prepare(draft, false, {contact(u"A"_s, u"01"_s)}, settings);
     EXPECT_TRUE(job.testMode);
     EXPECT_EQ(job.transport, Transport::Https);
     EXPECT_TRUE(job.confirmEmail.isEmpty()) << "no address without a delivery notice";
@@ -255,7 +267,7 @@ TEST(MessageSendJob, konfigAndSettingsReachTheJob)
     EXPECT_EQ(f.lines, (QStringList {u"Timeout: 30"_s, u"Update deaktiviert"_s}));
 
     settings.deliveryNotice = true;
-    EXPECT_EQ(f.job().prepare(draft, false, {}, settings).confirmEmail, QStringLiteral("a@b.de"));
+    EXPECT_EQ(f.prepare(draft, false, {}, settings).confirmEmail, QStringLiteral("a@b.de"));
 }
 
 TEST(MessageSendJob, resultsBecomeCountsFailuresAndTheJobError)

@@ -1,20 +1,20 @@
 #include "messaging/Placeholders.h"
 
 #include "common/QtPrinters.h"
-#include "contacts/ContactEntry.h"
+#include "messaging/MessageRecipient.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-ContactEntry person(const QString& salutation, Gender gender, const QString& firstName, const QString& lastName)
+MessageRecipient person(const QString& salutation, Gender gender, const QString& firstName, const QString& lastName)
 {
-    ContactEntry entry;
-    entry.salutation = salutation;
-    entry.gender = gender;
-    entry.firstName = firstName;
-    entry.lastName = lastName;
-    return entry;
+    MessageRecipient recipient;
+    recipient.salutation = salutation;
+    recipient.gender = gender;
+    recipient.firstName = firstName;
+    recipient.lastName = lastName;
+    return recipient;
 }
 
 } // namespace
@@ -42,18 +42,18 @@ TEST(Placeholders, areFoundExactlyAndCaseSensitively)
 
 TEST(Placeholders, areFilledFromTheContact)
 {
-    const ContactEntry anna = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Anna"), QString());
-    const ContactEntry herrMaier =
+    const MessageRecipient anna = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Anna"), QString());
+    const MessageRecipient herrMaier =
         person(QStringLiteral("Herr"), Gender::Male, QStringLiteral("Hans"), QStringLiteral("Maier"));
-    const ContactEntry frauMaier =
+    const MessageRecipient frauMaier =
         person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Eva"), QStringLiteral("Maier"));
-    const ContactEntry typed; // a number typed by hand: no names, counted as a man
+    const MessageRecipient typed; // a number typed by hand: no names, counted as a man
 
     const QString formal = QStringLiteral("Sehr geehrte[EXTM] [ANREDE] [NACHNAME]");
     struct Case
     {
         QString text;
-        const ContactEntry& entry;
+        const MessageRecipient& entry;
         QString expected;
     };
     const Case cases[] = {
@@ -71,15 +71,15 @@ TEST(Placeholders, areFilledFromTheContact)
 
 TEST(Placeholders, blankOnesAreThoseTheTextUsesAndTheRecipientLacks)
 {
-    const ContactEntry full =
+    const MessageRecipient full =
         person(QStringLiteral("Herr"), Gender::Male, QStringLiteral("Hans"), QStringLiteral("Maier"));
-    const ContactEntry blanks = person(QStringLiteral(" "), Gender::Male, QStringLiteral("\t"), QString());
-    const ContactEntry woman = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Eva"), QString());
-    const ContactEntry typed;
+    const MessageRecipient blanks = person(QStringLiteral(" "), Gender::Male, QStringLiteral("\t"), QString());
+    const MessageRecipient woman = person(QStringLiteral("Frau"), Gender::Female, QStringLiteral("Eva"), QString());
+    const MessageRecipient typed;
     const struct
     {
         const char* text;
-        const ContactEntry& entry;
+        const MessageRecipient& entry;
         QStringList blank;
     } cases[] = {
         {"Hallo [VORNAME]", full, {}},

@@ -1,7 +1,6 @@
 #include "messaging/SendSafety.h"
 
 #include "common/QtPrinters.h"
-#include "contacts/ContactEntry.h"
 #include "gateway/SendJob.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ContactEntry recipient(const QString& fileAs, const QString& mobile, const QString& lastName = {})
+MessageRecipient recipient(const QString& name, const QString& mobile, const QString& lastName = {})
 {
-    ContactEntry entry;
-    entry.fileAs = fileAs;
-    entry.mobile = mobile;
-    entry.lastName = lastName;
-    entry.salutation = lastName.isEmpty() ? QString() : u"Herr"_s;
-    return entry;
+    MessageRecipient recipient;
+    recipient.name = name;
+    recipient.number = mobile;
+    recipient.lastName = lastName;
+    recipient.salutation = lastName.isEmpty() ? QString() : u"Herr"_s;
+    return recipient;
 }
 
 MessageDraft sms(const QString& text)
@@ -40,8 +39,8 @@ SendJob smsJob(int recipients, const QString& text, QList<QString> ownTexts = {}
 
 TEST(SendSafety, blankPlaceholdersNameUpToTenRecipientsAndCountTheRest)
 {
-    QList<ContactEntry> list {recipient(u"Maier, Hans"_s, u"0171 1"_s, u"Maier"_s),
-                              recipient(u"Adler, Anna"_s, u"0171 2"_s), recipient(u"0171 3"_s, u"0171 3"_s)};
+    QList<MessageRecipient> list {recipient(u"Maier, Hans"_s, u"0171 1"_s, u"Maier"_s),
+                                  recipient(u"Adler, Anna"_s, u"0171 2"_s), recipient(u"0171 3"_s, u"0171 3"_s)};
     for (int i = 0; i < 11; ++i)
         list << recipient(QString(), u"0172 %1"_s.arg(i));
 

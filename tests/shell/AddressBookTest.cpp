@@ -165,7 +165,7 @@ TEST(AddressBook, takeButtonTakesAFolderWithSubfoldersOnceAndRemovedContactsCanR
     f.click(f.widgets.removeAllButton);
     EXPECT_TRUE(f.recipients().isEmpty());
     for (const ContactNode* n : {f.meier, f.schulz, f.alt})
-        EXPECT_FALSE(n->entry->isRecipient);
+        EXPECT_FALSE(f.recipients().isRecipient(*n->entry));
     EXPECT_EQ(f.widgets.recipientsGroup->title(), u" Verteilerliste "_s);
     for (QAction* a :
          {f.commands.action(MainCommands::Command::ClearRecipients),
@@ -197,7 +197,7 @@ TEST(AddressBook, doubleClickTakesAContactOnceAndOnlyOpensFolders)
     // Ctrl adds the double-clicked row to the selection.
     doubleClick(f.list().viewport(), f.list().visualRect(f.list().model()->index(3, 0)).center(), Qt::ControlModifier);
     EXPECT_EQ(f.names(), QStringList {u"Meier, Anna"_s});
-    EXPECT_FALSE(f.zander->entry->isRecipient);
+    EXPECT_FALSE(f.recipients().isRecipient(*f.zander->entry));
 }
 
 TEST(AddressBook, contextMenuEntriesFollowTheSelectedNode)
@@ -347,8 +347,8 @@ TEST(AddressBook, dragFromTreeToListTakesAndDragBackRemoves)
     fromList.reset(f.list().selectionMimeData());
     EXPECT_TRUE(dropOn(f.tree(), fromList.get(), f.centre(f.meier)));
     EXPECT_EQ(f.names(), QStringList {u"Meier, Anna"_s});
-    EXPECT_FALSE(f.alt->entry->isRecipient);
-    EXPECT_FALSE(f.schulz->entry->isRecipient);
+    EXPECT_FALSE(f.recipients().isRecipient(*f.alt->entry));
+    EXPECT_FALSE(f.recipients().isRecipient(*f.schulz->entry));
 
     f.list().clearSelection();
     EXPECT_EQ(f.list().selectionMimeData(), nullptr) << "nothing selected, nothing to drag";
@@ -545,7 +545,7 @@ TEST(AddressBook, keyboardAloneTakesAndRemovesRecipients)
     EXPECT_EQ(f.names(), QStringList {u"Schulz, Bernd"_s});
     QTest::keyClick(&f.list(), Qt::Key_Delete);
     EXPECT_TRUE(f.recipients().isEmpty()) << "the next recipient is selected, so Delete goes on";
-    EXPECT_FALSE(f.meier->entry->isRecipient);
+    EXPECT_FALSE(f.recipients().isRecipient(*f.meier->entry));
 }
 
 TEST(AddressBook, tabReachesTheTransferButtonsAndLeavesTheMessage)

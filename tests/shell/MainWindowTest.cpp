@@ -518,7 +518,7 @@ TEST(MainWindow, recipientsFollowTheirOwnContactThroughARebuild)
     ASSERT_EQ(folderRuns, 1);
     contact = tree.topLevelRoot(ContactSource::OwnContacts)->children.front().get();
     EXPECT_EQ(form.recipientList().entryAt(0), contact->entry) << "the recipient is the new entry";
-    EXPECT_TRUE(contact->entry->isRecipient);
+    EXPECT_TRUE(form.recipientList().isRecipient(*contact->entry));
     view->setCurrentIndex(tree.modelIndex(contact));
     form.addressBook()->addSelectedContacts();
     EXPECT_EQ(form.recipientList().count(), 1) << "the contact cannot be taken twice";
@@ -615,7 +615,7 @@ TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
         EXPECT_EQ(form.statusPanels().panel(StatusPanelId::SendState).text, QString::fromUtf8(step.status))
             << step.what;
         for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
-            EXPECT_EQ(entry->isRecipient, step.remaining.contains(entry->fileAs))
+            EXPECT_EQ(form.recipientList().isRecipient(*entry), step.remaining.contains(entry->fileAs))
                 << step.what << " " << entry->fileAs.toStdString();
     }
     EXPECT_EQ(form.recipientList().entryAt(0), nodeOf(QStringLiteral("Caesar"))->entry)

@@ -1,6 +1,8 @@
 #include "contacts/widgets/ContactTreeView.h"
 
+#include "contacts/ContactTreeMime.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/ContactImageDelegate.h"
 #include "contacts/widgets/ContextMenuPosition.h"
 #include "contacts/widgets/DragSupport.h"
 #include "contacts/widgets/RecipientListView.h"
@@ -12,13 +14,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <vector>
 
 namespace {
 
-constexpr int kImageSize = 16;
 constexpr int kAutoExpandDelayMs = 600;
 constexpr int kFocusFrameWidth = 2;
 
@@ -30,54 +30,6 @@ std::vector<int> treePath(QModelIndex index)
     for (; index.isValid(); index = index.parent())
         path.insert(path.begin(), index.row());
     return path;
-}
-
-QPixmap blankImage()
-{
-    QPixmap pixmap(kImageSize, kImageSize);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-QIcon folderImage(bool open)
-{
-    QPixmap pixmap = blankImage();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x9a, 0x6b, 0x10));
-    p.setBrush(QColor(0xf0, 0xc0, 0x40));
-    p.drawRect(QRectF(1.5, 3.5, 6, 3));  // tab
-    p.drawRect(QRectF(1.5, 5.5, 13, 9)); // back
-    if (open) {
-        QPainterPath front;
-        front.moveTo(3.5, 8.5);
-        front.lineTo(15.5, 8.5);
-        front.lineTo(13.5, 14.5);
-        front.lineTo(1.5, 14.5);
-        front.closeSubpath();
-        p.setBrush(QColor(0xff, 0xdc, 0x70));
-        p.drawPath(front);
-    }
-    return QIcon(pixmap);
-}
-
-QIcon contactImage(bool taken)
-{
-    QPixmap pixmap = blankImage();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor body = taken ? QColor(0xa0, 0xa0, 0xa0) : QColor(0x30, 0x70, 0xc0);
-    p.setPen(body.darker(140));
-    p.setBrush(body);
-    p.drawEllipse(QRectF(4.5, 1.5, 6, 6));
-    p.drawRoundedRect(QRectF(2.5, 8.5, 10, 6), 3, 3);
-    if (taken) {
-        // A green tick: this contact is in the recipient list.
-        QPen tick(QColor(0x00, 0x90, 0x00), 2);
-        p.setPen(tick);
-        p.drawPolyline(QPolygonF({QPointF(8, 11), QPointF(10.5, 14), QPointF(15, 7)}));
-    }
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -103,7 +55,8 @@ ContactTreeView::ContactTreeView(ContactTreeModel& model, QWidget* parent)
     setExpandsOnDoubleClick(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    m_model.setImages(drawImages());
+    // The model names each node's kind of picture; the delegate draws it.
+    setItemDelegate(new ContactImageDelegate(this));
     // The current node may go while the tree has the focus; the keys then
     // go on from the first one.
     const auto keepCurrent = [this] {
@@ -115,12 +68,6 @@ ContactTreeView::ContactTreeView(ContactTreeModel& model, QWidget* parent)
     connect(&m_model, &QAbstractItemModel::modelReset, this, keepCurrent);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { m_model.setExpanded(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { m_model.setExpanded(index, false); });
-}
-
-QList<QIcon> ContactTreeView::drawImages()
-{
-    // In the order of the image numbers: folder, open folder, taken contact, contact.
-    return {folderImage(false), folderImage(true), contactImage(true), contactImage(false)};
 }
 
 ContactNode* ContactTreeView::firstSelectedNode() const
@@ -150,7 +97,7 @@ DragOrigin ContactTreeView::dragOrigin(const QMimeData* mime, QObject* source) c
         return DragOrigin::Other;
     if (mime->hasFormat(RecipientListView::mimeFormat()))
         return DragOrigin::RecipientListModel;
-    if (mime->hasFormat(ContactTreeModel::mimeFormat()))
+    if (mime->hasFormat(ContactTreeMime::format()))
         return DragOrigin::ContactTree;
     return DragOrigin::Other;
 }

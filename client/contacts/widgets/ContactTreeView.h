@@ -39,9 +39,6 @@ public:
     // Carries out a drop; false when it is refused.
     bool dropContent(const QMimeData* mime, QObject* source, const QPoint& viewportPos);
 
-    // Small pictures for the tree's image numbers, drawn at run time.
-    static QList<QIcon> drawImages();
-
 signals:
     // Double click, Return or Space on a contact: take the first selected node.
     void contactActivated();

@@ -1,5 +1,6 @@
 #include "contacts/widgets/RecipientListView.h"
 
+#include "contacts/ContactTreeMime.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/ContextMenuPosition.h"
@@ -126,7 +127,7 @@ QMimeData* RecipientListView::selectionMimeData() const
 
 bool RecipientListView::acceptsDrop(const QMimeData* mime, QObject* source) const
 {
-    if (!mime || !mime->hasFormat(ContactTreeModel::mimeFormat()))
+    if (!mime || !mime->hasFormat(ContactTreeMime::format()))
         return false;
     // Only the contact tree of this window; without a source widget (a
     // synthesised drop) the content decides.

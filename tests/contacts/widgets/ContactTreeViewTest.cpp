@@ -2,12 +2,14 @@
 
 #include "common/ContactFixtures.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/widgets/ContactImageDelegate.h"
 #include "contacts/widgets/RecipientListView.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +38,7 @@ struct TreeViewFixture
         freunde = model.addFolder(own, ownFolderEntry(u"Freunde"_s, ContactSource::OwnContacts, 7));
         zander =
             model.addContact(freunde, contactEntry(2, u"Zander, Ute"_s, u"0172"_s, {}, ContactSource::OwnContacts));
+        model.setRecipientCheck([this](const ContactEntry& e) { return recipients.contains(&e); });
         view.resize(300, 400);
         view.show();
         view.expandAll();
@@ -48,6 +51,7 @@ struct TreeViewFixture
         view.selectionModel()->select(at(node), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    QSet<const ContactEntry*> recipients;
     ContactTreeModel model;
     ContactTreeView view {model};
     ContactNode* outlook = nullptr;
@@ -78,11 +82,19 @@ TEST(ContactTreeView, showsTheModelWithImagesAndReportsExpansion)
     EXPECT_TRUE(f.view.acceptDrops());
     EXPECT_GE(f.view.autoExpandDelay(), 0) << "dragging over a closed folder opens it";
 
+    // The delegate draws the kind of picture the model names for a node.
+    const auto* delegate = qobject_cast<const ContactImageDelegate*>(f.view.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto picture = [&](const ContactNode* node) {
+        return delegate->picture(static_cast<ContactImage>(f.at(node).data(ContactTreeModel::ImageRole).toInt()));
+    };
     for (const ContactNode* node : {f.kunden, f.meier})
-        EXPECT_FALSE(f.at(node).data(Qt::DecorationRole).value<QIcon>().isNull());
-    f.meier->entry->isRecipient = true;
+        EXPECT_FALSE(picture(node).isNull());
+    const qint64 free = picture(f.meier).cacheKey();
+    f.recipients.insert(f.meier->entry.get());
     f.model.entryChanged(f.meier->entry.get());
-    EXPECT_FALSE(f.at(f.meier).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(picture(f.meier).isNull());
+    EXPECT_NE(picture(f.meier).cacheKey(), free) << "a recipient looks different";
 
     EXPECT_EQ(f.at(f.kunden).data(ContactTreeModel::ImageRole).toInt(), int(ContactImage::OpenFolder));
     f.view.collapse(f.at(f.kunden));

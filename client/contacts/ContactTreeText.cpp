@@ -1,0 +1,51 @@
+#include "contacts/ContactTreeText.h"
+
+#include "contacts/ContactNode.h"
+
+#include <QDate>
+
+namespace ContactTreeText {
+
+namespace {
+
+QString hintDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+QString displayText(const ContactNode& node)
+{
+    if (!node.entry)
+        return {};
+    const ContactEntry& e = *node.entry;
+    if (!e.isFolder)
+        return e.fileAs;
+    if (node.showsItemCount && node.itemCount > 0)
+        return e.folderName + QStringLiteral(" (") + QString::number(node.itemCount) + QStringLiteral(" Einträge)");
+    return e.folderName;
+}
+
+QString toolTip(const ContactNode& node)
+{
+    if (!node.entry)
+        return {};
+    const ContactEntry& e = *node.entry;
+    if (e.isFolder)
+        return displayText(node);
+
+    QString hint = QStringLiteral("Name: ") + e.fullName;
+    const auto line = [&hint](const QString& label, const QString& value) {
+        if (!value.isEmpty())
+            hint += QLatin1Char('\n') + label + value;
+    };
+    line(QStringLiteral("Firma: "), e.companyName);
+    line(QStringLiteral("Mobil: "), e.mobile);
+    line(QStringLiteral("Fax: "), e.businessFax);
+    line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
+    line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
+    return hint;
+}
+
+} // namespace ContactTreeText
