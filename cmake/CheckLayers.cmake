@@ -1,7 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that the files of client/ include only what their layer may see.
-#   cmake -DSOURCE_DIR=<client folder> [-DWIDGET_HEADERS_DIR=<QtWidgets include folder>] -P CheckLayers.cmake
-# Fails with one line per offending include.
+#   cmake -DSOURCE_DIR=<client folder> [-DWIDGET_HEADERS_DIR=<QtWidgets include folder>]
+#         [-DGUI_HEADERS_DIR=<QtGui include folder>] [-DUNUSED_EDGES=ON] -P CheckLayers.cmake
+# Fails with one line per offending include. Logic layers see neither widget
+# nor Gui headers. With UNUSED_EDGES, an allowed edge of Layers.cmake that no
+# file uses fails too, so that the table says what the code does.
 include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
 
 set(_known "")
@@ -31,6 +34,7 @@ function(_layer_of path out)
 endfunction()
 
 set(_errors "")
+set(_used "")
 file(GLOB_RECURSE _files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(_file IN LISTS _files)
   _layer_of("${_file}" _layer)
@@ -60,16 +64,36 @@ foreach(_file IN LISTS _files)
       endif()
       if(NOT _target IN_LIST _allowed_${_layer})
         list(APPEND _errors "${_file}: includes ${_path}, but layer '${_layer}' may see only: ${_allowed_${_layer}}")
+      elseif(NOT _target STREQUAL _layer)
+        list(APPEND _used "${_layer}>${_target}")
       endif()
-    elseif(_logic AND WIDGET_HEADERS_DIR AND _line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+    elseif(_logic AND _line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(_included "${CMAKE_MATCH_1}")
-      string(REGEX REPLACE "^QtWidgets/" "" _header "${_included}")
-      if(EXISTS "${WIDGET_HEADERS_DIR}/${_header}" AND NOT IS_DIRECTORY "${WIDGET_HEADERS_DIR}/${_header}")
-        list(APPEND _errors "${_file}: includes the widget header <${_included}> in the logic layer '${_layer}'")
+      if(WIDGET_HEADERS_DIR)
+        string(REGEX REPLACE "^QtWidgets/" "" _header "${_included}")
+        if(EXISTS "${WIDGET_HEADERS_DIR}/${_header}" AND NOT IS_DIRECTORY "${WIDGET_HEADERS_DIR}/${_header}")
+          list(APPEND _errors "${_file}: includes the widget header <${_included}> in the logic layer '${_layer}'")
+        endif()
+      endif()
+      if(GUI_HEADERS_DIR)
+        string(REGEX REPLACE "^QtGui/" "" _header "${_included}")
+        if(EXISTS "${GUI_HEADERS_DIR}/${_header}" AND NOT IS_DIRECTORY "${GUI_HEADERS_DIR}/${_header}")
+          list(APPEND _errors "${_file}: includes the Qt Gui header <${_included}> in the logic layer '${_layer}'")
+        endif()
       endif()
     endif()
   endforeach()
 endforeach()
+
+if(UNUSED_EDGES)
+  foreach(_layer IN LISTS _known)
+    foreach(_below IN LISTS _allowed_${_layer})
+      if(NOT _below STREQUAL _layer AND NOT "${_layer}>${_below}" IN_LIST _used)
+        list(APPEND _errors "layer '${_layer}' may see '${_below}', but no file of it does: take the edge out of Layers.cmake")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 if(_errors)
   list(JOIN _errors "\n  " _text)
