@@ -194,7 +194,7 @@ struct FilledWindow : MainWindowFixture
         start();
         for (const auto& [name, number] :
              {std::pair {u"Muster, Max"_s, u"0171 1"_s}, std::pair {u"Meier & Sohn"_s, u"0172 2"_s}})
-            form().history()->history().add(name, number);
+            window().history()->history().add(name, number);
     }
 };
 
@@ -204,7 +204,7 @@ TEST(AccessKeys, everyMenuOfTheWindowHasOneKeyPerEntryAndNoKeyTwice)
 {
     setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance())); // the edit's entries in German
     FilledWindow f;
-    MainWindow& form = f.form();
+    MainWindow& form = f.window();
     MainCommands& c = *form.commands();
 
     // The message's menu as the edit opens it.
@@ -255,7 +255,7 @@ TEST(AccessKeys, everyMenuOfTheWindowHasOneKeyPerEntryAndNoKeyTwice)
 TEST(AccessKeys, aMenuOpensWithAltAndItsEntryWithItsKey)
 {
     FilledWindow f;
-    MainWindow& form = f.form();
+    MainWindow& form = f.window();
     int asked = 0;
     form.compose()->setSendTimeRunner([&asked](SendTimeDialog&) {
         ++asked;

@@ -489,7 +489,7 @@ TEST(AddressBook, synchronisingTheOutlookRootEmptiesTheListAndRereads)
 TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheComposeModeAtStartUp)
 {
     MainWindowFixture f;
-    MainWindow& form = f.form();
+    MainWindow& form = f.window();
     auto* tree = form.findChild<ContactTreeView*>(u"contactTree"_s);
     auto* list = form.findChild<RecipientListView*>(u"recipientList"_s);
     ASSERT_NE(tree, nullptr);

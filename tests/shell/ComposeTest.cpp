@@ -42,7 +42,7 @@ struct ComposeFixture : MainWindowFixture
             start();
             m_started = true;
         }
-        return form();
+        return MainWindowFixture::window();
     }
     ComposeController& compose() { return *window().compose(); }
     QAction* action(Command command) { return window().commands()->action(command); }

@@ -49,11 +49,10 @@ struct ListsWindow : MainWindowFixture
         ASSERT_EQ(lists.create(name, entries).status, NewListResult::Created);
     }
 
-    MainWindow& window() { return form(); }
-    MainCommands& commands() { return *form().commands(); }
-    DistributionListController& controller() { return *form().distributionLists(); }
-    RecipientListModel& recipients() { return form().recipientList(); }
-    QString caption() { return child<QGroupBox>(form(), u"recipientsGroup"_s)->title(); }
+    MainCommands& commands() { return *window().commands(); }
+    DistributionListController& controller() { return *window().distributionLists(); }
+    RecipientListModel& recipients() { return window().recipientList(); }
+    QString caption() { return child<QGroupBox>(window(), u"recipientsGroup"_s)->title(); }
     QMenu* loadMenu() { return commands().menu(Menu::LoadSavedList); }
     QMenu* deleteMenu() { return commands().menu(Menu::DeleteSavedList); }
 

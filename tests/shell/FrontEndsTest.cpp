@@ -69,27 +69,27 @@ protected:
     // (with the refusal in `refusal`).
     std::optional<QList<QJsonObject>> sendFromWindow(const Draft& d, QString& refusal)
     {
-        form().recipientList().clear();
-        if (!d.pdfs.isEmpty() && form().composeMode() != ComposeMode::Fax)
+        window().recipientList().clear();
+        if (!d.pdfs.isEmpty() && window().composeMode() != ComposeMode::Fax)
             action(Command::ComposeModeButton)->trigger();
-        if (d.pdfs.isEmpty() && form().composeMode() != ComposeMode::Sms)
+        if (d.pdfs.isEmpty() && window().composeMode() != ComposeMode::Sms)
             action(Command::ComposeModeButton)->trigger();
         for (const QString& number : d.numbers)
-            form().addressBook()->addTypedRecipient(number, number);
+            window().addressBook()->addTypedRecipient(number, number);
         for (const QString& name : d.contacts)
             takeContact(name);
         messageEdit()->clear();
-        child<QPlainTextEdit>(form(), u"faxBodyEdit"_s)->clear();
+        child<QPlainTextEdit>(window(), u"faxBodyEdit"_s)->clear();
         if (d.pdfs.isEmpty()) {
             // Pasted, so that a text beyond the maximum reaches the edit.
             QGuiApplication::clipboard()->setText(d.text);
             action(Command::PasteFromClipboard)->trigger();
         } else {
-            child<QPlainTextEdit>(form(), u"faxBodyEdit"_s)->setPlainText(d.text);
+            child<QPlainTextEdit>(window(), u"faxBodyEdit"_s)->setPlainText(d.text);
             for (const QString& pdf : d.pdfs)
-                EXPECT_TRUE(form().compose()->addAttachment(pdf));
+                EXPECT_TRUE(window().compose()->addAttachment(pdf));
         }
-        form().compose()->setSendTimeRunner([&](SendTimeDialog& dialog) {
+        window().compose()->setSendTimeRunner([&](SendTimeDialog& dialog) {
             const QDateTime at = QDateTime::fromString(d.sendDate, u"yyyy-MM-dd HH:mm:ss");
             child<QDateEdit>(dialog, u"dateEdit"_s)->setDate(at.date());
             child<QTimeEdit>(dialog, u"timeEdit"_s)->setTime(at.time());
@@ -150,13 +150,13 @@ protected:
 
     void takeContact(const QString& name)
     {
-        ContactTreeModel& tree = form().contactTree();
+        ContactTreeModel& tree = window().contactTree();
         const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
         ASSERT_NE(root, nullptr);
         for (const auto& child : root->children) {
             if (child->entry && child->entry->fileAs == name) {
-                form().addressBook()->contactTreeView()->setCurrentIndex(tree.modelIndex(child.get()));
-                form().addressBook()->addSelectedContacts();
+                window().addressBook()->contactTreeView()->setCurrentIndex(tree.modelIndex(child.get()));
+                window().addressBook()->addSelectedContacts();
                 return;
             }
         }
@@ -186,7 +186,7 @@ TEST_F(FrontEndsTest, theSameDraftMakesTheSameRequestsOrTheSameRefusal)
 {
     ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kSMSlength, 2000)); // held to six parts
     ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kFlashSMSOK, true));
-    form().applyStoredSettings();
+    window().applyStoredSettings();
     const QString sixParts = QString(916, u'a') + u"😀"_s;
     const QString eins = pdf(u"eins.pdf"_s, "%PDF-1.4 eins");
     const QString zwei = pdf(u"zwei.pdf"_s, QByteArray(4000, 'x'));
@@ -223,7 +223,7 @@ TEST_F(FrontEndsTest, theSameDraftMakesTheSameRequestsOrTheSameRefusal)
 
     // A stored maximum below six parts holds for both.
     ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kSMSlength, 160));
-    form().applyStoredSettings();
+    window().applyStoredSettings();
     const Draft overStored {"over the stored maximum", {u"01711"_s}, {}, QString(161, u'c')};
     EXPECT_FALSE(sendFromWindow(overStored, windowRefusal));
     EXPECT_FALSE(sendFromCommandLine(overStored, commandLineRefusal));

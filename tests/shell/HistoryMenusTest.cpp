@@ -43,8 +43,8 @@ struct HistoryWindow : MainWindowFixture
         return phones;
     }
 
-    QMenu* submenu() { return form().commands()->menu(MainCommands::Menu::History); }
-    QMenu* popup() { return form().history()->popupMenu(); }
+    QMenu* submenu() { return window().commands()->menu(MainCommands::Menu::History); }
+    QMenu* popup() { return window().history()->popupMenu(); }
 };
 
 // "caption #tag" for every entry of a menu, the caption as it shows.
@@ -132,7 +132,7 @@ TEST(HistoryMenus, switchedOffTheStoredHistoryIsDeletedAndOnlyThisRunIsStored)
     g.start();
     ASSERT_TRUE(g.settings.setValue(SettingsKeys::kHistoryOK, true));
     g.storeEntry(1, u"Alt"_s, u"0170"_s);
-    g.form().history()->applyHistorySwitch();
+    g.window().history()->applyHistorySwitch();
     EXPECT_EQ(entriesOf(g.popup()), QStringList({u"Alt  [0170] #301"_s}));
 }
 

@@ -43,8 +43,8 @@ struct KeyboardWindow : MainWindowFixture
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    ContactTreeView* tree() { return form().addressBook()->contactTreeView(); }
-    LimitedTextEdit* sms() { return child<LimitedTextEdit>(form(), u"messageEdit"_s); }
+    ContactTreeView* tree() { return window().addressBook()->contactTreeView(); }
+    LimitedTextEdit* sms() { return child<LimitedTextEdit>(window(), u"messageEdit"_s); }
 
     void focus(QWidget* widget)
     {
@@ -60,7 +60,7 @@ TEST(Keyboard, enterOnAFocusedButtonPressesItAsSpaceDoes)
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
         KeyboardWindow f;
-        MainWindow& form = f.form();
+        MainWindow& form = f.window();
         RecipientListModel& recipients = form.recipientList();
         int chooserCalls = 0;
         form.compose()->setFileChooser([&chooserCalls](QWidget*) {
@@ -133,7 +133,7 @@ TEST(Keyboard, theTreeShowsItsFocusAndAlwaysHasACurrentNodeWithIt)
 
     // In fax mode the contact is hidden, and with it the current node; the
     // tree, focused all along, goes on from the first node.
-    QAction* switchMode = f.form().commands()->action(Command::ComposeModeButton);
+    QAction* switchMode = f.window().commands()->action(Command::ComposeModeButton);
     switchMode->trigger();
     ASSERT_TRUE(tree->hasFocus());
     EXPECT_EQ(tree->currentIndex(), tree->model()->index(0, 0));
@@ -143,7 +143,7 @@ TEST(Keyboard, theTreeShowsItsFocusAndAlwaysHasACurrentNodeWithIt)
     switchMode->trigger();
     QTest::keyClick(tree, Qt::Key_Down);
     ASSERT_EQ(tree->currentIndex().data().toString(), u"Anna"_s);
-    QWidget* list = f.form().addressBook()->recipientListView();
+    QWidget* list = f.window().addressBook()->recipientListView();
     f.focus(list);
     EXPECT_FALSE(frameShows());
     switchMode->trigger();

@@ -39,7 +39,7 @@ struct MainWindowFixture
                                           + QStringLiteral(".log")));
     }
 
-    MainWindow& form()
+    MainWindow& window()
     {
         if (!m_form)
             m_form = std::make_unique<MainWindow>(context);
@@ -53,8 +53,8 @@ struct MainWindowFixture
         environment.programFile = programFile;
         environment.wait = [this](int ms) { waited += ms; };
         environment.shiftHeld = [this] { return shiftHeld; };
-        form().runStartup(environment);
-        return form();
+        window().runStartup(environment);
+        return window();
     }
 
     // The window gone and a new one started on the same folders and

@@ -78,7 +78,7 @@ QStringList lines(std::initializer_list<const char*> items)
 TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
 {
     MainWindowFixture f;
-    MainWindow& form = f.form();
+    MainWindow& form = f.window();
 
     QStringList titles;
     for (QAction* action : form.menuBar()->actions())
@@ -134,7 +134,7 @@ TEST(MainWindow, mainMenuHasEveryEntryInOrderWithStartStates)
 TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
 {
     MainWindowFixture f;
-    MainCommands& c = *f.form().commands();
+    MainCommands& c = *f.window().commands();
 
     QStringList captions, hints;
     for (QAction* action : c.toolBar()->actions()) {
@@ -168,7 +168,7 @@ TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
 TEST(MainWindow, startUpAnnouncesItsStepsAndChecksTheSender)
 {
     MainWindowFixture f;
-    QSignalSpy steps(&f.form(), &MainWindow::startupStep);
+    QSignalSpy steps(&f.window(), &MainWindow::startupStep);
     MainWindow& form = f.start();
 
     QStringList seen;
@@ -203,10 +203,10 @@ TEST(MainWindow, windowShowsBeforeTheContactsAreReadUnlessStartedMinimised)
         MainWindowFixture f;
         bool visibleWhileReading = false;
         bool progressTakesAllInput = false;
-        QObject::connect(&f.form(), &MainWindow::startupStep, [&](const QString& step, int) {
+        QObject::connect(&f.window(), &MainWindow::startupStep, [&](const QString& step, int) {
             if (step != u"Lese Kontaktdaten...")
                 return;
-            visibleWhileReading = f.form().isVisible();
+            visibleWhileReading = f.window().isVisible();
             const QWidgetList windows = QApplication::topLevelWidgets();
             progressTakesAllInput = std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
                 return w->objectName() == u"startupProgressDialog" && w->isVisible()
@@ -342,7 +342,7 @@ TEST(MainWindow, shiftSkipsReadingTheContactSources)
 TEST(MainWindow, makerLinksOpenWithTheDesktop)
 {
     MainWindowFixture f;
-    MainCommands& c = *f.form().commands();
+    MainCommands& c = *f.window().commands();
     c.action(MainCommands::Command::CustomerCentre)->trigger();
     c.action(MainCommands::Command::CustomerCentreButton)->trigger();
     c.action(MainCommands::Command::Homepage)->trigger();
@@ -626,7 +626,7 @@ TEST(MainWindow, windowTitleIsExactlyTheCaption)
 {
     setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     MainWindowFixture f;
-    EXPECT_EQ(f.form().windowTitle(), QStringLiteral(" Tavrin GmbH - Sendora - SMS und Fax für Ihr Geschäft"));
+    EXPECT_EQ(f.window().windowTitle(), QStringLiteral(" Tavrin GmbH - Sendora - SMS und Fax für Ihr Geschäft"));
     // The desktop shows a window's title followed by the application's
     // display name whenever the program sets one of its own; without one
     // the display name is merely the application name.
@@ -640,7 +640,7 @@ TEST(MainWindow, toolBarAndMenuEntriesShowThemeIconsBesideTheirCaptions)
 {
     setUpApplication(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     MainWindowFixture f;
-    MainWindow& form = f.form();
+    MainWindow& form = f.window();
     MainCommands& c = *form.commands();
     EXPECT_EQ(c.toolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "captions stay";
     QList<QAction*> actions = c.toolBar()->actions();

@@ -40,7 +40,7 @@ protected:
             reports << report.failures;
             reportHeaders << report.headerLine();
             keepFailedOffered << offerKeepFailed;
-            progressBesideReport = !form().sendProgress()->isHidden();
+            progressBesideReport = !window().sendProgress()->isHidden();
             return keepFailedAnswer;
         });
         SendJobController* job = &controller();
@@ -51,18 +51,18 @@ protected:
 
     using Command = MainCommands::Command;
 
-    SendJobController& controller() { return *m_window.form().sendJob(); }
-    MainWindow& form() { return m_window.form(); }
-    QPlainTextEdit* messageEdit() { return child<QPlainTextEdit>(form(), QStringLiteral("messageEdit")); }
-    QAction* action(Command command) { return form().commands()->action(command); }
-    const StatusPanel& panel(StatusPanelId id) { return form().statusPanels().panel(id); }
+    SendJobController& controller() { return *m_window.window().sendJob(); }
+    MainWindow& window() { return m_window.window(); }
+    QPlainTextEdit* messageEdit() { return child<QPlainTextEdit>(window(), QStringLiteral("messageEdit")); }
+    QAction* action(Command command) { return window().commands()->action(command); }
+    const StatusPanel& panel(StatusPanelId id) { return window().statusPanels().panel(id); }
 
     void addRecipient(const QString& name, const QString& number, const QString& firstName = {})
     {
         ContactEntryPtr entry = contactEntry(++m_lastId, name, number, number);
         entry->firstName = firstName;
-        form().recipientList().appendEntry(entry);
-        emit form().recipientList().listChanged();
+        window().recipientList().appendEntry(entry);
+        emit window().recipientList().listChanged();
     }
 
     // Runs one job from the given command and waits for its end.

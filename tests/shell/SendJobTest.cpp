@@ -66,7 +66,7 @@ TEST_F(SendJobTest, personalisedSmsToThreeRecipientsSendsThreeTextsAndShowsTheBa
     EXPECT_EQ(messageEdit()->toPlainText(), u"Hallo [VORNAME], 😀 Grüße"_s) << "MessageSendClearOK is off";
     EXPECT_TRUE(messageEdit()->isEnabled());
     EXPECT_TRUE(action(Command::SendMessage)->isEnabled()) << "ready for the next job";
-    EXPECT_EQ(form().recipientList().count(), 3) << "a job leaves the list as it is";
+    EXPECT_EQ(window().recipientList().count(), 3) << "a job leaves the list as it is";
 
     // Ten seconds later the send state is cleared again.
     controller().messageSentTimer().setInterval(0);
@@ -79,11 +79,11 @@ TEST_F(SendJobTest, messageTypeFollowsEachCommandAndFaxCarriesCoverSheetAndPdfsI
 {
     startWith({});
     ASSERT_TRUE(m_window.settings.setValue(SettingsKeys::kFlashSMSOK, true));
-    form().applyStoredSettings(); // as the options dialog does after a change
+    window().applyStoredSettings(); // as the options dialog does after a change
     messageEdit()->setPlainText(u"Blitz"_s);
     addRecipient(u"Adler, Anna"_s, u"0171 1"_s);
     send(Command::SendFlashMessage);
-    QTest::mouseClick(child<QPushButton>(form(), u"sendButton"_s), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(window(), u"sendButton"_s), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 2; }, 30000));
 
     // The compose area of the window hands a fax over the same way.
@@ -153,7 +153,7 @@ TEST_F(SendJobTest, refusalsAreReportedWithTheirCodesAndKeepTheText)
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
     EXPECT_FALSE(log.contains(u"Termin morgen"_s));
 
-    form().recipientList().clear();
+    window().recipientList().clear();
     addRecipient(u"Erreicht"_s, u"0500"_s);
     send();
     EXPECT_TRUE(messageEdit()->toPlainText().isEmpty()) << "without a failure the text is cleared";
@@ -205,19 +205,20 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
     messageEdit()->setPlainText(u"Hallo"_s);
     for (const QString& number : {u"0100"_s, u"0200"_s, u"0300"_s, u"0400"_s})
         addRecipient(u"Empfänger "_s + number, number);
-    DistributionListController& savedLists = *form().distributionLists();
-    ASSERT_EQ(savedLists.lists().create(u"Kunden"_s, form().recipientList().entries()).status, NewListResult::Created);
+    DistributionListController& savedLists = *window().distributionLists();
+    ASSERT_EQ(savedLists.lists().create(u"Kunden"_s, window().recipientList().entries()).status,
+              NewListResult::Created);
     savedLists.readLists();
-    QAction* loadSaved = form().commands()->menu(MainCommands::Menu::LoadSavedList)->menuAction();
-    QAction* deleteSaved = form().commands()->menu(MainCommands::Menu::DeleteSavedList)->menuAction();
+    QAction* loadSaved = window().commands()->menu(MainCommands::Menu::LoadSavedList)->menuAction();
+    QAction* deleteSaved = window().commands()->menu(MainCommands::Menu::DeleteSavedList)->menuAction();
     ASSERT_TRUE(loadSaved->isEnabled() && deleteSaved->isEnabled());
 
     action(Command::SendMessage)->trigger();
-    SendProgressPanel* progress = form().sendProgress();
+    SendProgressPanel* progress = window().sendProgress();
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
     EXPECT_EQ(progress->text(), u"Empfänger 1 von 4"_s);
     EXPECT_FALSE(messageEdit()->isEnabled());
-    EXPECT_FALSE(form().addressBook()->recipientListView()->isEnabled());
+    EXPECT_FALSE(window().addressBook()->recipientListView()->isEnabled());
     EXPECT_FALSE(action(Command::SendMessage)->isEnabled());
     EXPECT_FALSE(action(Command::ComposeModeButton)->isEnabled());
     EXPECT_FALSE(action(Command::ClearRecipients)->isEnabled());
@@ -236,7 +237,7 @@ TEST_F(SendJobTest, aJobStoppedHalfwaySendsNoFurtherRequestWhileTheWindowKeepsAn
               QStringList {u"Der Versand wurde angehalten: 3 von 4 Empfängern wurden nicht angeschrieben."_s});
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(messageEdit()->isEnabled());
-    EXPECT_TRUE(form().addressBook()->recipientListView()->isEnabled());
+    EXPECT_TRUE(window().addressBook()->recipientListView()->isEnabled());
     EXPECT_TRUE(action(Command::ClearRecipients)->isEnabled()) << "commands get their earlier state back";
     EXPECT_TRUE(loadSaved->isEnabled());
     EXPECT_TRUE(deleteSaved->isEnabled());
@@ -304,7 +305,7 @@ TEST_F(SendJobTest, closingDuringAJobAsksAndKeepsWhatWasSent)
     action(Command::SendMessage)->trigger();
     ASSERT_TRUE(controller().isRunning());
     m_window.prompts.confirmAnswer = false;
-    EXPECT_FALSE(form().close()) << "the user chose to stay";
+    EXPECT_FALSE(window().close()) << "the user chose to stay";
     EXPECT_TRUE(controller().isRunning());
     EXPECT_FALSE(m_window.settings.stored(SettingsKeys::kMainWindowGeometry).has_value())
         << "the window's size is kept only by a close that goes ahead";
@@ -312,7 +313,7 @@ TEST_F(SendJobTest, closingDuringAJobAsksAndKeepsWhatWasSent)
     EXPECT_TRUE(m_window.prompts.questions[0].endsWith(u" ?"_s));
 
     m_window.prompts.confirmAnswer = true;
-    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(window().close());
     EXPECT_FALSE(controller().isRunning());
     EXPECT_TRUE(m_window.settings.stored(SettingsKeys::kMainWindowGeometry).has_value());
     ASSERT_EQ(outcomes.size(), 1);

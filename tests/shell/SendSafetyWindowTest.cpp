@@ -65,11 +65,11 @@ protected:
         entry->firstName = firstName;
         entry->lastName = lastName;
         entry->salutation = salutation;
-        form().recipientList().appendEntry(entry);
+        window().recipientList().appendEntry(entry);
     }
 
-    QAction* menuAction(Menu menu) { return form().commands()->menu(menu)->menuAction(); }
-    QString recipientsCaption() { return child<QGroupBox>(form(), u"recipientsGroup"_s)->title(); }
+    QAction* menuAction(Menu menu) { return window().commands()->menu(menu)->menuAction(); }
+    QString recipientsCaption() { return child<QGroupBox>(window(), u"recipientsGroup"_s)->title(); }
     QStringList questions() const
     {
         QStringList texts;
@@ -115,10 +115,10 @@ TEST_F(SendSafetyWindowTest, aNumberReceivesEachFinalTextOnceWhatsoeverTheListHo
          {{u"0171 1"_s, u"Termin morgen"_s}, {u"0171 2"_s, u"Termin morgen"_s}},
          {false, false}},
     };
-    QAbstractItemModel* shown = form().addressBook()->recipientListView()->model();
+    QAbstractItemModel* shown = window().addressBook()->recipientListView()->model();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form().recipientList().clear();
+        window().recipientList().clear();
         messageEdit()->setPlainText(QString::fromUtf8(c.text));
         for (const Person& p : c.list)
             addPerson(QString::fromUtf8(p.name), QString::fromUtf8(p.number), QString::fromUtf8(p.firstName));
@@ -137,7 +137,7 @@ TEST_F(SendSafetyWindowTest, aNumberReceivesEachFinalTextOnceWhatsoeverTheListHo
         EXPECT_EQ(outcomes.last().total, c.sent.size()) << "the status counts requests, not list rows";
         EXPECT_EQ(panel(StatusPanelId::SendState).text,
                   c.sent.size() == 1 ? u"1 SMS wurde versendet"_s : u"%1 SMS wurden versendet"_s.arg(c.sent.size()));
-        EXPECT_EQ(form().recipientList().count(), c.list.size()) << "the list stays as it is";
+        EXPECT_EQ(window().recipientList().count(), c.list.size()) << "the list stays as it is";
         m_window.clock.advanceMSecs(11 * 60 * 1000); // no repeat of the case before
     }
     EXPECT_TRUE(m_window.prompts.asked.isEmpty());
@@ -166,16 +166,16 @@ TEST_F(SendSafetyWindowTest, aLoadedListAndTheFolderOfTheSamePeopleSendEachOfThe
     ASSERT_TRUE(m_window.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), true));
     startWith({});
 
-    form().commands()->menu(Menu::LoadSavedList)->actions().value(0)->trigger();
-    ContactTreeModel& tree = form().contactTree();
+    window().commands()->menu(Menu::LoadSavedList)->actions().value(0)->trigger();
+    ContactTreeModel& tree = window().contactTree();
     const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
     ASSERT_TRUE(root && root->children.size() == 1u);
-    form().addressBook()->contactTreeView()->setCurrentIndex(tree.modelIndex(root->children.front().get()));
-    QTest::mouseClick(child<QToolButton>(form(), u"addButton"_s), Qt::LeftButton);
-    ASSERT_EQ(form().recipientList().count(), 4);
-    EXPECT_FALSE(form().recipientList().repeatsNumber(1));
-    EXPECT_TRUE(form().recipientList().repeatsNumber(2));
-    EXPECT_TRUE(form().recipientList().repeatsNumber(3));
+    window().addressBook()->contactTreeView()->setCurrentIndex(tree.modelIndex(root->children.front().get()));
+    QTest::mouseClick(child<QToolButton>(window(), u"addButton"_s), Qt::LeftButton);
+    ASSERT_EQ(window().recipientList().count(), 4);
+    EXPECT_FALSE(window().recipientList().repeatsNumber(1));
+    EXPECT_TRUE(window().recipientList().repeatsNumber(2));
+    EXPECT_TRUE(window().recipientList().repeatsNumber(3));
 
     messageEdit()->setPlainText(u"Heute geschlossen"_s);
     ASSERT_TRUE(trySend());
@@ -191,7 +191,7 @@ TEST_F(SendSafetyWindowTest, emptyPlaceholdersAreAskedAboutOnceWithCancelAsTheSa
     startWith({});
     messageEdit()->setPlainText(u"[ANREDE] [NACHNAME], Ihr Termin"_s);
     addPerson(u"Maier, Hans"_s, u"0171 1"_s, u"Hans"_s, u"Maier"_s, u"Herr"_s);
-    form().addressBook()->addTypedRecipient(u"0171 2"_s, u"0171 2"_s);
+    window().addressBook()->addTypedRecipient(u"0171 2"_s, u"0171 2"_s);
 
     m_window.prompts.askAnswer = {false, false};
     EXPECT_FALSE(trySend());
@@ -269,14 +269,14 @@ TEST_F(SendSafetyWindowTest, aLargeJobAsksBeforeItStartsUntilToldNotTo)
 TEST_F(SendSafetyWindowTest, aSendTimeIsShownTheGermanWayAndOneThatHasPassedIsAskedAbout)
 {
     startWith({});
-    form().compose()->setSendTimeRunner([](SendTimeDialog& dialog) {
+    window().compose()->setSendTimeRunner([](SendTimeDialog& dialog) {
         child<QTimeEdit>(dialog, u"timeEdit"_s)->setTime(QTime(12, 30));
         return int(QDialog::Accepted);
     });
     action(Command::SendTimeButton)->trigger();
     EXPECT_EQ(panel(StatusPanelId::SendTime).text, u"Versand: 07.03.2024 12:30"_s);
     messageEdit()->setPlainText(u"Termin"_s);
-    EXPECT_EQ(child<QGroupBox>(form(), u"messageGroup"_s)->title(),
+    EXPECT_EQ(child<QGroupBox>(window(), u"messageGroup"_s)->title(),
               u"Nachricht  6 / 918  [Versand: 07.03.2024 12:30]"_s);
     addPerson(u"Adler, Anna"_s, u"0171 1"_s);
     ASSERT_TRUE(trySend());
@@ -288,16 +288,16 @@ TEST_F(SendSafetyWindowTest, aSendTimeIsShownTheGermanWayAndOneThatHasPassedIsAs
     EXPECT_FALSE(trySend());
     EXPECT_EQ(questions(), QStringList {u"Der Versandzeitpunkt 07.03.2024 12:30 ist vorbei. Jetzt senden?"_s});
     EXPECT_EQ(m_sim->recordedLines().size(), 1u);
-    EXPECT_EQ(form().compose()->sendDate(), u"2024-03-07 12:30:00"_s) << "kept, to be changed";
+    EXPECT_EQ(window().compose()->sendDate(), u"2024-03-07 12:30:00"_s) << "kept, to be changed";
 
     m_window.prompts.askAnswer = {true, false};
     ASSERT_TRUE(trySend());
     ASSERT_EQ(m_sim->recordedLines().size(), 2u);
     EXPECT_EQ(requests(1)[0][u"senddate"_s].toString(), QString()) << "sent at once";
-    EXPECT_TRUE(form().compose()->sendDate().isEmpty());
+    EXPECT_TRUE(window().compose()->sendDate().isEmpty());
     EXPECT_TRUE(panel(StatusPanelId::SendTime).text.isEmpty());
     EXPECT_FALSE(action(Command::SetSendTime)->isChecked());
-    EXPECT_EQ(child<QGroupBox>(form(), u"messageGroup"_s)->title(), u"Nachricht  17 / 918"_s);
+    EXPECT_EQ(child<QGroupBox>(window(), u"messageGroup"_s)->title(), u"Nachricht  17 / 918"_s);
 }
 
 TEST_F(SendSafetyWindowTest, duringAJobNothingChangesTheRecipientsAndAfterwardsEveryCommandIsComputedAfresh)
@@ -321,25 +321,25 @@ TEST_F(SendSafetyWindowTest, duringAJobNothingChangesTheRecipientsAndAfterwardsE
 
     // Whoever rebuilds the menus meanwhile (a list stored elsewhere, a
     // command update) does not open them.
-    DistributionListController& lists = *form().distributionLists();
-    ASSERT_EQ(lists.lists().create(u"Kunden"_s, form().recipientList().entries()).status, NewListResult::Created);
+    DistributionListController& lists = *window().distributionLists();
+    ASSERT_EQ(lists.lists().create(u"Kunden"_s, window().recipientList().entries()).status, NewListResult::Created);
     lists.readLists();
-    form().addressBook()->updateCommands();
+    window().addressBook()->updateCommands();
     EXPECT_FALSE(loadSaved->isEnabled());
     EXPECT_FALSE(deleteSaved->isEnabled());
     EXPECT_FALSE(action(Command::SaveList)->isEnabled());
-    EXPECT_FALSE(child<QToolButton>(form(), u"removeAllButton"_s)->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(window(), u"removeAllButton"_s)->isEnabled());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 30000));
     EXPECT_TRUE(history->isEnabled()) << "the history now holds the two recipients";
-    EXPECT_EQ(form().commands()->menu(Menu::History)->actions().size(), 2);
+    EXPECT_EQ(window().commands()->menu(Menu::History)->actions().size(), 2);
     EXPECT_TRUE(loadSaved->isEnabled()) << "the list stored during the job";
     EXPECT_TRUE(deleteSaved->isEnabled());
     for (QAction* free :
          {action(Command::SaveList), action(Command::ClearRecipients), action(Command::EnterNumber),
           action(Command::SetSendTime), action(Command::ComposeModeButton), action(Command::ShowHistory)})
         EXPECT_TRUE(free->isEnabled()) << free->objectName().toStdString();
-    EXPECT_TRUE(child<QToolButton>(form(), u"removeAllButton"_s)->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(window(), u"removeAllButton"_s)->isEnabled());
 }
 
 TEST_F(SendSafetyWindowTest, afterAPartialFailureTheListCanKeepOnlyWhoWasMissed)
@@ -351,8 +351,8 @@ TEST_F(SendSafetyWindowTest, afterAPartialFailureTheListCanKeepOnlyWhoWasMissed)
     addPerson(u"Auch erreicht"_s, u"0200"_s);
     addPerson(u"Unbekannt"_s, u"0400"_s);
     addPerson(u"Falsch doppelt"_s, u"+49 300"_s);
-    DistributionListController& lists = *form().distributionLists();
-    ASSERT_EQ(lists.lists().create(u"Kunden"_s, form().recipientList().entries()).status, NewListResult::Created);
+    DistributionListController& lists = *window().distributionLists();
+    ASSERT_EQ(lists.lists().create(u"Kunden"_s, window().recipientList().entries()).status, NewListResult::Created);
     lists.readLists();
     lists.loadList(lists.lists().lists().value(0).id);
     ASSERT_EQ(lists.lists().loadedListId(), lists.lists().lists().value(0).id);
@@ -362,7 +362,7 @@ TEST_F(SendSafetyWindowTest, afterAPartialFailureTheListCanKeepOnlyWhoWasMissed)
     ASSERT_EQ(keepFailedOffered, QList<bool> {true});
     EXPECT_EQ(reports[0].size(), 2);
     QStringList kept;
-    for (const ContactEntryPtr& entry : form().recipientList().entries())
+    for (const ContactEntryPtr& entry : window().recipientList().entries())
         kept << entry->fileAs;
     EXPECT_EQ(kept, (QStringList {u"Falsch"_s, u"Unbekannt"_s}));
     EXPECT_EQ(lists.lists().loadedListId(), 0) << "saving must not overwrite the list with the missed ones";
@@ -384,11 +384,11 @@ TEST_F(SendSafetyWindowTest, askedToEndWhileAQuestionIsOpenNothingGoesOut)
     startWith({});
     messageEdit()->setPlainText(u"[ANREDE] [NACHNAME], Ihr Termin"_s);
     addPerson(u"0171 1"_s, u"0171 1"_s);
-    QSignalSpy closed(&form(), &MainWindow::closed);
+    QSignalSpy closed(&window(), &MainWindow::closed);
     // The session ends while the question is open; its box goes as if
     // cancelled, but even an answer given now must not send.
     m_window.prompts.answer = [this](const UserPrompts::Question&) {
-        form().closeForTermination();
+        window().closeForTermination();
         return UserPrompts::Answer {true, false};
     };
     action(Command::SendMessage)->trigger();

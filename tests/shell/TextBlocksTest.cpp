@@ -47,7 +47,6 @@ struct TextBlocksFixture : MainWindowFixture
         start();
     }
 
-    MainWindow& window() { return form(); }
     TextBlocksController& controller() { return *window().textBlocks(); }
     QMenu* menu(Menu which) { return window().commands()->menu(which); }
     QAction* action(Command command) { return window().commands()->action(command); }
