@@ -29,8 +29,8 @@
 #include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
 #include "shell/EnterPressesButton.h"
+#include "shell/HelpController.h"
 #include "shell/HistoryController.h"
-#include "shell/InfoDialog.h"
 #include "shell/MainCommands.h"
 #include "shell/OwnContactsController.h"
 #include "shell/ProxyPasswordController.h"
@@ -225,11 +225,8 @@ void MainWindow::connectCommands()
 {
     MainCommands& c = *m_commands;
     connect(c.action(Command::Quit), &QAction::triggered, this, &QWidget::close);
-    connect(c.action(Command::About), &QAction::triggered, this, &MainWindow::showInfo);
-    connect(c.action(Command::CustomerCentre), &QAction::triggered, this, &MainWindow::openCustomerCentre);
-    connect(c.action(Command::CustomerCentreButton), &QAction::triggered, this, &MainWindow::openCustomerCentre);
-    connect(c.action(Command::Homepage), &QAction::triggered, this, &MainWindow::openHomepage);
-    connect(c.action(Command::SupportMail), &QAction::triggered, this, &MainWindow::writeSupportMail);
+    new HelpController(
+        c, m_context.links, m_context.urls, m_context.prompts, [this] { return m_appVersion; }, this);
     connect(c.action(Command::OpenDatabaseFolder), &QAction::triggered, this, &MainWindow::openDatabaseFolder);
     connect(c.action(Command::ProxyPassword), &QAction::triggered, m_proxyPassword,
             &ProxyPasswordController::askFromMenu);
@@ -535,34 +532,6 @@ void MainWindow::activateFromSecondStart()
     if (debug())
         m_context.log.write(QStringLiteral("Aktivierung durch zweiten Programmstart"));
     restoreToFront();
-}
-
-void MainWindow::showInfo()
-{
-    InfoDialog info(m_appVersion, m_context.links, this);
-    info.exec();
-}
-
-void MainWindow::openLink(const QUrl& url)
-{
-    if (!url.isValid() || url.isEmpty() || !m_context.urls.open(url))
-        m_context.prompts.showError(
-            QStringLiteral("Die Adresse %1 konnte nicht geöffnet werden.").arg(url.toDisplayString()));
-}
-
-void MainWindow::openCustomerCentre()
-{
-    openLink(m_context.links.kundencenterUrl());
-}
-
-void MainWindow::openHomepage()
-{
-    openLink(m_context.links.homepageUrl());
-}
-
-void MainWindow::writeSupportMail()
-{
-    openLink(m_context.links.supportMailUrl());
 }
 
 void MainWindow::changeEvent(QEvent* event)

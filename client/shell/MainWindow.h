@@ -119,10 +119,6 @@ public slots:
     // A second program start asked this instance to come to the front.
     void activateFromSecondStart();
     void restoreToFront();
-    void showInfo();
-    void openCustomerCentre();
-    void openHomepage();
-    void writeSupportMail();
     void openDatabaseFolder();
     // SIGTERM, SIGHUP or SIGINT: closes as "Beenden" does, without asking.
     void closeForTermination();
@@ -160,7 +156,6 @@ private:
     void readCommandLine(const QStringList& arguments);
     void readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment);
     void startBackgroundServices();
-    void openLink(const QUrl& url);
     bool debug() const { return m_konfig.debugLevel > 0; }
 
     MainWindowContext& m_context;
