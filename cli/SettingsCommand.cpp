@@ -124,6 +124,8 @@ SettingsCommand::SettingsCommand(CliContext& context, QTextStream& out, QTextStr
 
 int SettingsCommand::run(const QStringList& arguments)
 {
+    if (arguments.size() == 1 && arguments[0] == u"list")
+        return list();
     if (arguments.size() == 2 && arguments[0] == u"get")
         return get(arguments[1]);
     if (arguments.size() == 3 && arguments[0] == u"set")
@@ -133,7 +135,8 @@ int SettingsCommand::run(const QStringList& arguments)
 
 int SettingsCommand::usage()
 {
-    m_err << "Aufruf: tavrinsms-cli settings get NAME\n"
+    m_err << "Aufruf: tavrinsms-cli settings list\n"
+             "        tavrinsms-cli settings get NAME\n"
              "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
              "Namen:";
     for (const AnySetting& setting : kAllSettings) {
@@ -143,6 +146,35 @@ int SettingsCommand::usage()
     }
     m_err << Qt::endl;
     return CliUsage;
+}
+
+int SettingsCommand::list()
+{
+    for (const AnySetting& setting : kAllSettings) {
+        const SettingDescriptor& descriptor = descriptorOf(setting);
+        if (!descriptor.flags.testFlag(CommandLine))
+            continue;
+        if (const QString problem = m_context.settings.readProblem(descriptor); !problem.isEmpty()) {
+            m_err << problem << Qt::endl;
+            return CliFailed;
+        }
+        // What is stored, not the default the programs fall back on: a
+        // setting that was never written says so.
+        const std::optional<QString> stored = std::visit(
+            [this](const auto* entry) -> std::optional<QString> {
+                const auto value = m_context.settings.stored(*entry);
+                return value ? std::optional<QString>(shown(*value)) : std::nullopt;
+            },
+            setting);
+        QString text = QStringLiteral("nicht gesetzt");
+        if (stored && descriptor.flags.testFlag(Secret))
+            text = stored->isEmpty() ? QStringLiteral("nicht gesetzt") : QStringLiteral("gesetzt");
+        else if (stored)
+            text = *stored;
+        m_out << descriptor.name << ": " << text << '\n';
+    }
+    m_out.flush();
+    return CliOk;
 }
 
 int SettingsCommand::get(const QString& name)

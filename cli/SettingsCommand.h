@@ -6,7 +6,7 @@ struct CliContext;
 class QTextStream;
 class StandardInput;
 
-// "settings get NAME" and "settings set NAME VALUE": the values of the
+// "settings list", "settings get NAME" and "settings set NAME VALUE": the values of the
 // settings store by their stored names, typed as the store keeps them.
 class SettingsCommand
 {
@@ -17,6 +17,7 @@ public:
     int run(const QStringList& arguments);
 
 private:
+    int list();
     int get(const QString& name);
     int set(const QString& name, QString value);
     int usage();

@@ -15,10 +15,11 @@ set(TAVRIN_LAYERS
   "update:base,gateway"
   "messaging:base,settings,gateway,contacts"
   "base/widgets:"
+  "settings/widgets:base/widgets,settings"
   "notify/widgets:notify"
   "contacts/widgets:base,base/widgets,database,contacts"
   "messaging/widgets:base,base/widgets,contacts,messaging"
   "lists/widgets:base,base/widgets,lists"
-  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
+  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
 )
 set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)

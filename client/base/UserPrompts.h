@@ -35,4 +35,12 @@ public:
     virtual bool confirmWarning(const QString& question) = 0;
     // Without a window of its own, a question is an OK/Cancel confirmation.
     virtual Answer ask(const Question& question) { return {confirm(question.text), false}; }
+    // Information with a way on: "OK" (the default) and `actionButton`;
+    // true when the user chose the action.
+    virtual bool offerAction(const QString& text, const QString& actionButton)
+    {
+        Q_UNUSED(actionButton);
+        showInformation(text);
+        return false;
+    }
 };

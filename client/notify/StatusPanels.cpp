@@ -13,12 +13,19 @@ void StatusPanels::setText(StatusPanelId id, const QString& text)
     if (!cut.isEmpty() && cut.back().isHighSurrogate())
         cut.chop(1); // never keep half of a character outside the basic plane
     m_panels[size_t(id)].text = cut;
+    m_panels[size_t(id)].link = false;
     emit changed(id);
 }
 
 void StatusPanels::setTone(StatusPanelId id, PanelTone tone)
 {
     m_panels[size_t(id)].tone = tone;
+    emit changed(id);
+}
+
+void StatusPanels::setLink(StatusPanelId id, bool link)
+{
+    m_panels[size_t(id)].link = link;
     emit changed(id);
 }
 

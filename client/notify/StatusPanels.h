@@ -16,6 +16,7 @@ struct StatusPanel
     StatusPanelId id = StatusPanelId::SendState;
     QString text;
     PanelTone tone = PanelTone::Plain;
+    bool link = false; // a click on the text leads to where it can be mended
 };
 
 // The three panel records of the main window's status bar: the send state,
@@ -33,6 +34,8 @@ public:
 
     void setText(StatusPanelId id, const QString& text);
     void setTone(StatusPanelId id, PanelTone tone);
+    // A panel whose text is a link until the next setText().
+    void setLink(StatusPanelId id, bool link);
 
     const StatusPanel& panel(StatusPanelId id) const;
 

@@ -108,9 +108,11 @@ inline constexpr std::array<SwitchSetting, 7> kContactSourceSwitches {{
      false},
     {{u"useDataOK:WAB", Hive::User, u"\\SOFTWARE\\Tavrin\\SMS\\supported data\\WAB", u"useDataOK", OnWhenNonZero},
      false},
+    // The own contacts are on until the user switches them off, so that a
+    // new user can keep contacts at once.
     {{u"useDataOK:MDB", Hive::User, u"\\SOFTWARE\\Tavrin\\SMS\\supported data\\MDB", u"useDataOK",
       OnWhenNonZero | CommandLine},
-     false},
+     true},
     {{u"useDataOK:WindowsMail", Hive::User, u"\\SOFTWARE\\Tavrin\\SMS\\supported data\\WindowsMail", u"useDataOK",
       OnWhenNonZero},
      false},

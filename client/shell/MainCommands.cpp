@@ -1,5 +1,6 @@
 #include "shell/MainCommands.h"
 
+#include "base/widgets/ThemeIcon.h"
 #include "messaging/Placeholders.h"
 #include "shell/AccessKeys.h"
 
@@ -29,17 +30,6 @@ MainCommands::MainCommands(QMainWindow* window)
 }
 
 namespace {
-
-// The first of the standard icon names that the theme has; the later names
-// stand in for icons that older themes lack.
-QIcon themeIcon(std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        if (QIcon::hasThemeIcon(QLatin1String(name)))
-            return QIcon::fromTheme(QLatin1String(name));
-    }
-    return QIcon::fromTheme(QLatin1String(*names.begin()));
-}
 
 } // namespace
 

@@ -32,6 +32,7 @@
 #include "shell/HelpController.h"
 #include "shell/HistoryController.h"
 #include "shell/MainCommands.h"
+#include "shell/OptionsController.h"
 #include "shell/OwnContactsController.h"
 #include "shell/ProxyPasswordController.h"
 #include "shell/SendJobController.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     buildSendJob();
     m_textBlocks = new TextBlocksController(*m_commands, *m_compose, m_context.prompts, m_context.log.sink(), this);
     connect(m_sendJob, &SendJobController::runningChanged, m_textBlocks, &TextBlocksController::setJobRunning);
+    buildOptions();
     connectCommands();
 }
 
@@ -235,6 +237,24 @@ void MainWindow::connectCommands()
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
     connect(this, &MainWindow::sendTimeRequested, m_compose, &ComposeController::chooseSendTime);
+}
+
+void MainWindow::buildOptions()
+{
+    OptionsController::Parts parts {m_context.settings,
+                                    m_context.prompts,
+                                    *m_addressBook,
+                                    [this] { return m_ownContacts; },
+                                    [this] { return m_compose->mode(); },
+                                    [this] { applyStoredSettings(); },
+                                    [this] { checkSender(); },
+                                    this};
+    m_options = new OptionsController(std::move(parts), *m_commands, this);
+    connect(m_sendJob, &SendJobController::optionsRequested, m_options, [this] { m_options->open(); });
+    connect(m_statbar, &StatusBarWidget::linkActivated, m_options, [this](StatusPanelId panel) {
+        if (panel == StatusPanelId::Account)
+            m_options->open();
+    });
 }
 
 void MainWindow::buildSendJob()
@@ -508,10 +528,13 @@ void MainWindow::checkSender()
         return;
     }
     const QString sender = m_context.settings.value(SettingsKeys::kSenderNr);
-    if (sender.trimmed().isEmpty())
+    if (sender.trimmed().isEmpty()) {
         setStatusText(StatusPanelId::Account, QStringLiteral("Kein Absender eingetragen"));
-    else
+        // The way to mend it: a click opens the options.
+        m_statusPanels.setLink(StatusPanelId::Account, true);
+    } else {
         setStatusText(StatusPanelId::Account, QString());
+    }
 }
 
 void MainWindow::setStatusText(StatusPanelId panel, const QString& text)

@@ -17,6 +17,7 @@ class QGroupBox;
 struct AddressBookWidgets;
 struct ComposeWidgets;
 class OwnContactsController;
+class OptionsController;
 class ProxyPasswordController;
 class Clock;
 class ComposeController;
@@ -110,6 +111,8 @@ public:
     SendProgressPanel* sendProgress() const { return m_sendProgress; }
     // The text blocks with their menus and dialog.
     TextBlocksController* textBlocks() const { return m_textBlocks; }
+    // The options dialog.
+    OptionsController* options() const { return m_options; }
 
 public slots:
     void checkSender();
@@ -147,6 +150,7 @@ private:
     void finishStartup(StartupProgressDialog& progress);
     void connectCommands();
     void buildSendJob();
+    void buildOptions();
     // The stored size and place, or the default ones.
     void placeWindow();
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
@@ -184,4 +188,5 @@ private:
     SendProgressPanel* m_sendProgress = nullptr;
     SendJobController* m_sendJob = nullptr;
     TextBlocksController* m_textBlocks = nullptr;
+    OptionsController* m_options = nullptr;
 };

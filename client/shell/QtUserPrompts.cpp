@@ -59,3 +59,13 @@ UserPrompts::Answer QtUserPrompts::ask(const Question& question)
     answer.checked = box.checkBox() && box.checkBox()->isChecked();
     return answer;
 }
+
+bool QtUserPrompts::offerAction(const QString& text, const QString& actionButton)
+{
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Ok, m_parent);
+    QPushButton* action = box.addButton(actionButton, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == action;
+}

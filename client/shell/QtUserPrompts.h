@@ -17,6 +17,7 @@ public:
     bool confirm(const QString& question) override;
     bool confirmWarning(const QString& question) override;
     Answer ask(const Question& question) override;
+    bool offerAction(const QString& text, const QString& actionButton) override;
 
 private:
     QWidget* m_parent;

@@ -174,8 +174,11 @@ void SendJobController::run(bool flash)
 
     m_settings = SendSettings::read(m_parts.settings);
     if (!m_settings.hasCredentials()) {
-        m_parts.prompts.showInformation(MessageSendJob::missingCredentialsText());
+        const bool openOptions =
+            m_parts.prompts.offerAction(MessageSendJob::missingCredentialsText(), QStringLiteral("Optionen…"));
         unlock();
+        if (openOptions)
+            emit optionsRequested();
         return;
     }
 

@@ -108,6 +108,8 @@ signals:
     // The send time had passed and the user chose to send now: the message
     // goes out at once from now on.
     void sendTimeDropped();
+    // Nothing to log in with: the user chose to open the options.
+    void optionsRequested();
     // After a partly failed job the user chose to keep only these rows of
     // the recipient list (as they stood during the job): those whose
     // request failed or was never made.

@@ -185,14 +185,15 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("FlashSMSOK")}).out,
               QStringLiteral("1\n"));
+    // The own contacts are on until they are switched off.
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:MDB")}).out,
-              QStringLiteral("0\n"));
+              QStringLiteral("1\n"));
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("usedataok:mdb"),
-                   QStringLiteral("1")})
+                   QStringLiteral("0")})
                   .exitCode,
               0);
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:MDB")}).out,
-              QStringLiteral("1\n"));
+              QStringLiteral("0\n"));
     EXPECT_EQ(run({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("useDataOK:Outlook")}).out,
               QStringLiteral("0\n"));
 
@@ -221,6 +222,16 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
     EXPECT_TRUE(notUtf8.err.startsWith(u"Die Standardeingabe ist kein gültiger UTF-8-Text."_s))
         << notUtf8.err.toStdString();
     EXPECT_EQ(run({u"settings"_s, u"get"_s, u"SenderNr"_s}).out, u" Tavrin \n"_s) << "the stored value stays";
+
+    // The list shows what is stored; secrets only whether they are.
+    const QStringList listed = run({u"settings"_s, u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(listed.size(), 26);
+    for (const QString& line :
+         {u"SenderNr:  Tavrin "_s, u"Apikey: gesetzt"_s, u"Password: gesetzt"_s, u"User: nicht gesetzt"_s,
+          u"SMSlength: 0"_s, u"FlashSMSOK: 1"_s, u"HistoryOK: nicht gesetzt"_s, u"useDataOK:MDB: 0"_s,
+          u"useDataOK:Outlook: nicht gesetzt"_s})
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString();
+    EXPECT_FALSE(listed.join(u'\n').contains(u"ABCD"_s));
 }
 
 TEST_F(CliTest, settingsUsageErrorsExitWithTwo)
@@ -254,7 +265,8 @@ TEST_F(CliTest, settingsUsageNamesTheValuesInTheirOrder)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err,
               QStringLiteral(
-                  "Aufruf: tavrinsms-cli settings get NAME\n"
+                  "Aufruf: tavrinsms-cli settings list\n"
+                  "        tavrinsms-cli settings get NAME\n"
                   "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
                   "Namen: User Password Apikey SenderNr minCredits ConfirmEmailAddress FlashSMSOK SMSlength "
                   "MessageSendClearOK HistoryOK HistoryLength DeliveryOK AutostartOK secureOK ConfirmLargeJobOK "

@@ -15,6 +15,14 @@ class RecordingPrompts final : public UserPrompts
 public:
     void showError(const QString& text) override { errors << text; }
     void showInformation(const QString& text) override { informations << text; }
+    // Recorded among the informations; actionAnswer says whether the user
+    // took the offered action.
+    bool offerAction(const QString& text, const QString& actionButton) override
+    {
+        informations << text;
+        actionsOffered << actionButton;
+        return actionAnswer;
+    }
     bool confirm(const QString& question) override
     {
         questions << question;
@@ -37,6 +45,8 @@ public:
 
     QStringList errors;
     QStringList informations;
+    QStringList actionsOffered;
+    bool actionAnswer = false;
     QStringList questions;
     QStringList warnings; // the questions asked as warnings
     bool confirmAnswer = true;

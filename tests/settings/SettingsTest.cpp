@@ -395,7 +395,7 @@ TEST_F(SettingsTest, valueOfTheWrongType_readsAsMissingAndLogsItsNameOnly)
     EXPECT_EQ(m_settings.value(kSMSlength), 918);
     EXPECT_FALSE(m_settings.stored(kHistoryOK).has_value());
     EXPECT_FALSE(m_settings.stored(kUser).has_value());
-    EXPECT_FALSE(m_settings.value(contactSourceSwitch(ContactSource::OwnContacts)));
+    EXPECT_FALSE(m_settings.stored(contactSourceSwitch(ContactSource::OwnContacts)).has_value());
     EXPECT_EQ(m_settings.value(kScrambleKey), 47011);
 
     const QStringList expected {

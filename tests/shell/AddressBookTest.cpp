@@ -1,6 +1,7 @@
 #include "common/ChildLookup.h"
 #include "common/ContactFixtures.h"
 #include "common/QtPrinters.h"
+#include "contacts/ContactSourceSetting.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "shell/AddressBookController.h"
@@ -507,6 +508,8 @@ TEST(AddressBook, mainWindowHoldsTheViewsAndAppliesTheComposeModeAtStartUp)
     model.addContact(root, contactEntry(1, u"A"_s, u"0171"_s, {}, ContactSource::OwnContacts));
     model.addContact(root, contactEntry(2, u"B"_s, {}, u"0611"_s, ContactSource::OwnContacts));
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten"_s);
+    // The root above stands for the own contacts; the database adds none.
+    f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), false);
     f.start();
     EXPECT_EQ(model.index(0, 0).data().toString(), u"eigene Kontaktdaten (1 Einträge)"_s);
 
@@ -551,6 +554,7 @@ TEST(AddressBook, keyboardAloneTakesAndRemovesRecipients)
 TEST(AddressBook, tabReachesTheTransferButtonsAndLeavesTheMessage)
 {
     MainWindowFixture f;
+    f.settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), false);
     MainWindow& form = f.start();
     ContactTreeModel& model = form.contactTree();
     ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));

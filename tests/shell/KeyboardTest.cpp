@@ -1,5 +1,6 @@
 #include "common/ChildLookup.h"
 #include "common/ContactFixtures.h"
+#include "contacts/ContactSourceSetting.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/widgets/ContactTreeView.h"
@@ -34,6 +35,8 @@ struct KeyboardWindow : MainWindowFixture
 {
     KeyboardWindow()
     {
+        // The tree's own contacts are the test's, not the database's.
+        settings.setValue(contactSourceSwitch(ContactSource::OwnContacts), false);
         MainWindow& form = start();
         ContactTreeModel& model = form.contactTree();
         ContactNode* root = model.addSourceRoot(folderEntry(u"eigene Kontaktdaten"_s, ContactSource::OwnContacts));

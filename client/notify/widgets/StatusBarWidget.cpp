@@ -12,6 +12,7 @@ StatusBarWidget::StatusBarWidget(const StatusPanels& panels, QWidget* parent)
 {
     setObjectName(QStringLiteral("statusPanels"));
     setMinimumHeight(sizeHint().height());
+    setMouseTracking(true); // the hand over a link
     connect(&m_panels, &StatusPanels::changed, this, [this] { update(); });
 }
 
@@ -48,7 +49,10 @@ void StatusBarWidget::paintEvent(QPaintEvent*)
         const QRect rect = panelRect(i);
         const std::optional<QColor> background = panelColor(record.tone);
         painter.fillRect(rect, background.value_or(buttonFace));
-        painter.setPen(contrastTextColor(background));
+        painter.setPen(record.link && !background ? palette().color(QPalette::Link) : contrastTextColor(background));
+        QFont font = this->font();
+        font.setUnderline(record.link);
+        painter.setFont(font);
         painter.setClipRect(rect);
         const int indent = i == 0 ? 4 : 2;
         painter.drawText(rect.adjusted(indent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, record.text);
@@ -56,9 +60,29 @@ void StatusBarWidget::paintEvent(QPaintEvent*)
     }
 }
 
+bool StatusBarWidget::isLinkAt(int x) const
+{
+    const int index = panelAt(x);
+    return index >= 0 && m_panels.panel(StatusPanelId(index)).link;
+}
+
 void StatusBarWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && panelAt(event->position().toPoint().x()) == int(StatusPanelId::SendTime))
-        emit sendTimePanelClicked();
+    const int x = event->position().toPoint().x();
+    if (event->button() == Qt::LeftButton) {
+        if (panelAt(x) == int(StatusPanelId::SendTime))
+            emit sendTimePanelClicked();
+        else if (isLinkAt(x))
+            emit linkActivated(StatusPanelId(panelAt(x)));
+    }
     QWidget::mouseReleaseEvent(event);
+}
+
+void StatusBarWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (isLinkAt(event->position().toPoint().x()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    QWidget::mouseMoveEvent(event);
 }

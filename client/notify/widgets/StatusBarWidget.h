@@ -1,11 +1,11 @@
 #pragma once
 
+#include "notify/StatusPanels.h"
+
 #include <QWidget>
 
-class StatusPanels;
-
 // Draws the three status panels side by side, each its own text on its own
-// background, and reports clicks on the send-time panel.
+// background, and reports clicks on the send-time panel and on links.
 class StatusBarWidget : public QWidget
 {
     Q_OBJECT
@@ -22,11 +22,16 @@ public:
 
 signals:
     void sendTimePanelClicked();
+    // A click on a panel whose text is a link.
+    void linkActivated(StatusPanelId panel);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    bool isLinkAt(int x) const;
+
     const StatusPanels& m_panels;
 };
