@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -99,7 +100,7 @@ void OptionsDialog::buildPageSelection()
 {
     auto* layout = new QVBoxLayout(this);
     auto* menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Seiten"));
+    QMenu* menu = menuBar->addMenu(QStringLiteral("Sei&ten"));
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar->setIconSize(QSize(32, 32));
@@ -107,6 +108,8 @@ void OptionsDialog::buildPageSelection()
     for (const PageEntry& entry : kPageEntries) {
         auto* action = new QAction(themeIcon(entry.icons), QString::fromUtf8(entry.caption), this);
         action->setCheckable(true);
+        // Alt and the underlined letter, as the menu entry has it.
+        action->setShortcut(QKeySequence::mnemonic(action->text()));
         action->setVisible(entry.reachable);
         action->setData(int(entry.page));
         group->addAction(action);

@@ -16,7 +16,7 @@ PreferencesPage::PreferencesPage(QWidget* parent)
     , m_receiptConfirmation(new QCheckBox(QStringLiteral("Empfangsbestätigung"), this))
     , m_secure(new QCheckBox(QStringLiteral("&Sicherer Versand (SSL)"), this))
     , m_history(new QCheckBox(QStringLiteral("&History-Liste aktivieren"), this))
-    , m_clearAfterSend(new QCheckBox(QStringLiteral("&Nachricht nach Versand löschen"), this))
+    , m_clearAfterSend(new QCheckBox(QStringLiteral("Nachricht nach &Versand löschen"), this))
     , m_minCredits(new QComboBox(this))
     , m_autostart(new QCheckBox(QStringLiteral("Anwendung mit Outlook starten"), this))
 {
@@ -29,7 +29,7 @@ PreferencesPage::PreferencesPage(QWidget* parent)
     m_minCredits->addItems(UserOptions::minCreditsChoices());
 
     auto* form = new QFormLayout(this);
-    form->addRow(fieldLabel(QStringLiteral("&E-Mail Bestätigung"), m_confirmEmail), m_confirmEmail);
+    form->addRow(fieldLabel(QStringLiteral("E-&Mail Bestätigung"), m_confirmEmail), m_confirmEmail);
     form->addRow(m_deliveryConfirmation);
     form->addRow(m_receiptConfirmation);
     form->addRow(m_secure);

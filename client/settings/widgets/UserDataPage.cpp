@@ -30,11 +30,11 @@ UserDataPage::UserDataPage(QWidget* parent)
 
     auto* form = new QFormLayout(this);
     form->addRow(fieldLabel(QStringLiteral("&API-Key"), m_apiKey), m_apiKey);
-    m_userLabel = fieldLabel(QStringLiteral("&Kundennummer"), m_user);
+    m_userLabel = fieldLabel(QStringLiteral("K&undennummer"), m_user);
     form->addRow(m_userLabel, m_user);
     m_passwordLabel = fieldLabel(QStringLiteral("&Passwort"), m_password);
     form->addRow(m_passwordLabel, m_password);
-    form->addRow(fieldLabel(QStringLiteral("A&bsender"), m_sender), m_sender);
+    form->addRow(fieldLabel(QStringLiteral("Absen&der"), m_sender), m_sender);
 
     for (QWidget* hidden : {static_cast<QWidget*>(m_user), static_cast<QWidget*>(m_password),
                             static_cast<QWidget*>(m_userLabel), static_cast<QWidget*>(m_passwordLabel)})
