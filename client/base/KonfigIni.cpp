@@ -201,5 +201,6 @@ KonfigIni KonfigIni::read(const QString& path, const LogSink& log)
     r.text(u"gateway", u"cafile", ini.gatewayCaFile);
     r.integer(u"gateway", u"http_port", ini.gatewayHttpPort, 0, 65535);
     r.integer(u"gateway", u"https_port", ini.gatewayHttpsPort, 0, 65535);
+    r.text(u"contacts", u"stores", ini.contactStores);
     return ini;
 }

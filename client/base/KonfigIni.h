@@ -26,6 +26,7 @@ struct KonfigIni
     QString gatewayCaFile;              // [gateway] cafile
     int gatewayHttpPort = 0;            // [gateway] http_port, 0: from host or 80
     int gatewayHttpsPort = 0;           // [gateway] https_port, 0: from host or 443
+    QString contactStores;              // [contacts] stores: the folder of the external stores
 
     // A value that does not parse (a trailing "; comment" is part of the
     // value, as it always was in this format) or lies outside its range
