@@ -1,9 +1,9 @@
 #pragma once
 
-// What every benchmark with a target shares: a default number of
-// repetitions when the command line names none, a reporter that keeps the
-// time of every repetition of every benchmark, and the ratio of two
-// benchmarks' means printed with its target and whether it is met.
+// What every benchmark with a target shares: repetitions in random order
+// unless the command line says otherwise, a reporter that keeps the time of
+// every repetition of every benchmark, and the ratio of two benchmarks'
+// means printed with its target and whether it is met.
 //
 // The figures are the means of the repetitions themselves. Summary rows
 // (_mean, _median, _stddev, _cv) are shown as Google Benchmark prints them
@@ -13,6 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,21 +31,20 @@ namespace bench {
 
 constexpr int kDefaultRepetitions = 3;
 
-// The program's arguments, with "--benchmark_repetitions=<n>" added when
-// neither they nor the environment (BENCHMARK_REPETITIONS) name a count.
-// Pass argc() and argv() to benchmark::Initialize.
+// The program's arguments with two defaults added where neither they nor
+// the environment name a value: kDefaultRepetitions repetitions, run in
+// random order (--benchmark_enable_random_interleaving), so that a change
+// of load on the machine while the benchmarks run falls on both sides of a
+// ratio instead of on whichever runs last. Pass argc() and argv() to
+// benchmark::Initialize.
 class BenchmarkArguments
 {
 public:
     BenchmarkArguments(int argc, char** argv, int defaultRepetitions = kDefaultRepetitions)
+        : m_arguments(argv, argv + argc)
     {
-        bool named = std::getenv("BENCHMARK_REPETITIONS") != nullptr;
-        for (int i = 0; i < argc; ++i) {
-            m_arguments.emplace_back(argv[i]);
-            named = named || (i > 0 && m_arguments.back().find("benchmark_repetitions") != std::string::npos);
-        }
-        if (!named)
-            m_arguments.push_back("--benchmark_repetitions=" + std::to_string(defaultRepetitions));
+        addUnlessNamed("benchmark_repetitions", std::to_string(defaultRepetitions));
+        addUnlessNamed("benchmark_enable_random_interleaving", "true");
         for (std::string& argument : m_arguments)
             m_pointers.push_back(argument.data());
         m_pointers.push_back(nullptr);
@@ -51,7 +54,36 @@ public:
     int& argc() { return m_count; }
     char** argv() { return m_pointers.data(); }
 
+    // What the console shows: a table, in colour only on a terminal unless
+    // --benchmark_color says otherwise.
+    benchmark::ConsoleReporter::OutputOptions consoleOptions() const
+    {
+        const std::optional<std::string> colour = value("benchmark_color");
+        const bool coloured = !colour || *colour == "auto"
+                                  ? isatty(STDOUT_FILENO) != 0
+                                  : *colour != "false" && *colour != "no" && *colour != "0" && *colour != "off";
+        return coloured ? benchmark::ConsoleReporter::OO_Defaults : benchmark::ConsoleReporter::OO_Tabular;
+    }
+
 private:
+    std::optional<std::string> value(const std::string& flag) const
+    {
+        const std::string prefix = "--" + flag + "=";
+        for (size_t i = 1; i < m_arguments.size(); ++i)
+            if (m_arguments[i].starts_with(prefix))
+                return m_arguments[i].substr(prefix.size());
+        return std::nullopt;
+    }
+
+    void addUnlessNamed(const std::string& flag, const std::string& fallback)
+    {
+        std::string variable = flag;
+        std::transform(variable.begin(), variable.end(), variable.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (!value(flag) && !std::getenv(variable.c_str()))
+            m_arguments.push_back("--" + flag + "=" + fallback);
+    }
+
     std::vector<std::string> m_arguments;
     std::vector<char*> m_pointers;
     int m_count = 0;
@@ -63,6 +95,11 @@ private:
 class RepetitionReporter : public benchmark::ConsoleReporter
 {
 public:
+    explicit RepetitionReporter(const BenchmarkArguments& arguments)
+        : ConsoleReporter(arguments.consoleOptions())
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -164,9 +201,9 @@ inline bool printRatio(const RepetitionReporter& report, std::string_view label,
     }
     const double ratio = *top / *bottom;
     const bool met = ratio <= target;
-    std::printf("%.*s: %.1f ms / %.1f ms = %.2f (mean of %lld repetitions; target <= %g): %s\n", int(label.size()),
-                label.data(), *top, *bottom, ratio, static_cast<long long>(report.repetitions(measured)), target,
-                verdict(met));
+    const long long repetitions = static_cast<long long>(report.repetitions(measured));
+    std::printf("%.*s: %.1f ms / %.1f ms = %.2f (mean of %lld repetition%s; target <= %g): %s\n", int(label.size()),
+                label.data(), *top, *bottom, ratio, repetitions, repetitions == 1 ? "" : "s", target, verdict(met));
     return met;
 }
 

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
 
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report;
+    bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
     std::printf("\n");

@@ -94,9 +94,9 @@ void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CurlFreshConnectionPerRequest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CurlFreshConnectionPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
 
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report;
+    bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 

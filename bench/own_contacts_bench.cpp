@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report;
+    bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
     std::printf("\n");

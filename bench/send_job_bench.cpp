@@ -118,8 +118,8 @@ void BM_CurlReusedHandleFloor(benchmark::State& state)
                              bench::requestBodies(messageJob().prepare(draft(), false, recipients(), settings())));
 }
 
-BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
 
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report;
+    bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 

@@ -18,6 +18,7 @@
 #include "base/TerminationSignal.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
+#include "contacts/ContactTreeModel.h"
 #include "database/Database.h"
 #include "settings/MakerLinks.h"
 #include "settings/SettingsStore.h"
@@ -43,8 +44,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -140,9 +143,11 @@ private:
 };
 
 // The program side of one start, as main() starts the program, with the
-// folders the benchmark put into the environment. Ends right after
-// "ready": the single-instance lock is given back, nothing else is torn
-// down, so that the next start finds the account as this one did.
+// folders the benchmark put into the environment. After "ready" it says
+// how many contacts the tree holds ("contacts <n>", so that a start that
+// read nothing cannot pass for a fast one) and ends: the single-instance
+// lock is given back, nothing else is torn down, so that the next start
+// finds the account as this one did.
 int startProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -171,7 +176,11 @@ int startProgram(int argc, char** argv)
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::requested, &window, &MainWindow::closeForTermination);
 
-    StartupMilestones milestones(window, [&instance] {
+    StartupMilestones milestones(window, [&instance, &window] {
+        int contacts = 0;
+        window.contactTree().forEachEntry([&contacts](const ContactEntry& entry) { contacts += !entry.isFolder; });
+        std::printf("contacts %d\n", contacts);
+        std::fflush(stdout);
         instance.reset();
         std::_Exit(0);
     });
@@ -208,10 +217,11 @@ QString platform()
     return qEnvironmentVariableIsEmpty("DISPLAY") ? u"offscreen"_s : u"xcb"_s;
 }
 
-struct StartTimes
+struct Start
 {
     qint64 shownMs = -1;
     qint64 readyMs = -1;
+    int contacts = -1; // in the tree at ready
 };
 
 // A user account on temporary folders: settings with the own contacts
@@ -220,6 +230,7 @@ class Account
 {
 public:
     explicit Account(int contacts)
+        : m_contacts(contacts)
     {
         const AppPaths paths = pathsIn(m_dir.path());
         QDir().mkpath(paths.programDir);
@@ -249,9 +260,11 @@ public:
         m_environment.insert(u"TAVRIN_DATA_DIR"_s, paths.userDataDir);
     }
 
+    int contacts() const { return m_contacts; }
+
     // One program start in a process of its own, timed from the launch
     // until it says "shown" and "ready"; none when it did not get there.
-    std::optional<StartTimes> startOnce() const
+    std::optional<Start> startOnce() const
     {
         QProcess program;
         program.setProcessEnvironment(m_environment);
@@ -260,51 +273,79 @@ public:
         QElapsedTimer clock;
         clock.start();
         program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kStartProgram)});
-        StartTimes times;
-        while (times.readyMs < 0 && !deadline.hasExpired()) {
+        Start start;
+        while (start.contacts < 0 && !deadline.hasExpired()) {
             if (!program.canReadLine() && !program.waitForReadyRead(int(deadline.remainingTime())))
                 break;
-            while (times.readyMs < 0 && program.canReadLine()) {
+            while (start.contacts < 0 && program.canReadLine()) {
                 const QByteArray line = program.readLine().trimmed();
                 if (line == "shown")
-                    times.shownMs = clock.elapsed();
+                    start.shownMs = clock.elapsed();
                 else if (line == "ready")
-                    times.readyMs = clock.elapsed();
+                    start.readyMs = clock.elapsed();
+                else if (line.startsWith("contacts "))
+                    start.contacts = line.mid(9).toInt();
             }
         }
         if (!program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1000)))) {
             program.kill();
             program.waitForFinished(5000);
         }
-        if (times.readyMs < 0 || times.shownMs < 0)
+        if (start.readyMs < 0 || start.shownMs < 0)
             return std::nullopt;
-        return times;
+        return start;
     }
 
 private:
+    int m_contacts;
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;
 };
 
-// One warm-up start first, untimed: the first start after the account was
+// One start: an error when the program did not get to ready or its tree
+// lacks contacts of the account.
+std::optional<Start> startChecked(benchmark::State& state, const Account& account)
+{
+    const std::optional<Start> start = account.startOnce();
+    if (!start)
+        state.SkipWithError("the program did not start up to ready");
+    else if (start->contacts != account.contacts())
+        state.SkipWithError(("the tree holds " + std::to_string(start->contacts) + " contacts, not "
+                             + std::to_string(account.contacts()))
+                                .c_str());
+    else
+        return start;
+    return std::nullopt;
+}
+
+// The account with `contacts` own contacts, made once for all repetitions,
+// with one start first, untimed: the first start after the account was
 // made would pay for cold caches (the program file, the fonts, the new
 // database file) that a user's start does not.
+const Account* accountWith(benchmark::State& state, int contacts)
+{
+    static std::map<int, std::unique_ptr<Account>> accounts;
+    std::unique_ptr<Account>& account = accounts[contacts];
+    if (!account) {
+        account = std::make_unique<Account>(contacts);
+        if (!startChecked(state, *account))
+            return nullptr;
+    }
+    return account.get();
+}
+
 void runStartups(benchmark::State& state, int contacts)
 {
-    const Account account(contacts);
-    if (!account.startOnce()) {
-        state.SkipWithError("the program did not start up to ready");
+    const Account* account = accountWith(state, contacts);
+    if (!account)
         return;
-    }
     double shownMs = 0;
     for (auto _ : state) {
-        const std::optional<StartTimes> times = account.startOnce();
-        if (!times) {
-            state.SkipWithError("the program did not start up to ready");
+        const std::optional<Start> start = startChecked(state, *account);
+        if (!start)
             return;
-        }
-        state.SetIterationTime(static_cast<double>(times->readyMs) / 1000.0);
-        shownMs += static_cast<double>(times->shownMs);
+        state.SetIterationTime(static_cast<double>(start->readyMs) / 1000.0);
+        shownMs += static_cast<double>(start->shownMs);
     }
     state.counters["shown_ms"] = benchmark::Counter(shownMs, benchmark::Counter::kAvgIterations);
     state.counters["contacts"] = contacts;
@@ -335,7 +376,7 @@ int main(int argc, char** argv)
         benchmark::AddCustomContext("DISPLAY", qEnvironmentVariable("DISPLAY").toStdString());
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report;
+    bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
 
