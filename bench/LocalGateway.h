@@ -1,21 +1,29 @@
 #pragma once
 
 // What the benchmarks that send share: the local gateway they start, the
-// floor of one reused libcurl handle posting given bodies, and a reporter
-// that keeps the mean time of each benchmark for the ratio printed at the end.
+// program folder the sending side works in (konfig.ini and the log writer,
+// as the window and the command line have them), and the floor of one
+// reused libcurl handle posting given bodies.
 
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/KonfigIni.h"
+#include "base/LogWriter.h"
 #include "gateway/GatewayEndpoints.h"
+#include "gateway/GatewayOptions.h"
 #include "gateway/GatewayRequest.h"
 #include "gateway/SendJob.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,13 +44,60 @@ inline int startGatewaySim(QProcess& gateway, const QString& dataDir, const QStr
     return line.mid(line.indexOf("http=") + 5).split(' ').value(0).toInt();
 }
 
-inline GatewayEndpoints localEndpoints(int httpPort)
+// A program folder in a temporary place with a konfig.ini that names only
+// the local gateway, so that everything else (the debug level above all)
+// is what the program runs with by default; and the program's own log
+// writer, writing its day file into log/ there. The sending side gets its
+// gateway options and its log from here, as the window and the command
+// line get theirs.
+class ProgramFolder
 {
-    GatewayEndpoints endpoints;
-    endpoints.host = QStringLiteral("127.0.0.1");
-    endpoints.httpPort = httpPort;
-    return endpoints;
-}
+public:
+    explicit ProgramFolder(int gatewayHttpPort)
+        : m_paths(pathsIn(m_dir.path()))
+        , m_log(m_paths.logDir(), m_clock)
+    {
+        QDir().mkpath(m_paths.programDir);
+        QFile konfig(m_paths.konfigIniPath());
+        if (konfig.open(QIODevice::WriteOnly))
+            konfig.write(QStringLiteral("[gateway]\nhost=127.0.0.1:%1\n").arg(gatewayHttpPort).toUtf8());
+        konfig.close();
+        m_konfig = KonfigIni::read(m_paths.konfigIniPath(), m_log.sink());
+    }
+
+    const KonfigIni& konfig() const { return m_konfig; }
+    LogWriter& log() { return m_log; }
+    GatewayOptions gatewayOptions() const { return GatewayOptions::fromKonfig(m_konfig, m_paths); }
+    // The lines in the day files of log/, to show that the writer wrote.
+    qint64 loggedLines() const
+    {
+        qint64 lines = 0;
+        const QDir dir(m_paths.logDir());
+        for (const QString& name : dir.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                lines += file.readAll().count('\n');
+        }
+        return lines;
+    }
+
+private:
+    static AppPaths pathsIn(const QString& folder)
+    {
+        AppPaths paths;
+        paths.programDir = folder + QStringLiteral("/program");
+        paths.userConfigDir = folder + QStringLiteral("/config");
+        paths.machineConfigDir = folder + QStringLiteral("/machine");
+        paths.userDataDir = folder + QStringLiteral("/data");
+        return paths;
+    }
+
+    QTemporaryDir m_dir;
+    AppPaths m_paths;
+    SystemClock m_clock;
+    LogWriter m_log;
+    KonfigIni m_konfig;
+};
 
 // The bodies a job posts, one per recipient.
 inline std::vector<QByteArray> requestBodies(const SendJob& job)
@@ -85,19 +140,5 @@ inline void postOverOneHandle(benchmark::State& state, const std::string& url, c
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 }
-
-// Keeps the mean time of each benchmark so that main() can print the ratio.
-class MeanReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> means;
-};
 
 } // namespace bench

@@ -1,7 +1,9 @@
 // One "tavrinsms-cli send" to one recipient as a whole process against curl
 // posting the same body to the same local gateway: what a script pays per
-// message. The figure that counts is the ratio, printed at the end.
+// message. The program writes its log as it always does, into log/ of its
+// program folder. The figure that counts is the ratio, printed at the end.
 #include "LocalGateway.h"
+#include "RatioReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 
 namespace {
 
+constexpr double kTarget = 2;
 QProcessEnvironment g_environment;
 QString g_messageUrl;
 QByteArray g_body;
@@ -59,8 +62,8 @@ void BM_CurlProcess(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CurlProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_CliSendProcess)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_CurlProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CliSendProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 
@@ -106,14 +109,14 @@ int main(int argc, char** argv)
         return 1;
     g_body = recorded.readLine().trimmed();
 
-    benchmark::Initialize(&argc, argv);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double curl = reporter.means["BM_CurlProcess"];
-    const double cli = reporter.means["BM_CliSendProcess"];
-    if (curl > 0 && cli > 0)
-        std::printf("\none send as a process: tavrinsms-cli %.1f ms, curl %.1f ms; ratio = %.2f (target <= 2)\n", cli,
-                    curl, cli / curl);
+    bench::BenchmarkArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    bench::RepetitionReporter report(arguments);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    std::printf("\n");
+    bench::printRatio(report, "one send as a process: tavrinsms-cli / curl", "BM_CliSendProcess", "BM_CurlProcess",
+                      kTarget);
 
     gateway.terminate();
     gateway.waitForFinished(5000);

@@ -1,8 +1,10 @@
-// Compares one send job of 1,000 recipients through GatewayClient with the
-// floor of what any client could do: the same 1,000 bodies posted over a
-// single reused libcurl handle. Both talk to the same local gateway in the
-// same run; the figure that counts is the ratio, printed at the end.
+// Compares one send job of 1,000 recipients through GatewayClient, with the
+// log writer the window and the command line give it, with the floor of
+// what any client could do: the same 1,000 bodies posted over a single
+// reused libcurl handle. Both talk to the same local gateway in the same
+// run; the figure that counts is the ratio, printed at the end.
 #include "LocalGateway.h"
+#include "RatioReport.h"
 #include "gateway/GatewayClient.h"
 
 #include <QCoreApplication>
@@ -13,12 +15,14 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kRecipients = 1000;
-int g_httpPort = 0;
+constexpr double kTarget = 1.3;
+std::unique_ptr<bench::ProgramFolder> g_program;
 
 QString recipientNumber(int i)
 {
@@ -39,16 +43,14 @@ SendJob benchJob()
     return job;
 }
 
-GatewayEndpoints localGateway()
+std::string messageUrl()
 {
-    return bench::localEndpoints(g_httpPort);
+    return g_program->gatewayOptions().endpoints.messageUrl(Transport::Http).toStdString();
 }
 
 void BM_ClientJob(benchmark::State& state)
 {
-    GatewayOptions options;
-    options.endpoints = localGateway();
-    GatewayClient client(options);
+    GatewayClient client(g_program->gatewayOptions(), g_program->log().sink());
     const SendJob job = benchJob();
     for (auto _ : state) {
         const SendResult result = client.send(job);
@@ -64,14 +66,13 @@ void BM_ClientJob(benchmark::State& state)
 void BM_CurlReusedHandleFloor(benchmark::State& state)
 {
     // The same requests the job sends.
-    bench::postOverOneHandle(state, localGateway().messageUrl(Transport::Http).toStdString(),
-                             bench::requestBodies(benchJob()));
+    bench::postOverOneHandle(state, messageUrl(), bench::requestBodies(benchJob()));
 }
 
 // For reference: what a fresh connection per request would cost.
 void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
 {
-    const std::string url = localGateway().messageUrl(Transport::Http).toStdString();
+    const std::string url = messageUrl();
     const QByteArray body = GatewayRequest {}.toJson();
     std::string answer;
     for (auto _ : state) {
@@ -93,9 +94,9 @@ void BM_CurlFreshConnectionPerRequest(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CurlFreshConnectionPerRequest)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_CurlFreshConnectionPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -104,24 +105,33 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     QProcess gateway;
-    g_httpPort = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (g_httpPort == 0) {
+    const int port = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
+    if (port == 0) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
     }
+    g_program = std::make_unique<bench::ProgramFolder>(port);
 
-    benchmark::Initialize(&argc, argv);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double floor = reporter.means["BM_CurlReusedHandleFloor"];
-    const double client = reporter.means["BM_ClientJob"];
-    const double fresh = reporter.means["BM_CurlFreshConnectionPerRequest"];
-    if (floor > 0 && fresh > 0)
-        std::printf("\nfresh connection per request: %.3f ms, %.2fx the floor", fresh / kRecipients, fresh / floor);
-    if (floor > 0 && client > 0)
-        std::printf("\nper request: client %.3f ms, floor %.3f ms; ratio client/floor = %.2f (target <= 1.5)\n",
-                    client / kRecipients, floor / kRecipients, client / floor);
+    bench::BenchmarkArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    bench::RepetitionReporter report(arguments);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
 
+    std::printf("\n");
+    const auto floor = report.meanMs("BM_CurlReusedHandleFloor");
+    const auto client = report.meanMs("BM_ClientJob");
+    const auto fresh = report.meanMs("BM_CurlFreshConnectionPerRequest");
+    if (floor && fresh)
+        std::printf("for reference, a fresh connection per request: %.3f ms per request, %.2fx the floor\n",
+                    *fresh / kRecipients, *fresh / *floor);
+    if (floor && client)
+        std::printf("per request: client with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
+                    *client / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
+    bench::printRatio(report, "send job through the gateway client / floor", "BM_ClientJob", "BM_CurlReusedHandleFloor",
+                      kTarget);
+
+    g_program.reset();
     gateway.terminate();
     gateway.waitForFinished(5000);
     return 0;

@@ -5,6 +5,7 @@
 // ratio of the two; the read should stay within 2 of the floor.
 
 #include "OwnContactRows.h"
+#include "RatioReport.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
@@ -65,9 +66,6 @@ Fixture& fixture()
     return f;
 }
 
-double g_ownMs = 0;
-double g_plainMs = 0;
-
 void BM_ReadOwnContacts(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -111,33 +109,19 @@ void BM_PlainQtSqlRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainQtSqlRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("ReadOwnContacts") != std::string::npos)
-                g_ownMs = ms;
-            else if (run.benchmark_name().find("PlainQtSql") != std::string::npos)
-                g_plainMs = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::BenchmarkArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    bench::RepetitionReporter report(arguments);
+    benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
-    if (g_plainMs > 0)
-        std::printf("ReadOwnContacts / one plain query of the same rows: %.2f (%.0f ms / %.0f ms); target <= 2\n",
-                    g_ownMs / g_plainMs, g_ownMs, g_plainMs);
+    std::printf("\n");
+    constexpr double target = 2;
+    bench::printRatio(report, "ReadOwnContacts / one plain query of the same rows", "BM_ReadOwnContacts",
+                      "BM_PlainQtSqlRead", target);
     return 0;
 }

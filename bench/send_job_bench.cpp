@@ -1,10 +1,12 @@
 // A send job of 1,000 personalised recipients through the window's send path
 // (job preparation, the worker-thread runner with its progress signals, the
-// outcome) against the floor: the same bodies posted over one reused libcurl
+// outcome), with the log writer the window gives the job and the gateway
+// client, against the floor: the same bodies posted over one reused libcurl
 // handle. Both talk to the same local gateway in the same run; the figures
-// that count are the ratio and the longest gap between two ticks of a 10 ms
-// timer of the event loop while the job runs.
+// that count are the ratio and the longest stretch without a tick of a
+// 10 ms timer of the event loop while the job runs.
 #include "LocalGateway.h"
+#include "RatioReport.h"
 #include "gateway/GatewayClient.h"
 #include "messaging/MessageSendJob.h"
 #include "messaging/SendJobRunner.h"
@@ -21,18 +23,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kRecipients = 1000;
-int g_httpPort = 0;
+constexpr double kTarget = 1.3;
+constexpr double kLongestGapLimitMs = 100;
+std::unique_ptr<bench::ProgramFolder> g_program;
 qint64 g_longestGapMs = 0;
-
-GatewayEndpoints localGateway()
-{
-    return bench::localEndpoints(g_httpPort);
-}
 
 QList<MessageRecipient> recipients()
 {
@@ -62,20 +62,18 @@ SendSettings settings()
     return values;
 }
 
-// The window's job logic, with the program file it reports.
+// The window's job logic, with its konfig.ini, its log and the program file
+// it reports.
 MessageSendJob messageJob()
 {
-    static const KonfigIni konfig;
-    return MessageSendJob(konfig, QStringLiteral("1.0.0.1"), {}, [] {
+    return MessageSendJob(g_program->konfig(), QStringLiteral("1.0.0.1"), g_program->log().sink(), [] {
         return QList<ProgramFile> {ProgramFile::installed(QStringLiteral("TavrinSMS"), QStringLiteral("1.0.0.1"))};
     });
 }
 
 void BM_WindowSendPath(benchmark::State& state)
 {
-    GatewayOptions options;
-    options.endpoints = localGateway();
-    GatewayClient client(options);
+    GatewayClient client(g_program->gatewayOptions(), g_program->log().sink());
     const MessageSendJob job = messageJob();
     const QList<MessageRecipient> list = recipients();
     SendJobRunner runner;
@@ -99,6 +97,9 @@ void BM_WindowSendPath(benchmark::State& state)
         sinceTick.start();
         runner.start(client, std::move(gatewayJob));
         loop.exec();
+        // A loop that was blocked to the end never ticked: the stretch up to
+        // now counts as well.
+        longest = std::max(longest, sinceTick.elapsed());
         ticker.stop();
         g_longestGapMs = std::max(g_longestGapMs, longest);
         if (outcome.sent != kRecipients) {
@@ -113,12 +114,12 @@ void BM_WindowSendPath(benchmark::State& state)
 void BM_CurlReusedHandleFloor(benchmark::State& state)
 {
     // The same requests the job sends.
-    bench::postOverOneHandle(state, localGateway().messageUrl(Transport::Http).toStdString(),
+    bench::postOverOneHandle(state, g_program->gatewayOptions().endpoints.messageUrl(Transport::Http).toStdString(),
                              bench::requestBodies(messageJob().prepare(draft(), false, recipients(), settings())));
 }
 
-BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_CurlReusedHandleFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -127,22 +128,31 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir data;
     QProcess gateway;
-    g_httpPort = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (g_httpPort == 0) {
+    const int port = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
+    if (port == 0) {
         std::fprintf(stderr, "gateway-sim did not start\n");
         return 1;
     }
+    g_program = std::make_unique<bench::ProgramFolder>(port);
 
-    benchmark::Initialize(&argc, argv);
-    bench::MeanReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double floor = reporter.means["BM_CurlReusedHandleFloor"];
-    const double window = reporter.means["BM_WindowSendPath"];
-    if (floor > 0 && window > 0)
-        std::printf("\nper recipient: window send path %.3f ms, floor %.3f ms; ratio = %.2f (target <= 1.3)\n"
-                    "longest gap between two 10 ms ticks of the event loop during a job: %lld ms (target <= 100)\n",
-                    window / kRecipients, floor / kRecipients, window / floor, static_cast<long long>(g_longestGapMs));
+    bench::BenchmarkArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    bench::RepetitionReporter report(arguments);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
 
+    std::printf("\n");
+    const auto floor = report.meanMs("BM_CurlReusedHandleFloor");
+    const auto window = report.meanMs("BM_WindowSendPath");
+    if (floor && window)
+        std::printf("per recipient: window send path with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
+                    *window / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
+    bench::printRatio(report, "window send path / floor", "BM_WindowSendPath", "BM_CurlReusedHandleFloor", kTarget);
+    if (window)
+        bench::printFigure("longest stretch without a tick of a 10 ms timer of the event loop during a job",
+                           static_cast<double>(g_longestGapMs), "ms", kLongestGapLimitMs);
+
+    g_program.reset();
     gateway.terminate();
     gateway.waitForFinished(5000);
     return 0;
