@@ -1,5 +1,9 @@
 #include "base/PhoneNumber.h"
 
+#include "base/NumberRules.h"
+
+#include <QRegularExpression>
+
 namespace PhoneNumber {
 
 QString comparable(const QString& number)
@@ -26,6 +30,29 @@ QString comparable(const QString& number)
     if (digits.startsWith(u"+49"))
         digits.replace(0, 3, QStringLiteral("0"));
     return digits;
+}
+
+namespace {
+
+// Blanks of every kind (address books put no-break spaces between groups),
+// dashes of every kind, slashes, dots and brackets.
+bool isSeparator(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Punctuation_Dash || c == u'/' || c == u'.' || c == u'(' || c == u')'
+           || c == u'[' || c == u']';
+}
+
+} // namespace
+
+QString forSending(const QString& number)
+{
+    QString text = stripCallerIdCodes(number);
+    // "+49 (0)171", "0049(0)171": the trunk zero is not dialled after a
+    // country code.
+    static const QRegularExpression trunkZero(QStringLiteral(R"(^(\s*(?:\+|00)\s*\d{1,3})[\s\-./]*\(\s*0\s*\))"));
+    text.replace(trunkZero, QStringLiteral("\\1"));
+    text.removeIf(isSeparator);
+    return text;
 }
 
 } // namespace PhoneNumber

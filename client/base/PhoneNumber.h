@@ -12,4 +12,11 @@ namespace PhoneNumber {
 // the country code is dropped. Empty when the text holds no digit.
 QString comparable(const QString& number);
 
+// The number as it is sent, from a number as a contact store writes it:
+// caller-ID codes removed, then blanks, hyphens, slashes, dots and brackets,
+// a "(0)" after the country code dropped, a leading "+" kept. So
+// "+49 (0)171 123-45 67" is sent as "+491711234567". Other characters stay,
+// so that a number with letters still fails the typed-number rule.
+QString forSending(const QString& number);
+
 } // namespace PhoneNumber

@@ -132,3 +132,37 @@ TEST(PhoneNumber, comparable_readsTheWaysOneNumberIsWrittenAsOne)
     for (const auto& c : cases)
         EXPECT_EQ(PhoneNumber::comparable(QString::fromUtf8(c.written)), QString::fromUtf8(c.comparable)) << c.written;
 }
+
+TEST(PhoneNumber, forSending_removesSeparatorsCodesAndTheTrunkZeroAfterTheCountryCode)
+{
+    const struct
+    {
+        const char* stored;
+        const char* sent;
+    } cases[] = {
+        {"+49 (0)171 123-45 67", "+491711234567"},
+        {"+49(0)171/1234567", "+491711234567"},
+        {"+49 - (0) - 171 1234567", "+491711234567"},
+        {"0049 (0)171 1234567", "00491711234567"},
+        {"+43 (0)664 123", "+43664123"},
+        {"0171 (0)12", "0171012"}, // no country code: only the brackets go
+        {"(0221) 123 45-6", "0221123456"},
+        {"0221/123.456", "0221123456"},
+        {"[0221] 12", "022112"},
+        {"*31#0171 1234567", "01711234567"},
+        {"#31#+49 (0)171 1", "+491711"}, // the code goes first, then the "(0)"
+        {"0171\xc2\xa0"
+         "123\xe2\x80\xaf"
+         "45",
+         "017112345"}, // no-break and narrow no-break spaces
+        {"0171\xe2\x80\x91"
+         "123\xe2\x80\x93"
+         "4\t5",
+         "017112345"}, // non-breaking hyphen, en dash, tab
+        {" +49 171 1 ", "+491711"},
+        {"0171 123 Durchwahl 5", "0171123Durchwahl5"}, // letters stay, so the number is seen to be wrong
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PhoneNumber::forSending(QString::fromUtf8(c.stored)), QString::fromUtf8(c.sent)) << c.stored;
+}
