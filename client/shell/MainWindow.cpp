@@ -8,6 +8,7 @@
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
 #include "contacts/RecipientListModel.h"
+#include "contacts/store/CardFile.h"
 #include "contacts/widgets/ContactTreeView.h"
 #include "contacts/widgets/RecipientListView.h"
 #include "database/Database.h"
@@ -29,6 +30,7 @@
 #include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
 #include "shell/EnterPressesButton.h"
+#include "shell/ExternalContactsController.h"
 #include "shell/HelpController.h"
 #include "shell/HistoryController.h"
 #include "shell/MainCommands.h"
@@ -339,6 +341,7 @@ void MainWindow::prepareAtStartup(StartupProgressDialog& progress, const Startup
 {
     readConfiguration();
     initDatabase();
+    connectExternalContacts();
     applyStoredSettings();
     readCommandLine(environment.arguments);
     if (m_startedByApplication) {
@@ -414,6 +417,16 @@ void MainWindow::initDatabase()
                                        this);
 }
 
+void MainWindow::connectExternalContacts()
+{
+    // Where the stores are comes from konfig.ini, read just before.
+    ExternalStore store(ExternalStore::storesDir(m_konfig, m_context.paths), m_context.log.sink());
+    m_externalContacts = new ExternalContactsController(std::move(store), &readCardFile, m_context.settings,
+                                                        *m_addressBook, m_statusPanels, this);
+    m_options->setFolderLister(m_externalContacts->folderLister());
+    m_options->setExternalReader([this] { m_externalContacts->readInBackground(); });
+}
+
 void MainWindow::reportDatabaseFailure()
 {
     // Start-up goes on without the database; the user must still learn why
@@ -481,6 +494,7 @@ void MainWindow::readContactSources(StartupProgressDialog& progress, const Start
         QCoreApplication::processEvents();
         if (debug())
             m_context.log.write(QStringLiteral("lese Outlook"));
+        m_externalContacts->readAtStartup(progress);
     }
     if (m_context.settings.value(contactSourceSwitch(ContactSource::OwnContacts))) {
         progress.setDetail(QStringLiteral("eigene Kontaktdaten"));

@@ -18,6 +18,7 @@ struct AddressBookWidgets;
 struct ComposeWidgets;
 class OwnContactsController;
 class OptionsController;
+class ExternalContactsController;
 class ProxyPasswordController;
 class Clock;
 class ComposeController;
@@ -156,6 +157,7 @@ private:
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
     void readConfiguration();
     void initDatabase();
+    void connectExternalContacts();
     void reportDatabaseFailure();
     void readCommandLine(const QStringList& arguments);
     void readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment);
@@ -189,4 +191,5 @@ private:
     SendJobController* m_sendJob = nullptr;
     TextBlocksController* m_textBlocks = nullptr;
     OptionsController* m_options = nullptr;
+    ExternalContactsController* m_externalContacts = nullptr;
 };

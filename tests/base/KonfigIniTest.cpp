@@ -244,6 +244,7 @@ TEST_F(KonfigIniTest, readmeExample_meansWhatItsCommentsSay)
                   i.gatewayHttpPort = 18080;
                   i.gatewayHttpsPort = 18443;
                   i.gatewayCaFile = u"/path/to/ca.pem"_s;
+                  i.contactStores = u"/srv/adressbuecher"_s;
               }));
 }
 

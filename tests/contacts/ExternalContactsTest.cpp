@@ -2,8 +2,10 @@
 
 #include "common/TestFiles.h"
 #include "contacts/ContactTreeModel.h"
+#include "contacts/store/CardFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -122,6 +124,29 @@ TEST_F(ExternalContactsTest, aStoreThatCannotBeOpenedAddsNothingAndProgressRepor
     EXPECT_FALSE(read({}));
     EXPECT_EQ(m_tree.rowCount(), 1) << "the tree keeps what it showed";
     ASSERT_EQ(m_log.size(), 1);
+}
+
+TEST_F(ExternalContactsTest, realCardFilesAreReadIntoTheTreeWithTheirNumbersAsTheCardsHaveThem)
+{
+    const QDir fixtures(QStringLiteral(TAVRIN_TEST_DATA_DIR "/vcard"));
+    const QString kunden = stores() + u"/Firma/Kunden"_s;
+    for (const QString& name : fixtures.entryList({u"*.vcf"_s}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(fixtures.filePath(name), kunden + u"/x-"_s + name));
+
+    ExternalContacts external(m_tree, ExternalStore(stores(), {}), &readCardFile);
+    ASSERT_TRUE(external.read(OwnContactsReadMode::Background, {u"Kunden"_s}));
+    const ContactNode* root = m_tree.topLevelRoot(ContactSource::Outlook);
+    ASSERT_NE(root, nullptr);
+    const QList<ContactEntryPtr> read = m_tree.contactsBelow(root);
+    const auto found = std::ranges::find_if(read, [](const ContactEntryPtr& entry) {
+        return entry->fileAs == u"Ayşe Özdemir-Schäfer"_s;
+    });
+    ASSERT_NE(found, read.end());
+    EXPECT_EQ((*found)->mobile, u"+49 (0)151 23456789"_s);
+    EXPECT_EQ((*found)->businessFax, u"+49 221 5566779"_s);
+    EXPECT_EQ((*found)->salutation, u"Frau"_s);
+    EXPECT_EQ((*found)->source, ContactSource::Outlook);
+    EXPECT_GT(read.size(), 4) << "the three made-up cards and every card of the fixture files";
 }
 
 } // namespace
