@@ -5,6 +5,7 @@
 // as the window and the command line have them), and the floor of one
 // reused libcurl handle posting given bodies.
 
+#include "RatioReport.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/KonfigIni.h"
@@ -24,6 +25,9 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +143,35 @@ inline void postOverOneHandle(benchmark::State& state, const std::string& url, c
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bodies.size()));
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+}
+
+// Runs the benchmarks of the program with a local gateway and a program
+// folder pointed at it (in `program` while they run), then hands their
+// repetitions to `report`. The exit code of the benchmark program.
+inline int runWithLocalGateway(int argc, char** argv, std::unique_ptr<ProgramFolder>& program,
+                               const std::function<void(const RepetitionReporter&)>& report)
+{
+    QTemporaryDir data;
+    QProcess gateway;
+    const int port = startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
+    if (port == 0) {
+        std::fprintf(stderr, "gateway-sim did not start\n");
+        return 1;
+    }
+    program = std::make_unique<ProgramFolder>(port);
+
+    BenchmarkArguments arguments(argc, argv);
+    benchmark::Initialize(&arguments.argc(), arguments.argv());
+    RepetitionReporter reporter(arguments);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    report(reporter);
+
+    program.reset();
+    gateway.terminate();
+    gateway.waitForFinished(5000);
+    return 0;
 }
 
 } // namespace bench

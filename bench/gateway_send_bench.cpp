@@ -8,8 +8,6 @@
 #include "gateway/GatewayClient.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -103,36 +101,17 @@ BENCHMARK(BM_ClientJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir data;
-    QProcess gateway;
-    const int port = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (port == 0) {
-        std::fprintf(stderr, "gateway-sim did not start\n");
-        return 1;
-    }
-    g_program = std::make_unique<bench::ProgramFolder>(port);
-
-    bench::BenchmarkArguments arguments(argc, argv);
-    benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report(arguments);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-
-    std::printf("\n");
-    const auto floor = report.meanMs("BM_CurlReusedHandleFloor");
-    const auto client = report.meanMs("BM_ClientJob");
-    const auto fresh = report.meanMs("BM_CurlFreshConnectionPerRequest");
-    if (floor && fresh)
-        std::printf("for reference, a fresh connection per request: %.3f ms per request, %.2fx the floor\n",
-                    *fresh / kRecipients, *fresh / *floor);
-    if (floor && client)
-        std::printf("per request: client with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
-                    *client / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
-    bench::printRatio(report, "send job through the gateway client / floor", "BM_ClientJob", "BM_CurlReusedHandleFloor",
-                      kTarget);
-
-    g_program.reset();
-    gateway.terminate();
-    gateway.waitForFinished(5000);
-    return 0;
+    return bench::runWithLocalGateway(argc, argv, g_program, [](const bench::RepetitionReporter& reporter) {
+        const auto floor = reporter.meanMs("BM_CurlReusedHandleFloor");
+        const auto client = reporter.meanMs("BM_ClientJob");
+        const auto fresh = reporter.meanMs("BM_CurlFreshConnectionPerRequest");
+        if (floor && fresh)
+            std::printf("for reference, a fresh connection per request: %.3f ms per request, %.2fx the floor\n",
+                        *fresh / kRecipients, *fresh / *floor);
+        if (floor && client)
+            std::printf("per request: client with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
+                        *client / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
+        bench::printRatio(reporter, "send job through the gateway client / floor", "BM_ClientJob",
+                          "BM_CurlReusedHandleFloor", kTarget);
+    });
 }

@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -126,34 +124,16 @@ BENCHMARK(BM_WindowSendPath)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir data;
-    QProcess gateway;
-    const int port = bench::startGatewaySim(gateway, data.path(), {QStringLiteral("--price"), QStringLiteral("0.01")});
-    if (port == 0) {
-        std::fprintf(stderr, "gateway-sim did not start\n");
-        return 1;
-    }
-    g_program = std::make_unique<bench::ProgramFolder>(port);
-
-    bench::BenchmarkArguments arguments(argc, argv);
-    benchmark::Initialize(&arguments.argc(), arguments.argv());
-    bench::RepetitionReporter report(arguments);
-    benchmark::RunSpecifiedBenchmarks(&report);
-    benchmark::Shutdown();
-
-    std::printf("\n");
-    const auto floor = report.meanMs("BM_CurlReusedHandleFloor");
-    const auto window = report.meanMs("BM_WindowSendPath");
-    if (floor && window)
-        std::printf("per recipient: window send path with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
-                    *window / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
-    bench::printRatio(report, "window send path / floor", "BM_WindowSendPath", "BM_CurlReusedHandleFloor", kTarget);
-    if (window)
-        bench::printFigure("longest stretch without a tick of a 10 ms timer of the event loop during a job",
-                           static_cast<double>(g_longestGapMs), "ms", kLongestGapLimitMs);
-
-    g_program.reset();
-    gateway.terminate();
-    gateway.waitForFinished(5000);
-    return 0;
+    return bench::runWithLocalGateway(argc, argv, g_program, [](const bench::RepetitionReporter& reporter) {
+        const auto floor = reporter.meanMs("BM_CurlReusedHandleFloor");
+        const auto window = reporter.meanMs("BM_WindowSendPath");
+        if (floor && window)
+            std::printf("per recipient: window send path with its log %.3f ms, floor %.3f ms; %lld log lines written\n",
+                        *window / kRecipients, *floor / kRecipients, static_cast<long long>(g_program->loggedLines()));
+        bench::printRatio(reporter, "window send path / floor", "BM_WindowSendPath", "BM_CurlReusedHandleFloor",
+                          kTarget);
+        if (window)
+            bench::printFigure("longest stretch without a tick of a 10 ms timer of the event loop during a job",
+                               static_cast<double>(g_longestGapMs), "ms", kLongestGapLimitMs);
+    });
 }

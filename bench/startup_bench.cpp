@@ -15,16 +15,14 @@
 #include "base/Clock.h"
 #include "base/LogWriter.h"
 #include "base/SingleInstance.h"
-#include "base/TerminationSignal.h"
 #include "base/UserPrompts.h"
 #include "contacts/ContactSourceSetting.h"
 #include "contacts/ContactTreeModel.h"
 #include "database/Database.h"
-#include "settings/MakerLinks.h"
 #include "settings/SettingsStore.h"
 #include "shell/ApplicationSetup.h"
-#include "shell/DesktopUrlOpener.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgramRun.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -34,7 +32,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -161,20 +158,9 @@ int startProgram(int argc, char** argv)
         return 1;
     }
 
-    SystemClock clock;
-    LogWriter log(paths.logDir(), clock);
-    SettingsStore store(paths, log.sink());
     SilentPrompts prompts;
-    DesktopUrlOpener urls;
-
-    MainWindowContext
-        context {paths, clock, log, store.settings(), prompts, urls, MakerLinks::read(store.machineFile())};
-    MainWindow window(context);
-    QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
-                     &MainWindow::activateFromSecondStart);
-    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::requested, &window, &MainWindow::closeForTermination);
+    ProgramRun run(paths, *instance, prompts);
+    MainWindow& window = run.window();
 
     StartupMilestones milestones(window, [&instance, &window] {
         int contacts = 0;
@@ -185,13 +171,7 @@ int startProgram(int argc, char** argv)
         std::_Exit(0);
     });
 
-    StartupEnvironment environment;
-    environment.arguments = QCoreApplication::arguments();
-    environment.programFile = QCoreApplication::applicationFilePath();
-    environment.wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-    environment.shiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
-    window.runStartup(environment);
-    if (termination.wasRequested())
+    if (!run.start())
         return 0;
     milestones.startupReturned();
 

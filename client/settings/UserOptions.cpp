@@ -5,43 +5,6 @@
 
 using namespace SettingsKeys;
 
-namespace {
-
-// The text and switch values are written even when they equal what is
-// stored: OK stores what the dialog shows.
-bool writeAll(Settings& settings, const UserOptions& options)
-{
-    bool ok = true;
-    const QString key = options.apiKey.trimmed();
-    if (key.size() < UserOptions::kApiKeyMinLength) {
-        // A short or empty key field keeps the stored key and stores the
-        // older login instead.
-        ok &= settings.setValue(kUser, options.user);
-        ok &= settings.setValue(kPassword, options.password);
-    } else {
-        ok &= settings.setValue(kApikey, key);
-        ok &= settings.setValue(kUser, QString());
-        ok &= settings.setValue(kPassword, QString());
-    }
-    ok &= settings.setValue(kSenderNr, options.sender);
-    ok &= settings.setValue(kMinCredits, UserOptions::minCreditsChoices().contains(options.minCredits.trimmed())
-                                             ? options.minCredits.trimmed()
-                                             : QString());
-    ok &= settings.setValue(kConfirmEmailAddress, options.confirmEmailAddress.trimmed());
-    ok &= settings.setValue(kFlashSMSOK, options.flashSms);
-    ok &= settings.setValue(kSMSlength, UserOptions::smsLengthChoices().contains(options.smsLength)
-                                            ? options.smsLength
-                                            : kSMSlengthDialogDefault);
-    ok &= settings.setValue(kMessageSendClearOK, options.clearAfterSend);
-    ok &= settings.setValue(kAutostartOK, options.autostart);
-    ok &= settings.setValue(kHistoryOK, options.history);
-    ok &= settings.setValue(kDeliveryOK, options.deliveryConfirmation);
-    ok &= settings.setValue(kSecureOK, options.secureTransfer);
-    return ok;
-}
-
-} // namespace
-
 const QList<qint32>& UserOptions::smsLengthChoices()
 {
     static const QList<qint32> choices {160, 306, 459, 612, 765, 918};
@@ -90,5 +53,30 @@ QString UserOptions::refusal(const Settings& settings) const
 
 bool UserOptions::save(Settings& settings) const
 {
-    return writeAll(settings, *this);
+    // Every value is written, also one equal to what is stored: OK stores
+    // what the dialog shows.
+    bool ok = true;
+    const QString key = apiKey.trimmed();
+    if (key.size() < kApiKeyMinLength) {
+        // A short or empty key field keeps the stored key and stores the
+        // older login instead.
+        ok &= settings.setValue(kUser, user);
+        ok &= settings.setValue(kPassword, password);
+    } else {
+        ok &= settings.setValue(kApikey, key);
+        ok &= settings.setValue(kUser, QString());
+        ok &= settings.setValue(kPassword, QString());
+    }
+    ok &= settings.setValue(kSenderNr, sender);
+    ok &= settings.setValue(kMinCredits,
+                            minCreditsChoices().contains(minCredits.trimmed()) ? minCredits.trimmed() : QString());
+    ok &= settings.setValue(kConfirmEmailAddress, confirmEmailAddress.trimmed());
+    ok &= settings.setValue(kFlashSMSOK, flashSms);
+    ok &= settings.setValue(kSMSlength, smsLengthChoices().contains(smsLength) ? smsLength : kSMSlengthDialogDefault);
+    ok &= settings.setValue(kMessageSendClearOK, clearAfterSend);
+    ok &= settings.setValue(kAutostartOK, autostart);
+    ok &= settings.setValue(kHistoryOK, history);
+    ok &= settings.setValue(kDeliveryOK, deliveryConfirmation);
+    ok &= settings.setValue(kSecureOK, secureTransfer);
+    return ok;
 }

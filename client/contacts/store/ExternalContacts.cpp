@@ -79,19 +79,19 @@ void ExternalContacts::reportItem(int item, int total)
 int ExternalContacts::readFolder(const StoreFolder& folder, FolderRows& into, const QStringList& chosenFolders)
 {
     const QString name = folder.name();
-    const std::optional<bool> holdsContacts = folder.holdsContacts();
-    startFolder(name, holdsContacts.value_or(false));
+    // The folder is listed once: its card files say whether it holds contacts.
+    const std::optional<QStringList> files = folder.itemFiles();
+    startFolder(name, files && !files->isEmpty());
 
     into.folder = folderEntry(name);
     int result = 0;
-    if (!holdsContacts) {
+    if (!files) {
         into.folder->folderName = name + u" (nicht angemeldet)"_s;
-    } else if (*holdsContacts && isChosen(name, chosenFolders)) {
-        const QStringList files = folder.itemFiles().value_or(QStringList());
-        const int total = int(files.size());
+    } else if (!files->isEmpty() && isChosen(name, chosenFolders)) {
+        const int total = int(files->size());
         for (int item = 1; item <= total; ++item) {
             reportItem(item, total);
-            for (ContactEntryPtr& entry : m_reader(files.at(item - 1))) {
+            for (ContactEntryPtr& entry : m_reader(files->at(item - 1))) {
                 entry->entryId = m_tree.nextEntryId();
                 into.contacts.append(std::move(entry));
             }
