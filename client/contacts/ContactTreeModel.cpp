@@ -4,9 +4,8 @@
 #include "contacts/ContactTreeText.h"
 #include "contacts/FolderCounts.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <vector>
 
 ContactTreeModel::ContactTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
@@ -61,20 +60,32 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
                                              FolderCount count)
 {
     // One node per entry: an entry already in the tree (or twice in the
-    // batch) would leave two nodes behind one repaint.
-    QList<ContactEntryPtr> accepted;
-    accepted.reserve(entries.size());
-    QSet<const ContactEntry*> seen;
+    // batch) would leave two nodes behind one repaint. The batch claims its
+    // entries in the node map before the rows are announced (without a node
+    // yet, as if not there), which also finds the ones it holds twice; a
+    // source reads thousands of entries in one batch.
+    m_nodeOfEntry.reserve(m_nodeOfEntry.size() + entries.size());
+    struct Accepted
+    {
+        const ContactEntryPtr* entry;
+        bool visible;
+    };
+    std::vector<Accepted> accepted;
+    accepted.reserve(size_t(entries.size()));
     int visibleCount = 0;
     for (const ContactEntryPtr& entry : entries) {
-        if (!entry || m_nodeOfEntry.contains(entry.get()) || seen.contains(entry.get()))
+        if (!entry)
             continue;
-        seen.insert(entry.get());
-        accepted.append(entry);
-        if (ContactTreeRules::isShown(*entry, m_composeMode))
+        const qsizetype known = m_nodeOfEntry.size();
+        m_nodeOfEntry[entry.get()]; // claims it unless it is known
+        if (m_nodeOfEntry.size() == known)
+            continue;
+        const bool visible = ContactTreeRules::isShown(*entry, m_composeMode);
+        accepted.push_back({&entry, visible});
+        if (visible)
             ++visibleCount;
     }
-    if (accepted.isEmpty())
+    if (accepted.empty())
         return nullptr;
 
     const int first = static_cast<int>(parent->shown.size());
@@ -82,8 +93,8 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     if (announce)
         beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
     ContactNode* firstNode = nullptr;
-    for (const ContactEntryPtr& entry : std::as_const(accepted)) {
-        ContactNode* node = append(parent, entry, count);
+    for (const Accepted& entry : accepted) {
+        ContactNode* node = append(parent, *entry.entry, entry.visible, count);
         if (!firstNode)
             firstNode = node;
     }
@@ -92,12 +103,12 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     return firstNode;
 }
 
-ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, bool visible, FolderCount count)
 {
     auto child = std::make_unique<ContactNode>();
     child->entry = std::move(entry);
     child->parent = parent;
-    child->visible = ContactTreeRules::isShown(*child->entry, m_composeMode);
+    child->visible = visible;
     child->showsItemCount = child->entry->isFolder && count == FolderCount::Shown;
     if (child->visible) {
         child->row = static_cast<int>(parent->shown.size());

@@ -124,7 +124,8 @@ public:
 private:
     ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
                                FolderCount count = FolderCount::Hidden);
-    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, FolderCount count);
+    // `visible` as ContactTreeRules::isShown() says for the current show type.
+    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, bool visible, FolderCount count);
     bool isExposed(const ContactNode* node) const;
     void rebuildShown(ContactNode* node);
     void forgetSubtree(const ContactNode* node);

@@ -229,7 +229,7 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
     const auto childOrder = [this] {
         QStringList names;
         for (const auto& child : own->children)
-            names << (child->entry->isFolder ? child->entry->folderName : child->entry->fileAs);
+            names << (child->entry->isFolder ? child->entry->folderName() : child->entry->fileAs()).toString();
         return names;
     };
     const QStringList ascending = {
@@ -389,7 +389,8 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
 {
     QStringList names;
-    model.forEachEntry([&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName : e.fileAs); });
+    model.forEachEntry(
+        [&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName() : e.fileAs()).toString(); });
     EXPECT_EQ(names,
               QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
                            QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),
