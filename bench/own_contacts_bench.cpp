@@ -205,17 +205,17 @@ double textBytesPerContact(const QString& file)
 }
 
 // Resident memory that one read of the own contacts leaves per contact
-// (contact values, their texts, tree nodes), and the peak during the read.
+// (contact values, their texts, tree nodes, and the page cache of the
+// connection that the read reopens), and the peak during the read.
 void reportMemory()
 {
     Fixture& f = fixture();
     const double textBytes = textBytesPerContact(f.file);
     const int contacts = kFolders * kContactsPerFolder;
-    // The connection's page cache fills on the first scan whatever reads it.
-    {
-        QSqlQuery warm(f.database->connection().database());
-        warm.exec(u"SELECT COUNT(*), SUM(length(lastname)) FROM kontakte"_s);
-    }
+    // The collator's data is mapped into memory on its first use, once per
+    // process whatever the number of contacts.
+    QCollator warm(QLocale(QLocale::German, QLocale::Germany));
+    benchmark::DoNotOptimize(warm.sortKey(u"Ärger"_s).compare(warm.sortKey(u"Zorn"_s)));
     QFile clear(u"/proc/self/clear_refs"_s);
     const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
     clear.close();
@@ -233,6 +233,13 @@ void reportMemory()
     if (peakReset)
         std::printf("  peak during the read: +%ld kB, %.0f bytes per contact\n", peak - before,
                     (peak - before) * 1024.0 / contacts);
+    // The tree maps entries to nodes when first asked (a recipient's mark).
+    const ContactNode* ownRoot = tree->topLevelRoot(ContactSource::OwnContacts);
+    if (ownRoot && !ownRoot->children.empty())
+        tree->nodeOfEntry(ownRoot->children.back()->entry.get());
+    const long mapped = statusKb("VmRSS");
+    std::printf("  with the entries mapped to their nodes: %.0f bytes per contact, %.2f x the text\n",
+                (mapped - before) * 1024.0 / contacts, (mapped - before) * 1024.0 / contacts / textBytes);
     std::fflush(stdout);
 }
 

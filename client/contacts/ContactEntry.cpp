@@ -1,7 +1,6 @@
 #include "contacts/ContactEntry.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -24,7 +23,7 @@ ContactEntry::ContactEntry(const ContactEntry& other)
 {
     if (const qsizetype size = other.length(); size > 0) {
         m_chars = std::make_unique_for_overwrite<char16_t[]>(size_t(size));
-        std::memcpy(m_chars.get(), other.m_chars.get(), size_t(size) * sizeof(char16_t));
+        std::copy_n(other.m_chars.get(), size, m_chars.get());
     }
 }
 
@@ -53,25 +52,33 @@ void ContactEntry::setText(Text which, QStringView value)
 void ContactEntry::setTexts(const Texts& values)
 {
     // Where each text goes: behind the ones before it, or onto an equal
-    // one placed before it.
+    // one placed before it. `owners` are the texts that hold characters.
     std::array<quint16, kTextCount> ends {};
-    std::array<qsizetype, kTextCount> sizes {};
+    std::array<quint16, kTextCount> sizes {};
+    std::array<int, kTextCount> owners {};
+    int ownerCount = 0;
     quint64 repeats = 0;
     qsizetype total = 0;
     for (int i = 0; i < kTextCount; ++i) {
         const QStringView value = values.values[size_t(i)];
         if (!value.isEmpty()) {
-            int earlier = 0;
-            while (earlier < i && (sizes[size_t(earlier)] == 0 || values.values[size_t(earlier)] != value))
-                ++earlier;
-            if (earlier < i) {
-                repeats |= quint64(earlier + 1) << (4 * i);
-            } else {
+            int same = -1;
+            for (int k = 0; k < ownerCount && same < 0; ++k) {
+                const QStringView placed = values.values[size_t(owners[size_t(k)])];
+                if (placed.size() == value.size() && placed == value)
+                    same = owners[size_t(k)];
+            }
+            if (same >= 0) {
+                repeats |= quint64(same + 1) << (4 * i);
+            } else if (total < kMaxLength) {
                 qsizetype size = std::min(value.size(), kMaxLength - total);
-                if (size < value.size() && size > 0 && value[size - 1].isHighSurrogate())
+                if (size < value.size() && value[size - 1].isHighSurrogate())
                     --size; // never half of a character outside the basic plane
-                sizes[size_t(i)] = size;
-                total += size;
+                if (size > 0) {
+                    sizes[size_t(i)] = quint16(size);
+                    owners[size_t(ownerCount++)] = i;
+                    total += size;
+                }
             }
         }
         ends[size_t(i)] = quint16(total);
@@ -82,10 +89,9 @@ void ContactEntry::setTexts(const Texts& values)
     std::unique_ptr<char16_t[]> chars;
     if (total > 0) {
         chars = std::make_unique_for_overwrite<char16_t[]>(size_t(total));
-        for (int i = 0; i < kTextCount; ++i) {
-            if (sizes[size_t(i)] > 0)
-                std::memcpy(chars.get() + ends[size_t(i)] - sizes[size_t(i)], values.values[size_t(i)].data(),
-                            size_t(sizes[size_t(i)]) * sizeof(char16_t));
+        for (int k = 0; k < ownerCount; ++k) {
+            const size_t i = size_t(owners[size_t(k)]);
+            std::copy_n(values.values[i].utf16(), sizes[i], chars.get() + ends[i] - sizes[i]);
         }
     }
     m_chars = std::move(chars);

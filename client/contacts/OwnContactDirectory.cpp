@@ -28,25 +28,31 @@ void sortByLastName(QList<ContactEntryPtr>& contacts, const QSet<const ContactEn
     {
         bool hasLastName;
         JetTextOrder::Key key;
+        qint32 id;
         ContactEntryPtr* entry;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(contacts.size()));
     for (ContactEntryPtr& entry : contacts)
-        keyed.push_back({!nullLastNames.contains(entry.get()), order.key(entry->lastName()), &entry});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.hasLastName != b.hasLastName)
-            return b.hasLastName;
-        if (const int c = a.key.compare(b.key))
+        keyed.push_back(
+            {!nullLastNames.contains(entry.get()), order.key(entry->lastName()), entry->ownContactId, &entry});
+    // The keys stay where they are; only pointers to them move.
+    std::vector<const Keyed*> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(&k);
+    std::sort(sorted.begin(), sorted.end(), [](const Keyed* a, const Keyed* b) {
+        if (a->hasLastName != b->hasLastName)
+            return b->hasLastName;
+        if (const int c = a->key.compare(b->key))
             return c < 0;
-        return (*a.entry)->ownContactId < (*b.entry)->ownContactId;
+        return a->id < b->id;
     });
-    QList<ContactEntryPtr> sorted;
-    sorted.reserve(contacts.size());
-    for (Keyed& k : keyed)
-        sorted.append(std::move(*k.entry));
-    keyed.clear();
-    contacts = std::move(sorted);
+    QList<ContactEntryPtr> ordered;
+    ordered.reserve(contacts.size());
+    for (const Keyed* k : sorted)
+        ordered.append(std::move(*k->entry));
+    contacts = std::move(ordered);
 }
 
 } // namespace

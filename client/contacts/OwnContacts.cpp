@@ -126,10 +126,11 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
         root->source = ContactSource::OwnContacts;
         root->isFolder = true;
         // The root and every folder name how many contacts they hold.
-        ContactNode* rootNode = m_tree.addSourceRoot(root, FolderCount::Shown);
+        // Handed over, not shared: the tree need not look for them.
+        ContactNode* rootNode = m_tree.addSourceRoot(std::move(root), FolderCount::Shown);
         m_tree.addContacts(rootNode, directory.unfiled());
         for (qsizetype i = 0; i < directory.folders().size(); ++i) {
-            ContactNode* folderNode = m_tree.addFolder(rootNode, folders[size_t(i)], FolderCount::Shown);
+            ContactNode* folderNode = m_tree.addFolder(rootNode, std::move(folders[size_t(i)]), FolderCount::Shown);
             m_tree.addContacts(folderNode, directory.folders().at(i).contacts);
         }
         m_tree.recountFolders();

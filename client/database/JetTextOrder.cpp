@@ -16,7 +16,5 @@ int JetTextOrder::compare(QStringView a, QStringView b) const
 
 JetTextOrder::Key JetTextOrder::key(QStringView text) const
 {
-    // The collator takes a QString; one that borrows the characters saves
-    // a copy per key.
-    return Key(m_collator.sortKey(QString::fromRawData(text.data(), text.size())), text);
+    return Key(m_collator, text);
 }

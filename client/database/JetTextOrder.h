@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QString>
 #include <QStringView>
 
 // The order in which Jet sorts text: German and without regard to case.
@@ -27,8 +28,10 @@ public:
 
     private:
         friend class JetTextOrder;
-        Key(QCollatorSortKey collation, QStringView text)
-            : m_collation(std::move(collation))
+        // The collator takes a QString; one that borrows the characters
+        // saves a copy per key.
+        Key(const QCollator& collator, QStringView text)
+            : m_collation(collator.sortKey(QString::fromRawData(text.data(), text.size())))
             , m_text(text)
         {
         }
