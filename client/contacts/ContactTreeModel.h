@@ -72,6 +72,8 @@ public:
     ContactNode* topLevelRoot(ContactSource source) const;
     ContactNode* node(const QModelIndex& index) const;     // null for an invalid index
     QModelIndex modelIndex(const ContactNode* node) const; // invalid when hidden or the root
+    // The node that shows an entry, null when none does. The first call
+    // after a source's read maps that source's nodes.
     ContactNode* nodeOfEntry(const ContactEntry* entry) const;
     ContactNodeInfo nodeInfo(const ContactNode* node) const;
 

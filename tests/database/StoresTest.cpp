@@ -94,6 +94,25 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndReadAllByPosition)
     EXPECT_TRUE(store.lastError().contains(u"CHECK constraint failed"_s)) << store.lastError().toStdString();
 }
 
+// Rows written by other tools or older files, read by position the way
+// the named reads take them.
+TEST_F(StoresTest, ownContacts_readAllTakesValuesOfOtherKindsAsTheNamedReadDoes)
+{
+    FileProbe probe(m_database->filePath());
+    ASSERT_EQ(probe.exec(u"INSERT INTO kontakte ([group], title, firstname, lastname, birthday, fileas) "
+                         "VALUES ('Kunden', X'4865727220C3A4', X'48616E73', NULL, 45000.75, 'Hans')"_s),
+              QString());
+    OwnContactStore store(connection());
+    QStringList read;
+    ASSERT_TRUE(store.readAll([&read](const OwnContactRow& row) {
+        read << QString::number(row.folderId()) << row.salutation().toString() << row.firstName().toString()
+             << row.lastName().toString() << (row.lastNameIsNull() ? u"NULL"_s : u"text"_s)
+             << row.birthday().toString(Qt::ISODate) << row.fileAs().toString();
+    }));
+    EXPECT_EQ(read, (QStringList {u"0"_s, u"Herr ä"_s, u"Hans"_s, QString(), u"NULL"_s, u"2023-03-15"_s, u"Hans"_s}))
+        << "a text in [group] names no folder; blobs read as UTF-8; a day number is a date of older files";
+}
+
 TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolder)
 {
     FolderStore store(connection());
