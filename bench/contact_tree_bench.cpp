@@ -39,31 +39,40 @@ long residentKb()
 void fillTree(ContactTreeModel& model)
 {
     auto root = std::make_shared<ContactEntry>();
-    root->folderName = QStringLiteral("Outlook");
+    root->setFolderName(QStringLiteral("Outlook"));
     root->isFolder = true;
     ContactNode* rootNode = model.addSourceRoot(root);
 
     int n = 0;
     for (int f = 0; f < kFolders; ++f) {
         auto folder = std::make_shared<ContactEntry>();
-        folder->folderName = QStringLiteral("Ordner %1").arg(f);
+        folder->setFolderName(QStringLiteral("Ordner %1").arg(f));
         folder->isFolder = true;
         ContactNode* folderNode = model.addFolder(rootNode, folder);
 
         QList<ContactEntryPtr> contacts;
         contacts.reserve(kContactsPerFolder);
         for (int c = 0; c < kContactsPerFolder; ++c, ++n) {
+            // All texts at once, as a source reader sets them.
+            const QString firstName = QStringLiteral("Vorname%1").arg(n);
+            const QString lastName = QStringLiteral("Nachname%1").arg(n);
+            const QString fileAs = lastName + QStringLiteral(", ") + firstName;
+            const QString fullName = firstName + QLatin1Char(' ') + lastName;
+            const QString companyName = QStringLiteral("Firma %1").arg(n % 997);
+            const QString mobile = QStringLiteral("0171%1").arg(1000000 + n);
+            const QString fax = n % 2 == 0 ? QStringLiteral("030%1").arg(2000000 + n) : QString();
+            ContactEntry::Texts texts;
+            texts[ContactEntry::Text::Salutation] = (n % 2) ? u"Frau" : u"Herr";
+            texts[ContactEntry::Text::FirstName] = firstName;
+            texts[ContactEntry::Text::LastName] = lastName;
+            texts[ContactEntry::Text::FileAs] = fileAs;
+            texts[ContactEntry::Text::FullName] = fullName;
+            texts[ContactEntry::Text::CompanyName] = companyName;
+            texts[ContactEntry::Text::Mobile] = mobile;
+            texts[ContactEntry::Text::BusinessFax] = fax;
             auto e = std::make_shared<ContactEntry>();
             e->entryId = model.nextEntryId();
-            e->salutation = (n % 2) ? QStringLiteral("Frau") : QStringLiteral("Herr");
-            e->firstName = QStringLiteral("Vorname%1").arg(n);
-            e->lastName = QStringLiteral("Nachname%1").arg(n);
-            e->fileAs = e->lastName + QStringLiteral(", ") + e->firstName;
-            e->fullName = e->firstName + QLatin1Char(' ') + e->lastName;
-            e->companyName = QStringLiteral("Firma %1").arg(n % 997);
-            e->mobile = QStringLiteral("0171%1").arg(1000000 + n);
-            if (n % 2 == 0)
-                e->businessFax = QStringLiteral("030%1").arg(2000000 + n);
+            e->setTexts(texts);
             contacts.append(e);
         }
         model.addContacts(folderNode, contacts);

@@ -1,8 +1,11 @@
 // Reading the own contacts at the size of a large address book: 50,000
-// contacts in 200 folders. Times read (statements through the Jet
-// translation, entries, tree) against the floor: one plain query through Qt
-// SQL that reads the same rows, every value read and dropped. Prints the
-// ratio of the two; the read should stay within 2 of the floor.
+// contacts in 200 folders. Times the read (statements through the Jet
+// translation, contact values, tree) against the floor: one plain query
+// through Qt SQL that reads the same columns of every row by position and
+// sorts each folder's rows by the same collation keys, as the tree must be
+// ordered. Prints the ratio of the two (target <= 1.5) and the resident
+// memory a read leaves per contact against the UTF-16 bytes of the
+// contact's texts (target <= 3).
 
 #include "OwnContactRows.h"
 #include "RatioReport.h"
@@ -11,8 +14,13 @@
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,8 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -81,17 +91,59 @@ void BM_ReadOwnContacts(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOwnContacts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int readAll(QSqlQuery& q)
+// The columns the program reads, in one plain statement.
+const QString kContactColumns =
+    u"SELECT ID, [group], title, firstname, lastname, companyname, birthday, phone, telefon, telefax, fileas "
+    "FROM kontakte"_s;
+
+struct SortedRow
 {
-    int values = 0;
+    qint64 id = 0;
+    QString lastName;
+};
+
+// Reads every value of every row by position and keeps what the order
+// needs, by folder (NULL and 1 together, as the tree shows them).
+QHash<qint64, std::vector<SortedRow>> readByFolder(QSqlQuery& q)
+{
+    QHash<qint64, std::vector<SortedRow>> folders;
     while (q.next()) {
-        const int columns = q.record().count();
-        for (int i = 0; i < columns; ++i) {
-            benchmark::DoNotOptimize(q.value(i));
-            ++values;
+        SortedRow row;
+        row.id = q.value(0).toLongLong();
+        const QVariant group = q.value(1);
+        for (int i = 2; i <= 10; ++i) {
+            if (i == 4)
+                row.lastName = q.value(i).toString();
+            else
+                benchmark::DoNotOptimize(q.value(i));
         }
+        const qint64 folder = group.isNull() ? 1 : group.toLongLong();
+        folders[folder].push_back(std::move(row));
     }
-    return values;
+    return folders;
+}
+
+// German, case-insensitive by last name, equal ones in binary order, then
+// by ID: the order the tree shows.
+void sortFolder(const QCollator& collator, std::vector<SortedRow>& rows)
+{
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        SortedRow* row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (SortedRow& row : rows)
+        keyed.push_back({collator.sortKey(row.lastName), &row});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int c = a.key.compare(b.key))
+            return c < 0;
+        if (const int c = a.row->lastName.compare(b.row->lastName))
+            return c < 0;
+        return a.row->id < b.row->id;
+    });
+    benchmark::DoNotOptimize(keyed.data());
 }
 
 void BM_PlainQtSqlRead(benchmark::State& state)
@@ -100,14 +152,94 @@ void BM_PlainQtSqlRead(benchmark::State& state)
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
     db.setDatabaseName(f.file);
     db.open();
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(u"SELECT * FROM kontakte"_s);
-        benchmark::DoNotOptimize(readAll(q));
+        q.exec(kContactColumns);
+        QHash<qint64, std::vector<SortedRow>> folders = readByFolder(q);
+        for (std::vector<SortedRow>& rows : folders)
+            sortFolder(collator, rows);
+        benchmark::DoNotOptimize(folders.size());
     }
 }
 BENCHMARK(BM_PlainQtSqlRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char* field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field) && line.size() > qsizetype(qstrlen(field)) && line.at(qstrlen(field)) == ':')
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The UTF-16 bytes of the texts of every contact as stored (fileas once,
+// though the entry shows it twice, as save-as and full name).
+double textBytesPerContact(const QString& file)
+{
+    double bytes = 0;
+    int contacts = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"texts"_s);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(kContactColumns);
+        while (q.next()) {
+            ++contacts;
+            for (int i : {2, 3, 4, 5, 7, 8, 9, 10})
+                bytes += double(q.value(i).toString().size()) * 2;
+        }
+    }
+    QSqlDatabase::removeDatabase(u"texts"_s);
+    return contacts > 0 ? bytes / contacts : 0;
+}
+
+// Resident memory that one read of the own contacts leaves per contact
+// (contact values, their texts, tree nodes, and the page cache of the
+// connection that the read reopens), and the peak during the read.
+void reportMemory()
+{
+    Fixture& f = fixture();
+    const double textBytes = textBytesPerContact(f.file);
+    const int contacts = kFolders * kContactsPerFolder;
+    // The collator's data is mapped into memory on its first use, once per
+    // process whatever the number of contacts.
+    QCollator warm(QLocale(QLocale::German, QLocale::Germany));
+    benchmark::DoNotOptimize(warm.sortKey(u"Ärger"_s).compare(warm.sortKey(u"Zorn"_s)));
+    QFile clear(u"/proc/self/clear_refs"_s);
+    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const long before = statusKb("VmRSS");
+    auto tree = std::make_unique<ContactTreeModel>();
+    OwnContacts own(*f.database, *tree);
+    if (!own.read(OwnContactsReadMode::Background, false).ok)
+        std::fprintf(stderr, "read failed\n");
+    const long after = statusKb("VmRSS");
+    const long peak = statusKb("VmHWM");
+    const double perContact = (after - before) * 1024.0 / contacts;
+    std::printf("own contacts: %d contacts read into the tree: resident +%ld kB, %.0f bytes per contact; "
+                "their texts %.0f bytes (UTF-16): %.2f x the text; target <= 3\n",
+                contacts, after - before, perContact, textBytes, perContact / textBytes);
+    if (peakReset)
+        std::printf("  peak during the read: +%ld kB, %.0f bytes per contact\n", peak - before,
+                    (peak - before) * 1024.0 / contacts);
+    // The tree maps entries to nodes when first asked (a recipient's mark).
+    const ContactNode* ownRoot = tree->topLevelRoot(ContactSource::OwnContacts);
+    if (ownRoot && !ownRoot->children.empty())
+        tree->nodeOfEntry(ownRoot->children.back()->entry.get());
+    const long mapped = statusKb("VmRSS");
+    std::printf("  with the entries mapped to their nodes: %.0f bytes per contact, %.2f x the text\n",
+                (mapped - before) * 1024.0 / contacts, (mapped - before) * 1024.0 / contacts / textBytes);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -116,12 +248,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::BenchmarkArguments arguments(argc, argv);
     benchmark::Initialize(&arguments.argc(), arguments.argv());
+    reportMemory();
     bench::RepetitionReporter report(arguments);
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
     std::printf("\n");
-    constexpr double target = 2;
-    bench::printRatio(report, "ReadOwnContacts / one plain query of the same rows", "BM_ReadOwnContacts",
+    constexpr double target = 1.5;
+    bench::printRatio(report, "ReadOwnContacts / one plain query of the same rows, sorted", "BM_ReadOwnContacts",
                       "BM_PlainQtSqlRead", target);
     return 0;
 }

@@ -95,7 +95,7 @@ int ListsCommand::run(const QStringList& arguments)
         if (!members)
             return fail(error);
         for (const ContactEntryPtr& member : *members)
-            m_out << member->fileAs << '\t' << member->mobile << Qt::endl;
+            m_out << member->fileAs() << '\t' << member->mobile() << Qt::endl;
         return CliOk;
     }
 
@@ -105,8 +105,8 @@ int ListsCommand::run(const QStringList& arguments)
         QList<ContactEntryPtr> members;
         for (const QString& number : rest.mid(1)) {
             auto entry = std::make_shared<ContactEntry>();
-            entry->fileAs = number.trimmed();
-            entry->mobile = number.trimmed();
+            entry->setFileAs(number.trimmed());
+            entry->setMobile(number.trimmed());
             members << entry;
         }
         const NewListResult result = lists.create(name, members);

@@ -5,8 +5,8 @@
 #include "cli/CliContext.h"
 #include "cli/ConsolePrompts.h"
 #include "cli/ListsCommand.h"
+#include "contacts/ContactEntry.h"
 #include "contacts/OwnContactDirectory.h"
-#include "contacts/OwnContacts.h"
 #include "database/Database.h"
 #include "gateway/GatewayClient.h"
 #include "gateway/GatewayOptions.h"
@@ -218,8 +218,8 @@ std::optional<int> SendCommand::collectRecipients(const SendOptions& options, Co
     // Typed numbers carry no names; own contacts bring theirs.
     for (const QString& number : options.numbers) {
         ContactEntry typed;
-        typed.fileAs = number;
-        (options.fax ? typed.businessFax : typed.mobile) = number.trimmed();
+        typed.setFileAs(number);
+        typed.setText(options.fax ? ContactEntry::Text::BusinessFax : ContactEntry::Text::Mobile, number.trimmed());
         recipients.append(MessageRecipient::of(typed, mode));
     }
     if (options.contacts.isEmpty() && options.folders.isEmpty() && options.lists.isEmpty())
@@ -267,13 +267,13 @@ std::optional<int> SendCommand::addNamedContacts(const OwnContactDirectory& dire
                                                  ComposeMode mode, QList<MessageRecipient>& recipients)
 {
     for (const QString& name : names) {
-        const QList<OwnContactRecord> found = directory.contactsNamed(name);
+        const QList<ContactEntryPtr> found = directory.contactsNamed(name);
         if (found.isEmpty())
             return refuse(QStringLiteral("Kein eigener Kontakt heißt \"%1\".").arg(name));
         if (found.size() > 1)
             return refuse(
                 QStringLiteral("Mehrere eigene Kontakte heißen \"%1\"; bitte die Nummer mit --to angeben.").arg(name));
-        const ContactEntryPtr entry = OwnContacts::entryFromRecord(found.first());
+        const ContactEntryPtr& entry = found.first();
         if (entry->number(mode).trimmed().isEmpty())
             return refuse(QStringLiteral("Der Kontakt \"%1\" hat keine %2.").arg(name, numberKind(mode)));
         recipients.append(MessageRecipient::of(*entry, mode));
@@ -289,10 +289,9 @@ std::optional<int> SendCommand::addFolderContacts(const OwnContactDirectory& dir
         if (!folder)
             return refuse(QStringLiteral("Es gibt keinen Ordner \"%1\" in den eigenen Kontakten.").arg(name));
         int taken = 0;
-        for (const OwnContactRecord& record : folder->contacts) {
-            const ContactEntryPtr entry = OwnContacts::entryFromRecord(record);
+        for (const ContactEntryPtr& entry : folder->contacts) {
             if (entry->number(mode).trimmed().isEmpty()) {
-                m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind(mode), entry->fileAs) << Qt::endl;
+                m_err << QStringLiteral("Übergangen (keine %1): %2").arg(numberKind(mode), entry->fileAs()) << Qt::endl;
                 continue;
             }
             recipients.append(MessageRecipient::of(*entry, mode));

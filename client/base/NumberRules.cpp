@@ -46,15 +46,26 @@ QString stripCallerIdCodes(const QString& text)
     return result;
 }
 
-Gender genderFromSalutation(const QString& text)
+Gender genderFromSalutation(QStringView text)
 {
-    const QString lower = text.toLower();
-    // "hr" must win over "fr": "Frhr." is a baron.
-    if (lower.contains(u"herr") || lower.contains(u"hr"))
+    // Whether the text holds `part` (ASCII letters in lower case) without
+    // regard to case. No other character has a case that folds to an ASCII
+    // letter, so setting the case bit is enough and no lower-case copy is
+    // made: a read of the own contacts does this for every row.
+    const auto holds = [text](QLatin1StringView part) {
+        for (qsizetype at = 0; at + part.size() <= text.size(); ++at) {
+            qsizetype i = 0;
+            while (i < part.size() && (text[at + i].unicode() | 0x20) == part[i].unicode())
+                ++i;
+            if (i == part.size())
+                return true;
+        }
+        return false;
+    };
+    // "hr" must win over "fr": "Frhr." is a baron. "Frau" holds "fr".
+    if (holds(QLatin1StringView("herr")) || holds(QLatin1StringView("hr")))
         return Gender::Male;
-    if (lower.contains(u"frau"))
-        return Gender::Female;
-    if (lower.contains(u"fr"))
+    if (holds(QLatin1StringView("fr")))
         return Gender::Female;
     return Gender::Unknown;
 }

@@ -22,7 +22,7 @@ bool isPhoneNumber(const QString& text);
 QString stripCallerIdCodes(const QString& text);
 
 // Gender from a salutation such as "Herr", "Frau", "Fr." or "Frhr.".
-Gender genderFromSalutation(const QString& text);
+Gender genderFromSalutation(QStringView text);
 
 // Completed years of life on `today` for the given birth date; the birthday
 // itself already counts.

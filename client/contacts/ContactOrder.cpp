@@ -17,7 +17,7 @@ int ContactOrder::compare(const ContactNode* a, const ContactNode* b) const
 {
     if (!a || !b || !a->entry || !b->entry)
         return 0;
-    return m_collator.compare(a->entry->fileAs, b->entry->fileAs);
+    return m_collator.compare(a->entry->fileAs(), b->entry->fileAs());
 }
 
 void ContactOrder::sort(std::vector<std::unique_ptr<ContactNode>>& nodes, Qt::SortOrder order) const
@@ -32,8 +32,10 @@ void ContactOrder::sort(std::vector<std::unique_ptr<ContactNode>>& nodes, Qt::So
     std::vector<Keyed> keyed;
     keyed.reserve(nodes.size());
     for (auto& node : nodes) {
-        const QString fileAs = node->entry ? node->entry->fileAs : QString();
-        keyed.push_back({m_collator.sortKey(fileAs), std::move(node)});
+        // The collator takes a QString; one that borrows the characters
+        // saves a copy per node.
+        const QStringView fileAs = node->entry ? node->entry->fileAs() : QStringView();
+        keyed.push_back({m_collator.sortKey(QString::fromRawData(fileAs.data(), fileAs.size())), std::move(node)});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
         const int c = a.key.compare(b.key);

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 ContactTreeModel::ContactTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
@@ -27,54 +28,68 @@ ContactNode* ContactTreeModel::addSourceRoot(ContactEntryPtr entry, FolderCount 
 {
     if (!entry || !entry->isFolder)
         return nullptr;
-    return insertEntries(m_root.get(), {std::move(entry)}, count);
+    return insertEntries(m_root.get(), single(std::move(entry)), count);
 }
 
 ContactNode* ContactTreeModel::addFolder(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
 {
     if (!entry || !entry->isFolder || !parent || !parent->isFolder())
         return nullptr;
-    return insertEntries(parent, {std::move(entry)}, count);
+    return insertEntries(parent, single(std::move(entry)), count);
 }
 
 ContactNode* ContactTreeModel::addContact(ContactNode* parent, ContactEntryPtr entry)
 {
     if (!entry || entry->isFolder || !parent || !parent->isFolder())
         return nullptr;
-    return insertEntries(parent, {std::move(entry)});
+    return insertEntries(parent, single(std::move(entry)));
 }
 
 void ContactTreeModel::addContacts(ContactNode* parent, const QList<ContactEntryPtr>& entries)
 {
     if (!parent || !parent->isFolder())
         return;
-    QList<ContactEntryPtr> contacts;
-    contacts.reserve(entries.size());
-    for (const ContactEntryPtr& entry : entries) {
-        if (entry && !entry->isFolder)
-            contacts.append(entry);
-    }
-    insertEntries(parent, contacts);
+    insertEntries(parent, entries, FolderCount::Hidden, EntryKind::ContactsOnly);
+}
+
+QList<ContactEntryPtr> ContactTreeModel::single(ContactEntryPtr entry)
+{
+    // Moved, not copied: an entry that only the caller held stays so.
+    QList<ContactEntryPtr> one;
+    one.append(std::move(entry));
+    return one;
 }
 
 ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
-                                             FolderCount count)
+                                             FolderCount count, EntryKind kind)
 {
     // One node per entry: an entry already in the tree (or twice in the
-    // batch) would leave two nodes behind one repaint.
-    QList<ContactEntryPtr> accepted;
-    accepted.reserve(entries.size());
-    QSet<const ContactEntry*> seen;
+    // batch) would leave two nodes behind one repaint. An entry that only
+    // the batch holds (a source's fresh read) can be neither; the others
+    // are looked up.
+    QSet<const ContactEntry*> inBatch;
+    struct Accepted
+    {
+        const ContactEntryPtr* entry;
+        bool visible;
+    };
+    std::vector<Accepted> accepted;
+    accepted.reserve(size_t(entries.size()));
     int visibleCount = 0;
     for (const ContactEntryPtr& entry : entries) {
-        if (!entry || m_nodeOfEntry.contains(entry.get()) || seen.contains(entry.get()))
+        if (!entry || (kind == EntryKind::ContactsOnly && entry->isFolder))
             continue;
-        seen.insert(entry.get());
-        accepted.append(entry);
-        if (ContactTreeRules::isShown(*entry, m_composeMode))
+        if (entry.use_count() > 1) {
+            if (nodeOfEntry(entry.get()) || inBatch.contains(entry.get()))
+                continue;
+            inBatch.insert(entry.get());
+        }
+        const bool visible = ContactTreeRules::isShown(*entry, m_composeMode);
+        accepted.push_back({&entry, visible});
+        if (visible)
             ++visibleCount;
     }
-    if (accepted.isEmpty())
+    if (accepted.empty())
         return nullptr;
 
     const int first = static_cast<int>(parent->shown.size());
@@ -82,29 +97,33 @@ ContactNode* ContactTreeModel::insertEntries(ContactNode* parent, const QList<Co
     if (announce)
         beginInsertRows(modelIndex(parent), first, first + visibleCount - 1);
     ContactNode* firstNode = nullptr;
-    for (const ContactEntryPtr& entry : std::as_const(accepted)) {
-        ContactNode* node = append(parent, entry, count);
+    for (const Accepted& entry : accepted) {
+        ContactNode* node = append(parent, *entry.entry, entry.visible, count);
         if (!firstNode)
             firstNode = node;
     }
     if (announce)
         endInsertRows();
+    if (!m_nodeMapStale) {
+        const auto& children = parent->children;
+        for (auto it = children.end() - qsizetype(accepted.size()); it != children.end(); ++it)
+            m_unmappedNodes.push_back(it->get());
+    }
     return firstNode;
 }
 
-ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, FolderCount count)
+ContactNode* ContactTreeModel::append(ContactNode* parent, ContactEntryPtr entry, bool visible, FolderCount count)
 {
     auto child = std::make_unique<ContactNode>();
     child->entry = std::move(entry);
     child->parent = parent;
-    child->visible = ContactTreeRules::isShown(*child->entry, m_composeMode);
+    child->visible = visible;
     child->showsItemCount = child->entry->isFolder && count == FolderCount::Shown;
     if (child->visible) {
         child->row = static_cast<int>(parent->shown.size());
         parent->shown.push_back(child.get());
     }
     ContactNode* node = child.get();
-    m_nodeOfEntry.insert(node->entry.get(), node);
     parent->children.push_back(std::move(child));
     return node;
 }
@@ -143,13 +162,35 @@ bool ContactTreeModel::removeSourceRoot(ContactSource source)
 
 void ContactTreeModel::forgetSubtree(const ContactNode* node)
 {
-    const auto forget = [this](const ContactNode* n) {
-        const auto it = m_nodeOfEntry.constFind(n->entry.get());
-        if (it != m_nodeOfEntry.cend() && it.value() == n)
-            m_nodeOfEntry.erase(it);
-    };
-    forget(node);
-    walkBelow(node, forget);
+    if (m_nodeMapStale)
+        return;
+    // A folder's nodes go with the whole map, which is rebuilt when it is
+    // asked for next: cheaper than taking out thousands one by one.
+    if (!node->children.empty()) {
+        m_nodeOfEntry.clear();
+        m_unmappedNodes.clear();
+        m_nodeMapStale = true;
+        return;
+    }
+    mapNewNodes();
+    const auto it = m_nodeOfEntry.constFind(node->entry.get());
+    if (it != m_nodeOfEntry.cend() && it.value() == node)
+        m_nodeOfEntry.erase(it);
+}
+
+void ContactTreeModel::mapNewNodes() const
+{
+    if (m_nodeMapStale) {
+        m_unmappedNodes.clear();
+        walkBelow(m_root.get(), [this](ContactNode* node) { m_unmappedNodes.push_back(node); });
+        m_nodeMapStale = false;
+    }
+    m_nodeOfEntry.reserve(m_nodeOfEntry.size() + qsizetype(m_unmappedNodes.size()));
+    for (ContactNode* node : m_unmappedNodes) {
+        if (node->entry)
+            m_nodeOfEntry.insert(node->entry.get(), node);
+    }
+    m_unmappedNodes = {};
 }
 
 // --------------------------------------------------------------- structure
@@ -193,6 +234,7 @@ bool ContactTreeModel::isExposed(const ContactNode* node) const
 
 ContactNode* ContactTreeModel::nodeOfEntry(const ContactEntry* entry) const
 {
+    mapNewNodes();
     return m_nodeOfEntry.value(entry, nullptr);
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The address book: one top-level folder per contact source, their folders
 // and contacts. Hidden contacts (no number for the current show type) are
@@ -71,6 +72,8 @@ public:
     ContactNode* topLevelRoot(ContactSource source) const;
     ContactNode* node(const QModelIndex& index) const;     // null for an invalid index
     QModelIndex modelIndex(const ContactNode* node) const; // invalid when hidden or the root
+    // The node that shows an entry, null when none does. The first call
+    // after a source's read maps that source's nodes.
     ContactNode* nodeOfEntry(const ContactEntry* entry) const;
     ContactNodeInfo nodeInfo(const ContactNode* node) const;
 
@@ -122,12 +125,16 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
+    enum class EntryKind { Any, ContactsOnly };
+    static QList<ContactEntryPtr> single(ContactEntryPtr entry);
     ContactNode* insertEntries(ContactNode* parent, const QList<ContactEntryPtr>& entries,
-                               FolderCount count = FolderCount::Hidden);
-    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, FolderCount count);
+                               FolderCount count = FolderCount::Hidden, EntryKind kind = EntryKind::Any);
+    // `visible` as ContactTreeRules::isShown() says for the current show type.
+    ContactNode* append(ContactNode* parent, ContactEntryPtr entry, bool visible, FolderCount count);
     bool isExposed(const ContactNode* node) const;
     void rebuildShown(ContactNode* node);
     void forgetSubtree(const ContactNode* node);
+    void mapNewNodes() const;
     // Runs `change` (which may reorder and hide or show rows anywhere below
     // the given parents) as one layout change, moving the persistent indexes
     // along with their nodes.
@@ -135,7 +142,12 @@ private:
                   const std::function<void()>& change);
 
     std::unique_ptr<ContactNode> m_root;
-    QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
+    // Which node shows an entry. A source's read adds thousands of nodes and
+    // never asks, so new nodes are mapped when the map is asked for next,
+    // and after a folder's removal the map is rebuilt then.
+    mutable QHash<const ContactEntry*, ContactNode*> m_nodeOfEntry;
+    mutable std::vector<ContactNode*> m_unmappedNodes;
+    mutable bool m_nodeMapStale = false;
     qint32 m_entryCounter = 0;
     ComposeMode m_composeMode = ComposeMode::Sms;
     ContactTreeRules::RecipientCheck m_isRecipient;

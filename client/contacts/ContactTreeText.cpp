@@ -3,6 +3,7 @@
 #include "contacts/ContactNode.h"
 
 #include <QDate>
+#include <QStringBuilder>
 
 namespace ContactTreeText {
 
@@ -21,10 +22,10 @@ QString displayText(const ContactNode& node)
         return {};
     const ContactEntry& e = *node.entry;
     if (!e.isFolder)
-        return e.fileAs;
+        return e.fileAs().toString();
     if (node.showsItemCount && node.itemCount > 0)
-        return e.folderName + QStringLiteral(" (") + QString::number(node.itemCount) + QStringLiteral(" Einträge)");
-    return e.folderName;
+        return e.folderName() % QStringLiteral(" (") % QString::number(node.itemCount) % QStringLiteral(" Einträge)");
+    return e.folderName().toString();
 }
 
 QString toolTip(const ContactNode& node)
@@ -35,14 +36,14 @@ QString toolTip(const ContactNode& node)
     if (e.isFolder)
         return displayText(node);
 
-    QString hint = QStringLiteral("Name: ") + e.fullName;
-    const auto line = [&hint](const QString& label, const QString& value) {
+    QString hint = QStringLiteral("Name: ") % e.fullName();
+    const auto line = [&hint](const QString& label, QStringView value) {
         if (!value.isEmpty())
-            hint += QLatin1Char('\n') + label + value;
+            hint += QLatin1Char('\n') % label % value;
     };
-    line(QStringLiteral("Firma: "), e.companyName);
-    line(QStringLiteral("Mobil: "), e.mobile);
-    line(QStringLiteral("Fax: "), e.businessFax);
+    line(QStringLiteral("Firma: "), e.companyName());
+    line(QStringLiteral("Mobil: "), e.mobile());
+    line(QStringLiteral("Fax: "), e.businessFax());
     line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
     line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
     return hint;

@@ -70,7 +70,7 @@ OwnContactCommands::Outcome OwnContactCommands::editContact(const ContactNode* s
     request.contactId = selected->entry->ownContactId;
     request.source = selected->entry->source;
     request.folderId = selected->entry->folderId;
-    request.fileAs = selected->entry->fileAs;
+    request.fileAs = selected->entry->fileAs().toString();
     // The dialog saves only own contacts, and only they need a rebuild.
     if (!m_dialogs.contact || !m_dialogs.contact(request) || request.source != ContactSource::OwnContacts)
         return {};

@@ -1,12 +1,58 @@
 #include "contacts/OwnContactDirectory.h"
 
+#include "contacts/OwnContacts.h"
 #include "database/Database.h"
+#include "database/JetTextOrder.h"
+#include "database/OwnContactStore.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-bool sameName(const QString& stored, const QString& asked)
+bool sameName(QStringView stored, QStringView asked)
 {
     return stored.trimmed().compare(asked.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Puts one folder's contacts in the order of "ORDER BY lastname": NULL
+// before every text, then Jet's text order, equal names by ID (the order in
+// which SQLite meets them).
+void sortByLastName(QList<ContactEntryPtr>& contacts, const QSet<const ContactEntry*>& nullLastNames,
+                    const JetTextOrder& order)
+{
+    struct Keyed
+    {
+        bool hasLastName;
+        JetTextOrder::Key key;
+        qint32 id;
+        ContactEntryPtr* entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(contacts.size()));
+    for (ContactEntryPtr& entry : contacts)
+        keyed.push_back(
+            {!nullLastNames.contains(entry.get()), order.key(entry->lastName()), entry->ownContactId, &entry});
+    // The keys stay where they are; only pointers to them move.
+    std::vector<const Keyed*> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(&k);
+    std::sort(sorted.begin(), sorted.end(), [](const Keyed* a, const Keyed* b) {
+        if (a->hasLastName != b->hasLastName)
+            return b->hasLastName;
+        if (const int c = a->key.compare(b->key))
+            return c < 0;
+        return a->id < b->id;
+    });
+    QList<ContactEntryPtr> ordered;
+    ordered.reserve(contacts.size());
+    for (const Keyed* k : sorted)
+        ordered.append(std::move(*k->entry));
+    contacts = std::move(ordered);
 }
 
 } // namespace
@@ -24,7 +70,7 @@ bool OwnContactDirectory::fail(const QString& error)
     return false;
 }
 
-bool OwnContactDirectory::read()
+bool OwnContactDirectory::read(const Progress& progress)
 {
     m_lastError.clear();
     m_unfiled.clear();
@@ -34,25 +80,59 @@ bool OwnContactDirectory::read()
                                                      : m_database.lastError());
     }
     OwnContactStore contacts(m_database.connection());
-    FolderStore folders(m_database.connection());
+    FolderStore folderStore(m_database.connection());
 
-    std::optional<QList<OwnContactRecord>> unfiled = contacts.listUnfiled();
-    if (!unfiled)
-        return fail(contacts.lastError());
-    const std::optional<QList<FolderRecord>> folderRows = folders.list();
+    const std::optional<QList<FolderRecord>> folderRows = folderStore.list();
     if (!folderRows)
-        return fail(folders.lastError());
-
-    QList<Folder> read;
-    read.reserve(folderRows->size());
+        return fail(folderStore.lastError());
+    QList<Folder> folders;
+    folders.reserve(folderRows->size());
+    QHash<qint32, qsizetype> folderAt;
     for (const FolderRecord& record : *folderRows) {
-        std::optional<QList<OwnContactRecord>> inFolder = contacts.listInFolder(record.id);
-        if (!inFolder)
-            return fail(contacts.lastError());
-        read.append({record, std::move(*inFolder)});
+        folderAt.insert(record.id, folders.size());
+        folders.append({record, {}});
     }
-    m_unfiled = std::move(*unfiled);
-    m_folders = std::move(read);
+
+    int total = 0;
+    if (progress) {
+        const std::optional<int> counted = contacts.count();
+        if (!counted)
+            return fail(contacts.lastError());
+        total = *counted;
+    }
+
+    // Each row goes straight into its contact value, filed by folder; rows
+    // of a folder that does not exist are not made into entries at all.
+    QList<ContactEntryPtr> unfiled;
+    QSet<const ContactEntry*> nullLastNames;
+    int read = 0;
+    const bool ok = contacts.readAll([&](const OwnContactRow& row) {
+        if (progress) {
+            ++read;
+            progress(read, std::max(read, total));
+        }
+        const qint32 folderId = row.folderId();
+        QList<ContactEntryPtr>* into = nullptr;
+        if (folderId == 1)
+            into = &unfiled;
+        else if (const auto at = folderAt.constFind(folderId); at != folderAt.cend())
+            into = &folders[*at].contacts;
+        if (!into)
+            return;
+        ContactEntryPtr entry = OwnContacts::entryFromRow(row);
+        if (row.lastNameIsNull())
+            nullLastNames.insert(entry.get());
+        into->append(std::move(entry));
+    });
+    if (!ok)
+        return fail(contacts.lastError());
+
+    const JetTextOrder order;
+    sortByLastName(unfiled, nullLastNames, order);
+    for (Folder& folder : folders)
+        sortByLastName(folder.contacts, nullLastNames, order);
+    m_unfiled = std::move(unfiled);
+    m_folders = std::move(folders);
     return true;
 }
 
@@ -64,12 +144,12 @@ int OwnContactDirectory::contactCount() const
     return int(count);
 }
 
-QList<OwnContactRecord> OwnContactDirectory::contactsNamed(const QString& name) const
+QList<ContactEntryPtr> OwnContactDirectory::contactsNamed(const QString& name) const
 {
-    QList<OwnContactRecord> found;
-    const auto collect = [&](const QList<OwnContactRecord>& contacts) {
-        for (const OwnContactRecord& contact : contacts) {
-            if (sameName(contact.fileAs, name))
+    QList<ContactEntryPtr> found;
+    const auto collect = [&](const QList<ContactEntryPtr>& contacts) {
+        for (const ContactEntryPtr& contact : contacts) {
+            if (sameName(contact->fileAs(), name))
                 found.append(contact);
         }
     };

@@ -2,40 +2,52 @@
 
 #include "contacts/ContactEntry.h"
 #include "database/FolderStore.h"
-#include "database/OwnContactStore.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Database;
 
-// The own contacts and their folders as stored, read in one go and without
-// a contact tree: the window builds its tree from it, the command line
-// finds contacts and folders by name in it.
+// The own contacts and their folders as stored, read in one go into contact
+// values and without a contact tree: the window builds its tree from it,
+// the command line finds contacts and folders by name in it.
+//
+// Every folder's contacts come by last name in Jet's text order (German,
+// without regard to case; NULL first, equal names by ID), as a statement
+// ordered by lastname gives them. One statement reads every contact; they
+// are sorted in memory by collation keys, which costs a fraction of sorting
+// each folder in SQLite through the collation.
 class OwnContactDirectory
 {
 public:
     struct Folder
     {
         FolderRecord record;
-        QList<OwnContactRecord> contacts;
+        QList<ContactEntryPtr> contacts;
     };
+
+    // Called for every contact row read, with the rows read so far and all
+    // rows of the table; the caller decides how often to show it.
+    using Progress = std::function<void(int read, int total)>;
 
     explicit OwnContactDirectory(Database& database);
 
     // All rows or none: false with lastError() when the database cannot be
-    // opened or a statement fails.
-    bool read();
+    // opened or a statement fails. Entries get no entry ID.
+    bool read(const Progress& progress = {});
 
     // Contacts without a folder (or in the default folder), by last name.
-    const QList<OwnContactRecord>& unfiled() const { return m_unfiled; }
+    const QList<ContactEntryPtr>& unfiled() const { return m_unfiled; }
     // The other folders by name, each with its contacts by last name.
+    // Contacts filed in a folder that does not exist are in none of them.
     const QList<Folder>& folders() const { return m_folders; }
     int contactCount() const;
 
     // The contacts whose display name is `name`, letter case and blanks at
     // either end ignored, in the order the tree shows them.
-    QList<OwnContactRecord> contactsNamed(const QString& name) const;
+    QList<ContactEntryPtr> contactsNamed(const QString& name) const;
     // The folder of that name (same comparison); null when there is none.
     const Folder* folderNamed(const QString& name) const;
 
@@ -45,7 +57,7 @@ private:
     bool fail(const QString& error);
 
     Database& m_database;
-    QList<OwnContactRecord> m_unfiled;
+    QList<ContactEntryPtr> m_unfiled;
     QList<Folder> m_folders;
     QString m_lastError;
 };

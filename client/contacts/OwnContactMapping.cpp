@@ -26,28 +26,34 @@ QDate OwnContacts::birthdayFromRecord(const QDate& date)
 {
     // The same rule as for the text form: only a ten-character date counts,
     // and neither 01.01.1900 nor the zero date is a birthday.
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return {};
-    if (date == QDate(1900, 1, 1) || date == QDate(1899, 12, 30))
+    static const QDate first(1, 1, 1);
+    static const QDate last(9999, 12, 31);
+    static const QDate untouched(1900, 1, 1);
+    static const QDate zero(1899, 12, 30);
+    if (!date.isValid() || date < first || date > last || date == untouched || date == zero)
         return {};
     return date;
 }
 
-ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact)
+ContactEntryPtr OwnContacts::entryFromRow(const OwnContactRow& row)
 {
+    using Text = ContactEntry::Text;
+    ContactEntry::Texts texts;
+    texts[Text::FileAs] = row.fileAs();
+    texts[Text::FullName] = texts[Text::FileAs];
+    texts[Text::Salutation] = row.salutation();
+    texts[Text::FirstName] = row.firstName();
+    texts[Text::LastName] = row.lastName();
+    texts[Text::CompanyName] = row.companyName();
+    texts[Text::Mobile] = row.mobile();
+    texts[Text::BusinessPhone] = row.businessPhone();
+    texts[Text::BusinessFax] = row.fax();
+
     auto entry = std::make_shared<ContactEntry>();
-    entry->ownContactId = contact.id;
-    entry->fileAs = contact.fileAs;
-    entry->fullName = contact.fileAs;
-    entry->salutation = contact.salutation;
-    entry->gender = genderFromSalutation(contact.salutation);
-    entry->firstName = contact.firstName;
-    entry->lastName = contact.lastName;
-    entry->mobile = contact.mobile;
-    entry->businessPhone = contact.businessPhone;
-    entry->businessFax = contact.fax;
-    entry->companyName = contact.companyName;
-    entry->birthday = birthdayFromRecord(contact.birthday);
+    entry->setTexts(texts);
+    entry->ownContactId = row.id();
+    entry->gender = genderFromSalutation(texts[Text::Salutation]);
+    entry->birthday = birthdayFromRecord(row.birthday());
     entry->source = ContactSource::OwnContacts;
     return entry;
 }
@@ -55,14 +61,14 @@ ContactEntryPtr OwnContacts::entryFromRecord(const OwnContactRecord& contact)
 OwnContactRecord OwnContacts::recordFromEntry(const ContactEntry& entry)
 {
     OwnContactRecord contact;
-    contact.salutation = entry.salutation;
-    contact.firstName = entry.firstName;
-    contact.lastName = entry.lastName;
-    contact.companyName = entry.companyName;
+    contact.salutation = entry.salutation().toString();
+    contact.firstName = entry.firstName().toString();
+    contact.lastName = entry.lastName().toString();
+    contact.companyName = entry.companyName().toString();
     contact.birthday = entry.birthday;
-    contact.mobile = entry.mobile;
-    contact.businessPhone = entry.businessPhone;
-    contact.fax = entry.businessFax;
-    contact.fileAs = entry.fileAs;
+    contact.mobile = entry.mobile().toString();
+    contact.businessPhone = entry.businessPhone().toString();
+    contact.fax = entry.businessFax().toString();
+    contact.fileAs = entry.fileAs().toString();
     return contact;
 }

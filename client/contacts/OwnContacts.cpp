@@ -7,6 +7,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -14,15 +17,7 @@ namespace {
 Q_LOGGING_CATEGORY(lc, "tavrin.contacts.own", QtCriticalMsg)
 
 const QString kRootName = u"eigene Kontaktdaten"_s;
-
-int progressStep(int total)
-{
-    if (total > 500)
-        return 10;
-    if (total > 200)
-        return 5;
-    return 2;
-}
+constexpr int kRowsPerClockLook = 16;
 
 } // namespace
 
@@ -48,31 +43,21 @@ bool OwnContacts::open()
                                                  : m_database.lastError());
 }
 
-void OwnContacts::reportRow(int row, int total)
+void OwnContacts::reportRows(int read, int total)
 {
     if (m_mode == OwnContactsReadMode::Startup) {
         if (m_progress.setBar)
-            m_progress.setBar(row, total);
+            m_progress.setBar(read, total);
     } else if (m_progress.setStatus) {
-        const int percent = static_cast<int>(static_cast<qint64>(row) * 100 / total);
+        const int percent = total > 0 ? static_cast<int>(static_cast<qint64>(read) * 100 / total) : 100;
         m_progress.setStatus(QString::number(percent) + u"% eingelesen"_s);
     }
-    if (m_progress.processEvents)
-        m_progress.processEvents();
 }
 
-void OwnContacts::appendEntries(const QList<OwnContactRecord>& rows, QList<ContactEntryPtr>& into)
+void OwnContacts::letEventsRun()
 {
-    const int total = static_cast<int>(rows.size());
-    const int step = progressStep(total);
-    into.reserve(into.size() + total);
-    for (int row = 1; row <= total; ++row) {
-        if (row % step == 0)
-            reportRow(row, total);
-        ContactEntryPtr entry = entryFromRecord(rows.at(row - 1));
-        entry->entryId = m_tree.nextEntryId();
-        into.append(std::move(entry));
-    }
+    if (m_progress.processEvents)
+        m_progress.processEvents();
 }
 
 OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
@@ -88,6 +73,7 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     m_mode = mode;
     m_lastError.clear();
 
+    ProgressPace pace(kProgressIntervalMs, m_progress.clock);
     if (mode == OwnContactsReadMode::Startup) {
         if (m_progress.setBar)
             m_progress.setBar(0, 100);
@@ -98,46 +84,54 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     // Whatever was shown before goes, also when the read fails below.
     m_tree.removeSourceRoot(ContactSource::OwnContacts);
 
-    auto root = std::make_shared<ContactEntry>();
-    root->folderName = kRootName;
-    root->source = ContactSource::OwnContacts;
-    root->isFolder = true;
-
     // Every row first, so that a failing statement leaves the tree without
-    // the own contacts rather than with half of them.
+    // the own contacts rather than with half of them. The rows are counted
+    // while the statement runs; window messages wait until it is done.
+    // The clock is looked at every few rows only: a row takes microseconds.
     OwnContactDirectory directory(m_database);
-    const bool ok = directory.read() || fail(directory.lastError());
+    const auto showRows = [this, &pace](int read, int total) {
+        if (read == total || (read % kRowsPerClockLook == 0 && pace.due()))
+            reportRows(read, std::max(read, total));
+    };
+    const bool ok = directory.read(showRows) || fail(directory.lastError());
 
-    QList<ContactEntryPtr> rootContacts;
-    std::vector<FolderRows> folders;
     if (ok) {
-        appendEntries(directory.unfiled(), rootContacts);
+        if (pace.due())
+            letEventsRun();
+        // Entry numbers in tree order: the root's contacts, then each folder
+        // followed by its contacts.
+        for (const ContactEntryPtr& entry : directory.unfiled())
+            entry->entryId = m_tree.nextEntryId();
+        std::vector<ContactEntryPtr> folders;
+        folders.reserve(size_t(directory.folders().size()));
         for (const OwnContactDirectory::Folder& row : directory.folders()) {
-            FolderRows folder;
-            folder.folder = std::make_shared<ContactEntry>();
-            folder.folder->folderName = row.record.name;
-            folder.folder->folderId = row.record.id;
-            folder.folder->source = ContactSource::OwnContacts;
-            folder.folder->isFolder = true;
-            folder.folder->entryId = m_tree.nextEntryId();
-            if (mode == OwnContactsReadMode::Startup) {
-                if (m_progress.setDetail)
-                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + row.record.name + u"]"_s);
-                if (m_progress.processEvents)
-                    m_progress.processEvents();
-            }
-            appendEntries(row.contacts, folder.contacts);
+            auto folder = std::make_shared<ContactEntry>();
+            folder->setFolderName(row.record.name);
+            folder->folderId = row.record.id;
+            folder->source = ContactSource::OwnContacts;
+            folder->isFolder = true;
+            folder->entryId = m_tree.nextEntryId();
+            for (const ContactEntryPtr& entry : row.contacts)
+                entry->entryId = m_tree.nextEntryId();
             folders.push_back(std::move(folder));
+            if (pace.due()) {
+                if (mode == OwnContactsReadMode::Startup && m_progress.setDetail)
+                    m_progress.setDetail(u"Eigene Kontaktdaten ["_s + row.record.name + u"]"_s);
+                letEventsRun();
+            }
         }
-    }
 
-    if (ok) {
+        auto root = std::make_shared<ContactEntry>();
+        root->setFolderName(kRootName);
+        root->source = ContactSource::OwnContacts;
+        root->isFolder = true;
         // The root and every folder name how many contacts they hold.
-        ContactNode* rootNode = m_tree.addSourceRoot(root, FolderCount::Shown);
-        m_tree.addContacts(rootNode, rootContacts);
-        for (FolderRows& rows : folders) {
-            ContactNode* folderNode = m_tree.addFolder(rootNode, rows.folder, FolderCount::Shown);
-            m_tree.addContacts(folderNode, rows.contacts);
+        // Handed over, not shared: the tree need not look for them.
+        ContactNode* rootNode = m_tree.addSourceRoot(std::move(root), FolderCount::Shown);
+        m_tree.addContacts(rootNode, directory.unfiled());
+        for (qsizetype i = 0; i < directory.folders().size(); ++i) {
+            ContactNode* folderNode = m_tree.addFolder(rootNode, std::move(folders[size_t(i)]), FolderCount::Shown);
+            m_tree.addContacts(folderNode, directory.folders().at(i).contacts);
         }
         m_tree.recountFolders();
         m_tree.sortChildren(rootNode, Qt::AscendingOrder);

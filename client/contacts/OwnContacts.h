@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ProgressPace.h"
 #include "contacts/ContactEntry.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
@@ -18,14 +19,19 @@ class Database;
 enum class OwnContactsReadMode { Startup, Background };
 
 // Where progress goes. Every member may be left empty. The start-up window
-// fills setBar/setDetail, the running window setStatus; processEvents lets
-// pending window messages run at each step.
+// fills setBar/setDetail, the running window setStatus. A read reports at
+// its start and end and in between at most every 50 ms of `clock`: the bar
+// or the percentage while the rows come in, the folder in the detail line
+// while the tree is built. processEvents lets pending window messages run
+// at those steps, but only once the statements are done: a handler that
+// reopened the database would end a statement under the read.
 struct OwnContactsProgress
 {
     std::function<void(int position, int maximum)> setBar;
     std::function<void(const QString& text)> setDetail;
     std::function<void(const QString& text)> setStatus;
     std::function<void()> processEvents;
+    ProgressPace::Clock clock; // empty: the system's monotonic clock
 };
 
 struct OwnContactsReadResult
@@ -74,21 +80,17 @@ public:
     static QDate birthdayFromRecord(const QDate& date);
 
     // The one mapping between a row of kontakte and a contact entry.
-    static ContactEntryPtr entryFromRecord(const OwnContactRecord& contact);
+    static ContactEntryPtr entryFromRow(const OwnContactRow& row);
     static OwnContactRecord recordFromEntry(const ContactEntry& entry);
 
-private:
-    struct FolderRows
-    {
-        ContactEntryPtr folder;
-        QList<ContactEntryPtr> contacts;
-    };
+    // The most a read waits between two progress reports.
+    static constexpr qint64 kProgressIntervalMs = 50;
 
+private:
     bool fail(const QString& error);
     bool open();
-    // Turns rows into entries of the tree, reporting progress.
-    void appendEntries(const QList<OwnContactRecord>& rows, QList<ContactEntryPtr>& into);
-    void reportRow(int row, int total);
+    void reportRows(int read, int total);
+    void letEventsRun();
 
     Database& m_database;
     ContactTreeModel& m_tree;

@@ -37,7 +37,7 @@ ContactEntryPtr RecipientListModel::entryAt(int row) const
 
 QString RecipientListModel::numberOf(const ContactEntry& entry) const
 {
-    return entry.number(m_composeMode);
+    return entry.number(m_composeMode).toString();
 }
 
 bool RecipientListModel::repeatsNumber(int row) const
@@ -114,12 +114,9 @@ bool RecipientListModel::addTypedNumber(const QString& name, const QString& numb
             return false;
     }
     auto entry = std::make_shared<ContactEntry>();
-    entry->fileAs = name;
-    entry->fullName = name;
-    if (m_composeMode == ComposeMode::Fax)
-        entry->businessFax = number;
-    else
-        entry->mobile = number;
+    entry->setFileAs(name);
+    entry->setFullName(name);
+    entry->setText(ContactEntry::numberText(m_composeMode), number);
     append({entry});
     emit listChanged();
     return true;
@@ -248,7 +245,7 @@ QVariant RecipientListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     const ContactEntry& entry = *m_entries.at(index.row());
-    return index.column() == NameColumn ? entry.fileAs : numberOf(entry);
+    return index.column() == NameColumn ? entry.fileAs().toString() : numberOf(entry);
 }
 
 QVariant RecipientListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -267,7 +264,7 @@ QVariant RecipientListModel::headerData(int section, Qt::Orientation orientation
 
 QString RecipientListModel::sortKey(const ContactEntry& entry, int column) const
 {
-    return column == NameColumn ? entry.fileAs : numberOf(entry);
+    return column == NameColumn ? entry.fileAs().toString() : numberOf(entry);
 }
 
 void RecipientListModel::sort(int column, Qt::SortOrder order)

@@ -93,8 +93,8 @@ bool Database::initialize(const QString& overridePath)
 
 void Database::addReadIndexes()
 {
-    // The own contacts are read folder by folder, by last name; without
-    // this each folder's read scans the whole table. It is no part of any
+    // Deleting a folder finds its contacts through it, and counting the
+    // contacts reads it rather than the whole table. It is no part of any
     // table version: the versions stay, so older builds and tools find the
     // tables they expect, and a kontakte without [group] yet gets none.
     if (!m_scriptConnection->execNative(

@@ -1,7 +1,7 @@
 #include "database/JetSql.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "database/JetTextOrder.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -263,10 +263,9 @@ void convertCase(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_text(context, converted.constData(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
 }
 
-// German order without regard to case; two names that differ only in
-// case still come in one fixed order. SQLite hands over its own UTF-8, which
-// is decoded on the stack: a sort compares each name many times.
-int compareText(void* collator, int leftBytes, const void* left, int rightBytes, const void* right)
+// Jet's text order. SQLite hands over its own UTF-8, which is decoded on
+// the stack: a sort compares each name many times.
+int compareText(void* order, int leftBytes, const void* left, int rightBytes, const void* right)
 {
     // UTF-8 never takes fewer bytes than UTF-16 takes code units.
     QVarLengthArray<QChar, 256> leftText(std::max(leftBytes, 0));
@@ -278,13 +277,12 @@ int compareText(void* collator, int leftBytes, const void* left, int rightBytes,
         decoder.appendToBuffer(rightText.data(), QByteArrayView(static_cast<const char*>(right), rightBytes));
     const QStringView a(leftText.data(), leftEnd);
     const QStringView b(rightText.data(), rightEnd);
-    const int order = static_cast<const QCollator*>(collator)->compare(a, b);
-    return order != 0 ? order : a.compare(b);
+    return static_cast<const JetTextOrder*>(order)->compare(a, b);
 }
 
-void deleteCollator(void* collator)
+void deleteOrder(void* order)
 {
-    delete static_cast<QCollator*>(collator);
+    delete static_cast<JetTextOrder*>(order);
 }
 
 } // namespace
@@ -300,11 +298,9 @@ bool JetSql::registerFunctions(const QSqlDatabase& connection)
     if (!db)
         return false;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    auto* collator = new QCollator(QLocale(QLocale::German, QLocale::Germany));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, collator, &compareText, &deleteCollator)
-        != SQLITE_OK) {
-        delete collator; // unlike its other interfaces, SQLite leaves this to the caller
+    auto* order = new JetTextOrder;
+    if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, order, &compareText, &deleteOrder) != SQLITE_OK) {
+        delete order; // unlike its other interfaces, SQLite leaves this to the caller
         return false;
     }
     return sqlite3_create_function_v2(db, "lcase", 1, flags, nullptr, &convertCase<&QString::toLower>, nullptr, nullptr,

@@ -5,6 +5,84 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The columns readAll() names, in this order.
+enum Column { Id, Folder, Title, FirstName, LastName, CompanyName, Birthday, Phone, Telefon, Telefax, FileAs };
+
+} // namespace
+
+qint32 OwnContactRow::id() const
+{
+    return m_row.integerAt(Id);
+}
+
+qint32 OwnContactRow::folderId() const
+{
+    const QVariant& folder = m_row.valueAt(Folder);
+    if (folder.isNull())
+        return 1;
+    switch (folder.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return SqlRow::integerOf(folder);
+    default:
+        return 0;
+    }
+}
+
+QStringView OwnContactRow::salutation() const
+{
+    return m_row.textViewAt(Title);
+}
+
+QStringView OwnContactRow::firstName() const
+{
+    return m_row.textViewAt(FirstName);
+}
+
+QStringView OwnContactRow::lastName() const
+{
+    return m_row.textViewAt(LastName);
+}
+
+bool OwnContactRow::lastNameIsNull() const
+{
+    return m_row.isNullAt(LastName);
+}
+
+QStringView OwnContactRow::companyName() const
+{
+    return m_row.textViewAt(CompanyName);
+}
+
+QDate OwnContactRow::birthday() const
+{
+    return m_row.isNullAt(Birthday) ? QDate() : m_row.dateAt(Birthday);
+}
+
+QStringView OwnContactRow::mobile() const
+{
+    return m_row.textViewAt(Phone);
+}
+
+QStringView OwnContactRow::businessPhone() const
+{
+    return m_row.textViewAt(Telefon);
+}
+
+QStringView OwnContactRow::fax() const
+{
+    return m_row.textViewAt(Telefax);
+}
+
+QStringView OwnContactRow::fileAs() const
+{
+    return m_row.textViewAt(FileAs);
+}
+
 OwnContactStore::OwnContactStore(DatabaseConnection& connection)
     : TableStore(connection)
 {
@@ -41,19 +119,26 @@ void OwnContactStore::bindValues(SqlStatement& statement, const OwnContactRecord
     statement.bind(u"fileas"_s, contact.fileAs);
 }
 
-std::optional<QList<OwnContactRecord>> OwnContactStore::listUnfiled()
+bool OwnContactStore::readAll(const std::function<void(const OwnContactRow&)>& visit)
 {
-    SqlStatement statement(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE ([group] is null) "_s,
-                                                      u"OR ([group]=1) "_s, u"ORDER BY lastname"_s});
-    return select<OwnContactRecord>(statement, fromRow);
+    SqlStatement statement(connection(),
+                           QStringList {u"SELECT ID, [group], title, firstname, lastname, companyname,"_s,
+                                        u"birthday, phone, telefon, telefax, fileas"_s, u"FROM kontakte"_s});
+    if (statement.selectEach([&visit](const SqlRow& row) { visit(OwnContactRow(row)); }))
+        return true;
+    setError(statement.lastError());
+    return false;
 }
 
-std::optional<QList<OwnContactRecord>> OwnContactStore::listInFolder(qint32 folderId)
+std::optional<int> OwnContactStore::count()
 {
-    SqlStatement statement(connection(), QStringList {u"SELECT * FROM kontakte"_s, u"WHERE [group]=:GROUPID"_s,
-                                                      u"ORDER BY lastname"_s});
-    statement.bind(u"GROUPID"_s, folderId);
-    return select<OwnContactRecord>(statement, fromRow);
+    SqlStatement statement(connection(), u"SELECT Count(*) FROM kontakte"_s);
+    const std::optional<QList<SqlRow>> rows = statement.select();
+    if (!rows) {
+        setError(statement.lastError());
+        return std::nullopt;
+    }
+    return rows->isEmpty() ? 0 : rows->constFirst().integerAt(0);
 }
 
 std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)

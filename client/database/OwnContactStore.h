@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DatabaseConnection;
@@ -29,6 +30,40 @@ struct OwnContactRecord
 };
 Q_DECLARE_TYPEINFO(OwnContactRecord, Q_RELOCATABLE_TYPE);
 
+// One row of kontakte as OwnContactStore::readAll() hands it over: each
+// value taken by its position in the statement's column list. Valid while
+// the visit runs.
+class OwnContactRow
+{
+public:
+    explicit OwnContactRow(const SqlRow& row)
+        : m_row(row)
+    {
+    }
+
+    qint32 id() const;
+    // [group]: NULL reads as the default folder 1, whose contacts are shown
+    // with the unfiled ones; a value that is no whole number reads as 0,
+    // which names no folder (SQLite's [group]=n finds no such row either).
+    qint32 folderId() const;
+    // Texts are views into the row.
+    QStringView salutation() const; // title
+    QStringView firstName() const;
+    QStringView lastName() const;
+    // NULL sorts before every text, the empty one included.
+    bool lastNameIsNull() const;
+    QStringView companyName() const;
+    // Invalid when NULL; an unreadable stored date reads as the zero date.
+    QDate birthday() const;
+    QStringView mobile() const;        // phone
+    QStringView businessPhone() const; // telefon
+    QStringView fax() const;           // telefax
+    QStringView fileAs() const;
+
+private:
+    const SqlRow& m_row;
+};
+
 // The table kontakte. Every method opens nothing itself: the caller has
 // (re)opened the connection. Failures come back as nullopt or false with
 // lastError(); nothing is shown.
@@ -37,10 +72,11 @@ class OwnContactStore : public TableStore
 public:
     explicit OwnContactStore(DatabaseConnection& connection);
 
-    // Contacts without a folder or in the default folder 1, by last name.
-    std::optional<QList<OwnContactRecord>> listUnfiled();
-    // Contacts of one folder, by last name.
-    std::optional<QList<OwnContactRecord>> listInFolder(qint32 folderId);
+    // Every contact in one statement, one row after the other in one row
+    // object, in no particular order. False with lastError() when the
+    // statement fails; whatever was visited is then to be dropped.
+    bool readAll(const std::function<void(const OwnContactRow&)>& visit);
+    std::optional<int> count();
     // nullopt with an empty lastError() when there is no such row.
     std::optional<OwnContactRecord> byId(qint32 id);
 

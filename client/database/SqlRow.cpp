@@ -36,6 +36,21 @@ QVariant SqlRow::value(QStringView column) const
     return i < 0 ? QVariant() : m_values.at(i);
 }
 
+const QVariant& SqlRow::valueAt(qsizetype position) const
+{
+    static const QVariant null;
+    return position >= 0 && position < m_values.size() ? m_values.at(position) : null;
+}
+
+QStringView SqlRow::convertedText(qsizetype position) const
+{
+    const QVariant& value = valueAt(position);
+    if (value.isNull())
+        return {};
+    m_converted.append(value.toString());
+    return m_converted.constLast();
+}
+
 bool SqlRow::isNull(QStringView column) const
 {
     return value(column).isNull();
@@ -43,13 +58,31 @@ bool SqlRow::isNull(QStringView column) const
 
 QString SqlRow::text(QStringView column) const
 {
-    const QVariant v = value(column);
-    return v.isNull() ? QString() : v.toString();
+    return textOf(value(column));
 }
 
 qint32 SqlRow::integer(QStringView column) const
 {
-    const QVariant v = value(column);
+    return integerOf(value(column));
+}
+
+QDateTime SqlRow::dateTime(QStringView column) const
+{
+    return dateTimeOf(value(column));
+}
+
+QDate SqlRow::date(QStringView column) const
+{
+    return dateOf(value(column));
+}
+
+QString SqlRow::textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint32 SqlRow::integerOf(const QVariant& v)
+{
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -64,9 +97,8 @@ QDateTime SqlRow::zeroDate()
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
-QDateTime SqlRow::dateTime(QStringView column) const
+QDateTime SqlRow::dateTimeOf(const QVariant& v)
 {
-    const QVariant v = value(column);
     if (v.isNull())
         return zeroDate();
 
@@ -103,18 +135,56 @@ QDateTime SqlRow::dateTime(QStringView column) const
     return result.isValid() ? result : zeroDate();
 }
 
-QDate SqlRow::date(QStringView column) const
+namespace {
+
+// The form the program stores, "yyyy-MM-ddTHH:mm:ss.zzz", or its date
+// alone, read digit by digit: a read of the own contacts does this for
+// every row. Whatever is not exactly that, or lies out of range, is left
+// to the general readers, which take every form Qt's ISO readers take.
+QDate fixedFormDate(QStringView text)
 {
-    const QVariant v = value(column);
-    if (v.metaType().id() == QMetaType::QString && !v.isNull()) {
-        const QString stored = v.toString();
-        const QStringView text = QStringView(stored).trimmed();
-        if (text.size() == 10 || (text.size() == 23 && text[10] == u'T')) {
-            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-            const bool timeReadable = text.size() == 10 || QTime::fromString(text.mid(11), Qt::ISODateWithMs).isValid();
-            if (date.isValid() && timeReadable)
-                return date;
+    if (text.size() != 10 && text.size() != 23)
+        return {};
+    bool digits = true;
+    const auto number = [text, &digits](qsizetype at, int count) {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const unsigned digit = text[i].unicode() - u'0';
+            digits = digits && digit <= 9;
+            value = value * 10 + int(digit);
         }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (text[4] != u'-' || text[7] != u'-')
+        return {};
+    if (text.size() == 23) {
+        if (text[10] != u'T' || text[13] != u':' || text[16] != u':' || text[19] != u'.')
+            return {};
+        const int hour = number(11, 2);
+        const int minute = number(14, 2);
+        const int second = number(17, 2);
+        number(20, 3);
+        if (hour > 23 || minute > 59 || second > 59)
+            return {};
     }
-    return dateTime(column).date();
+    if (!digits || year < 1)
+        return {};
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+QDate SqlRow::dateOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        const QStringView text = QStringView(*static_cast<const QString*>(v.constData())).trimmed();
+        if (const QDate date = fixedFormDate(text); date.isValid())
+            return date;
+    }
+    // Anything else the way the full read takes it ("24:00" is the next
+    // day's start there), so that both always name the same day.
+    return dateTimeOf(v).date();
 }

@@ -240,6 +240,7 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
     while (query.next()) {
         for (int column = 0; column < count; ++column)
             row.m_values[column] = query.value(column);
+        row.m_converted.clear();
         (*visit)(row);
     }
     if (query.lastError().isValid()) {

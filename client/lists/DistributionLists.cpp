@@ -134,8 +134,8 @@ std::optional<QList<ContactEntryPtr>> DistributionLists::members(qint32 id, qint
     for (const DistributionListMemberRecord& row : *rows) {
         auto entry = std::make_shared<ContactEntry>();
         entry->entryId = entryId;
-        entry->fileAs = row.fullName;
-        entry->mobile = row.phone;
+        entry->setFileAs(row.fullName);
+        entry->setMobile(row.phone);
         entries << entry;
     }
     return entries;
@@ -149,9 +149,10 @@ bool DistributionLists::insertMembers(qint32 id, const QList<ContactEntryPtr>& r
     for (const ContactEntryPtr& entry : recipients) {
         if (!entry)
             continue;
-        const QString name = ColumnLengths::cut(entry->fileAs, nameLength);
-        const bool stored = newList ? m_memberStore.insertIntoNewList(id, name, entry->mobile)
-                                    : m_memberStore.insert(id, name, entry->mobile);
+        const QString name = ColumnLengths::cut(entry->fileAs().toString(), nameLength);
+        const QString mobile = entry->mobile().toString();
+        const bool stored =
+            newList ? m_memberStore.insertIntoNewList(id, name, mobile) : m_memberStore.insert(id, name, mobile);
         if (!stored) {
             why = m_memberStore.lastError();
             return false;

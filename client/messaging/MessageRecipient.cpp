@@ -5,11 +5,11 @@
 MessageRecipient MessageRecipient::of(const ContactEntry& entry, ComposeMode mode)
 {
     MessageRecipient recipient;
-    recipient.name = entry.fileAs;
-    recipient.number = entry.number(mode);
-    recipient.firstName = entry.firstName;
-    recipient.lastName = entry.lastName;
-    recipient.salutation = entry.salutation;
+    recipient.name = entry.fileAs().toString();
+    recipient.number = entry.number(mode).toString();
+    recipient.firstName = entry.firstName().toString();
+    recipient.lastName = entry.lastName().toString();
+    recipient.salutation = entry.salutation().toString();
     recipient.gender = entry.gender;
     return recipient;
 }

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 
 #include <memory>
@@ -89,33 +88,12 @@ void OwnContactsController::setDialogRunner(OwnContactDialogRunner runner)
 
 void OwnContactsController::readAtStartup(StartupProgressDialog& progress)
 {
-    // The read reports every few rows; the progress window is painted (the
-    // bar repaints at once when its value moves) and events run at most
-    // every 40 ms, the pace of a smooth bar. Painting at every report cost
-    // seconds with a large address book.
-    struct Pace
-    {
-        QElapsedTimer painted;
-        QElapsedTimer pumped;
-        static bool due(QElapsedTimer& clock)
-        {
-            if (clock.isValid() && clock.elapsed() < 40)
-                return false;
-            clock.start();
-            return true;
-        }
-    };
-    auto pace = std::make_shared<Pace>();
+    // The read paces its reports itself; the bar repaints at once when its
+    // value moves.
     OwnContactsProgress startup;
-    startup.setBar = [&progress, pace](int position, int maximum) {
-        if (position >= maximum || Pace::due(pace->painted))
-            progress.setProgress(position, maximum);
-    };
+    startup.setBar = [&progress](int position, int maximum) { progress.setProgress(position, maximum); };
     startup.setDetail = [&progress](const QString& text) { progress.setDetail(text); };
-    startup.processEvents = [pace] {
-        if (Pace::due(pace->pumped))
-            QCoreApplication::processEvents();
-    };
+    startup.processEvents = [] { QCoreApplication::processEvents(); };
     m_own.setProgress(startup);
     const OwnContactsReadResult result = m_own.read(OwnContactsReadMode::Startup, false);
     m_own.setProgress(backgroundProgress());

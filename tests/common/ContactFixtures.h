@@ -14,10 +14,12 @@ inline ContactEntryPtr contactEntry(qint32 id, const QString& fileAs, const QStr
 {
     auto e = std::make_shared<ContactEntry>();
     e->entryId = id;
-    e->fileAs = fileAs;
-    e->fullName = fileAs;
-    e->mobile = mobile;
-    e->businessFax = fax;
+    ContactEntry::Texts texts;
+    texts[ContactEntry::Text::FileAs] = fileAs;
+    texts[ContactEntry::Text::FullName] = fileAs;
+    texts[ContactEntry::Text::Mobile] = mobile;
+    texts[ContactEntry::Text::BusinessFax] = fax;
+    e->setTexts(texts);
     e->source = source;
     return e;
 }
@@ -27,7 +29,7 @@ inline ContactEntryPtr folderEntry(const QString& name, ContactSource source, qi
 {
     auto e = std::make_shared<ContactEntry>();
     e->entryId = id;
-    e->folderName = name;
+    e->setFolderName(name);
     e->source = source;
     e->isFolder = true;
     return e;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <ostream>
 
@@ -10,6 +11,11 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(QStringView text, std::ostream* os)
+{
+    *os << '"' << text.toString().toStdString() << '"';
 }
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os)

@@ -13,7 +13,8 @@ QStringList names(const std::vector<std::unique_ptr<ContactNode>>& nodes)
 {
     QStringList result;
     for (const auto& node : nodes)
-        result << (node->entry->isFolder ? u"["_s + node->entry->folderName + u"]"_s : node->entry->fileAs);
+        result << (node->entry->isFolder ? u"["_s + node->entry->folderName().toString() + u"]"_s
+                                         : node->entry->fileAs().toString());
     return result;
 }
 

@@ -229,7 +229,7 @@ TEST_F(ContactTreeModelTest, sortChildren_foldersFirstAscendingLastDescending)
     const auto childOrder = [this] {
         QStringList names;
         for (const auto& child : own->children)
-            names << (child->entry->isFolder ? child->entry->folderName : child->entry->fileAs);
+            names << (child->entry->isFolder ? child->entry->folderName() : child->entry->fileAs()).toString();
         return names;
     };
     const QStringList ascending = {
@@ -337,6 +337,43 @@ TEST_F(ContactTreeModelTest, removeRoots_removeFirstRootOfSourceAndReleaseEntrie
     model.recountFolders();
 }
 
+// The map from entries to nodes is rebuilt after large changes; whatever
+// changed, every entry has exactly its one node.
+TEST_F(ContactTreeModelTest, nodeOfEntry_followsLargeAndSmallChangesAndNoEntryGetsTwoNodes)
+{
+    // A source's read: a batch that alone holds its entries.
+    QList<ContactEntryPtr> read;
+    for (int i = 0; i < 100; ++i)
+        read.append(contactEntry(model.nextEntryId(), QStringLiteral("Neu %1").arg(i), QStringLiteral("0170")));
+    model.addContacts(freunde, read);
+    // The same entry twice, and entries already in the tree, add nothing.
+    const ContactEntryPtr once = contactEntry(model.nextEntryId(), QStringLiteral("Einmal"), QStringLiteral("0170"));
+    model.addContacts(freunde, {once, once, read.first(), zander->entry});
+    ASSERT_EQ(freunde->children.size(), size_t(2 + 100 + 1));
+    read.append(once);
+    for (const ContactEntryPtr& entry : std::as_const(read)) {
+        const ContactNode* node = model.nodeOfEntry(entry.get());
+        ASSERT_NE(node, nullptr) << entry->fileAs().toString().toStdString();
+        EXPECT_EQ(node->entry, entry);
+        EXPECT_EQ(node->parent, freunde);
+    }
+
+    // A single contact goes, then a whole folder.
+    const ContactEntry* zanderEntry = zander->entry.get();
+    model.removeNode(zander);
+    EXPECT_EQ(model.nodeOfEntry(zanderEntry), nullptr);
+    EXPECT_EQ(model.nodeOfEntry(adler->entry.get()), adler);
+    model.removeNode(freunde);
+    for (const ContactEntryPtr& entry : std::as_const(read))
+        EXPECT_EQ(model.nodeOfEntry(entry.get()), nullptr);
+    EXPECT_EQ(model.nodeOfEntry(meier->entry.get()), meier);
+
+    // A few nodes are found at once.
+    ContactNode* late = add(own, QStringLiteral("Spät, Eva"), QStringLiteral("0176"), {});
+    EXPECT_EQ(model.nodeOfEntry(late->entry.get()), late);
+    EXPECT_EQ(model.nodeOfEntry(alt->entry.get()), alt);
+}
+
 TEST_F(ContactTreeModelTest, entryNumbers_areNeverReusedAfterRereadingASource)
 {
     qint32 highest = 0;
@@ -389,7 +426,8 @@ TEST_F(ContactTreeModelTest, imageIndex_openFolderWhenExpandedAndMarksFollowTheE
 TEST_F(ContactTreeModelTest, forEachEntry_visitsAllEntriesInTreeOrder)
 {
     QStringList names;
-    model.forEachEntry([&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName : e.fileAs); });
+    model.forEachEntry(
+        [&names](const ContactEntry& e) { names << (e.isFolder ? e.folderName() : e.fileAs()).toString(); });
     EXPECT_EQ(names,
               QStringList({QStringLiteral("Outlook"), QStringLiteral("Kunden"), QStringLiteral("Meier, Anna"),
                            QStringLiteral("Schulz, Bernd"), QStringLiteral("Archiv"), QStringLiteral("Alt, Carla"),

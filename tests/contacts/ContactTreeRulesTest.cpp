@@ -46,8 +46,8 @@ TEST(ContactTreeRules, foldersAlwaysShowAndContactsOnlyWithTheNumberOfTheMode)
 {
     const auto withNumbers = [](const QString& mobile, const QString& fax) {
         ContactEntryPtr e = contactEntry(1, u"X"_s, mobile, fax);
-        e->businessPhone = u"030 1"_s; // other numbers never count
-        e->homeFax = u"030 2"_s;
+        e->setBusinessPhone(u"030 1"_s); // other numbers never count
+        e->setHomeFax(u"030 2"_s);
         return e;
     };
     const struct

@@ -45,44 +45,44 @@ TEST(ContactTreeText, aContactShowsItsSaveAsNameAndListsOnlyFilledValuesInItsHin
         const char* expected;
     };
     const Case cases[] = {
-        {"name only", [](ContactEntry& e) { e.fullName = u"Max Muster"_s; }, "Name: Max Muster"},
+        {"name only", [](ContactEntry& e) { e.setFullName(u"Max Muster"_s); }, "Name: Max Muster"},
         {"empty name still has its line", [](ContactEntry&) {}, "Name: "},
         {"all values",
          [](ContactEntry& e) {
-             e.fullName = u"Max Muster"_s;
-             e.companyName = u"ACME"_s;
-             e.mobile = u"0171 1"_s;
-             e.businessFax = u"0301"_s;
+             e.setFullName(u"Max Muster"_s);
+             e.setCompanyName(u"ACME"_s);
+             e.setMobile(u"0171 1"_s);
+             e.setBusinessFax(u"0301"_s);
              e.birthday = QDate(1970, 3, 4);
              e.anniversary = QDate(2001, 12, 24);
          },
          "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
         {"gaps are skipped",
          [](ContactEntry& e) {
-             e.fullName = u"Eva"_s;
-             e.businessFax = u"0302"_s;
+             e.setFullName(u"Eva"_s);
+             e.setBusinessFax(u"0302"_s);
              e.anniversary = QDate(1999, 1, 2);
          },
          "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
         {"a date that is not set is not shown",
          [](ContactEntry& e) {
-             e.fullName = u"Eva"_s;
+             e.setFullName(u"Eva"_s);
              e.birthday = QDate();
          },
          "Name: Eva"},
         {"other numbers are not shown",
          [](ContactEntry& e) {
-             e.fullName = u"Eva"_s;
-             e.businessPhone = u"030 1"_s;
-             e.homePhone = u"030 2"_s;
-             e.homeFax = u"030 3"_s;
+             e.setFullName(u"Eva"_s);
+             e.setBusinessPhone(u"030 1"_s);
+             e.setHomePhone(u"030 2"_s);
+             e.setHomeFax(u"030 3"_s);
          },
          "Name: Eva"},
     };
     for (const Case& c : cases) {
         ContactNode contact;
         contact.entry = contactEntry(1, u"Muster, Max"_s, {});
-        contact.entry->fullName.clear();
+        contact.entry->setFullName({});
         c.fill(*contact.entry);
         contact.showsItemCount = true; // never matters for a contact
         contact.itemCount = 4;

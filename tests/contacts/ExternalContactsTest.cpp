@@ -44,8 +44,8 @@ protected:
         QList<ContactEntryPtr> entries;
         for (const QString& name : QString::fromUtf8(readFile(file)).split(u'\n', Qt::SkipEmptyParts)) {
             auto entry = std::make_shared<ContactEntry>();
-            entry->fileAs = name;
-            entry->mobile = u"0171"_s;
+            entry->setFileAs(name);
+            entry->setMobile(u"0171");
             entry->source = ContactSource::Outlook;
             entries << entry;
         }
@@ -139,12 +139,12 @@ TEST_F(ExternalContactsTest, realCardFilesAreReadIntoTheTreeWithTheirNumbersAsTh
     ASSERT_NE(root, nullptr);
     const QList<ContactEntryPtr> read = m_tree.contactsBelow(root);
     const auto found = std::ranges::find_if(read, [](const ContactEntryPtr& entry) {
-        return entry->fileAs == u"Ayşe Özdemir-Schäfer"_s;
+        return entry->fileAs() == u"Ayşe Özdemir-Schäfer"_s;
     });
     ASSERT_NE(found, read.end());
-    EXPECT_EQ((*found)->mobile, u"+49 (0)151 23456789"_s);
-    EXPECT_EQ((*found)->businessFax, u"+49 221 5566779"_s);
-    EXPECT_EQ((*found)->salutation, u"Frau"_s);
+    EXPECT_EQ((*found)->mobile(), u"+49 (0)151 23456789"_s);
+    EXPECT_EQ((*found)->businessFax(), u"+49 221 5566779"_s);
+    EXPECT_EQ((*found)->salutation(), u"Frau"_s);
     EXPECT_EQ((*found)->source, ContactSource::Outlook);
     EXPECT_GT(read.size(), 4) << "the three made-up cards and every card of the fixture files";
 }

@@ -3,6 +3,7 @@
 #include "contacts/ContactTreeModel.h"
 #include "contacts/ContactTreeText.h"
 #include "contacts/OwnContactCommands.h"
+#include "contacts/OwnContactDirectory.h"
 #include "database/DatabaseTestKit.h"
 #include "notify/StatusPanels.h"
 
@@ -76,8 +77,8 @@ protected:
             for (const auto& child : node->children) {
                 const QString indent(depth * 2, u' ');
                 result << indent
-                              + (child->entry->isFolder ? u"["_s + child->entry->folderName + u"]"_s
-                                                        : child->entry->fileAs);
+                              + (child->entry->isFolder ? u"["_s + child->entry->folderName().toString() + u"]"_s
+                                                        : child->entry->fileAs().toString());
                 walk(child.get(), depth + 1);
             }
         };
@@ -90,7 +91,7 @@ protected:
     {
         const ContactEntry* found = nullptr;
         m_tree.forEachEntry([&](const ContactEntry& entry) {
-            if (!found && !entry.isFolder && entry.source == ContactSource::OwnContacts && entry.fileAs == fileas)
+            if (!found && !entry.isFolder && entry.source == ContactSource::OwnContacts && entry.fileAs() == fileas)
                 found = &entry;
         });
         return found;
@@ -122,7 +123,7 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     EXPECT_EQ(lines(), (QStringList {u"[Amt]"_s, u"  Behörde"_s, u"[Kunden]"_s, u"  Kunde 0"_s, u"  Kunde B"_s,
                                      u"  Kunde A"_s, u"Alpha"_s, u"Zeta"_s}));
     const ContactEntry& root = *ownRoot()->entry;
-    EXPECT_EQ(root.folderName, u"eigene Kontaktdaten"_s);
+    EXPECT_EQ(root.folderName(), u"eigene Kontaktdaten"_s);
     EXPECT_EQ(root.entryId, 0);
     EXPECT_TRUE(ownRoot()->showsItemCount);
     EXPECT_EQ(ownRoot()->itemCount, 2);
@@ -143,6 +144,108 @@ TEST_F(OwnContactsTest, read_placesDefaultFolderUnderRootListsFoldersAndHidesUnk
     EXPECT_EQ(ids.size(), 8); // 6 contacts + 2 folders
 }
 
+// The contacts are sorted in memory; their order must be the one SQLite's
+// ORDER BY lastname gives through Jet's collation, equal names by ID.
+TEST_F(OwnContactsTest, read_ordersEachFolderAsTheDatabaseOrdersByLastName)
+{
+    const QVariant null;
+    // Inserted in this order, which is none of the orders compared below.
+    const QList<QVariant> lastNames = {
+        u"Zorn"_s,    u"Özdemir"_s, u"berg"_s,     u"Berg"_s,     u"Oz"_s,         u"Ärger"_s,
+        u"Zander"_s,  u"Arger"_s,   u"Aerger"_s,   u"Straße"_s,   u"Strasse"_s,    u"STRASSE"_s,
+        u"strasse"_s, u"Müller"_s,  u"Mueller"_s,  u"Muller"_s,   u"müller"_s,     QString(),
+        null,         u"Berg"_s,    u"Ødegaard"_s, u"Ångström"_s, u"émile"_s,      u"Émile"_s,
+        u"Emile"_s,   u"ß"_s,       u"ss"_s,       u"D'Angelo"_s, u"de la Cruz"_s, u" Leer"_s,
+        u"1 Zahl"_s,  u"Zoë"_s,     u"Zoe"_s,      null,          QString(),       u"berg"_s,
+    };
+    const qint32 folder = addFolder(u"Tricky"_s);
+    for (const QVariant& group : {QVariant(), QVariant(folder)}) {
+        for (const QVariant& lastName : lastNames) {
+            ASSERT_EQ(exec({u"INSERT INTO kontakte ([group],fileas,lastname,phone)"_s, u"VALUES (:g,:f,:l,'1')"_s},
+                           {{u"g"_s, group},
+                            {u"f"_s, lastName.isNull() ? u"NULL"_s : lastName.toString()},
+                            {u"l"_s, lastName}}),
+                      QString());
+        }
+    }
+    // Storing a null QString keeps the column NULL only when asked for it.
+    ASSERT_EQ(rows(u"SELECT Count(*) FROM kontakte WHERE lastname IS NULL"_s), QStringList {u"4"_s});
+
+    const auto idsOf = [](const QList<ContactEntryPtr>& contacts) {
+        QStringList ids;
+        for (const ContactEntryPtr& contact : contacts)
+            ids << QString::number(contact->ownContactId);
+        return ids;
+    };
+    OwnContactDirectory directory(*m_database);
+    ASSERT_TRUE(directory.read()) << directory.lastError().toStdString();
+    ASSERT_EQ(directory.folders().size(), 1);
+
+    const QStringList unfiled =
+        rows(u"SELECT ID FROM kontakte WHERE ([group] is null) OR ([group]=1) ORDER BY lastname, ID"_s);
+    const QStringList filed = rows(u"SELECT ID FROM kontakte WHERE [group]=%1 ORDER BY lastname, ID"_s.arg(folder));
+    ASSERT_EQ(unfiled.size(), lastNames.size());
+    EXPECT_EQ(idsOf(directory.unfiled()), unfiled);
+    EXPECT_EQ(idsOf(directory.folders().at(0).contacts), filed);
+
+    // The names are tricky enough: neither a plain nor a case-blind
+    // comparison of the code units gives the database's order.
+    for (const auto sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        QList<std::pair<QVariant, qint32>> byCodeUnits;
+        for (qsizetype i = 0; i < lastNames.size(); ++i)
+            byCodeUnits.append({lastNames[i], qint32(i)});
+        std::stable_sort(byCodeUnits.begin(), byCodeUnits.end(), [sensitivity](const auto& a, const auto& b) {
+            if (a.first.isNull() != b.first.isNull())
+                return a.first.isNull();
+            return a.first.toString().compare(b.first.toString(), sensitivity) < 0;
+        });
+        QStringList plain;
+        for (const auto& [name, index] : byCodeUnits)
+            plain << name.toString();
+        QStringList database;
+        for (const ContactEntryPtr& contact : directory.unfiled())
+            database << contact->lastName().toString();
+        EXPECT_NE(plain, database) << (sensitivity == Qt::CaseSensitive ? "binary" : "binary without case");
+    }
+
+    // The tree shows the folder in that order.
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
+    const auto folderNode = std::find_if(ownRoot()->children.cbegin(), ownRoot()->children.cend(),
+                                         [](const auto& child) { return child->isFolder(); });
+    ASSERT_NE(folderNode, ownRoot()->children.cend());
+    QStringList shown;
+    for (const auto& child : (*folderNode)->children)
+        shown << QString::number(child->entry->ownContactId);
+    EXPECT_EQ(shown, filed);
+}
+
+// Where a row is filed decides where it shows: NULL and 1 under the root,
+// an existing folder in it, anything else nowhere.
+TEST_F(OwnContactsTest, read_placesRowsByTheirGroupValue)
+{
+    const qint32 folder = addFolder(u"F"_s);
+    struct Case
+    {
+        const char* name;
+        QVariant group;
+        const char* shown; // "root", "folder" or "nowhere"
+    };
+    const Case cases[] = {
+        {"null", QVariant(), "root"},     {"one", 1, "root"},           {"folder", folder, "folder"},
+        {"zero", 0, "nowhere"},           {"negative", -4, "nowhere"},  {"missing", folder + 10, "nowhere"},
+        {"text", u"Kunden"_s, "nowhere"}, {"fraction", 1.5, "nowhere"}, {"huge", Q_INT64_C(1) << 40, "nowhere"},
+    };
+    for (const Case& c : cases)
+        addContact(QString::fromLatin1(c.name), c.group);
+    ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
+    for (const Case& c : cases) {
+        const ContactEntry* entry = findContact(QString::fromLatin1(c.name));
+        const ContactNode* node = entry ? m_tree.nodeOfEntry(entry) : nullptr;
+        const char* shown = !node ? "nowhere" : node->parent == ownRoot() ? "root" : "folder";
+        EXPECT_STREQ(shown, c.shown) << c.name;
+    }
+}
+
 TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
 {
     const qint32 folder = addFolder(u"F"_s);
@@ -157,15 +260,15 @@ TEST_F(OwnContactsTest, read_mapsColumnsToEntryMembers)
     const ContactEntry* entry = findContact(u"Muster, Erika"_s);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->ownContactId, id.toInt());
-    EXPECT_EQ(entry->fullName, u"Muster, Erika"_s);
-    EXPECT_EQ(entry->salutation, u"Frau"_s);
+    EXPECT_EQ(entry->fullName(), u"Muster, Erika"_s);
+    EXPECT_EQ(entry->salutation(), u"Frau"_s);
     EXPECT_EQ(entry->gender, Gender::Female);
-    EXPECT_EQ(entry->firstName, u"Erika"_s);
-    EXPECT_EQ(entry->lastName, u"Muster"_s);
-    EXPECT_EQ(entry->companyName, u"ACME"_s);
-    EXPECT_EQ(entry->mobile, u"*31#0171"_s); // taken as stored
-    EXPECT_EQ(entry->businessPhone, u"030 1"_s);
-    EXPECT_EQ(entry->businessFax, u"030 2"_s);
+    EXPECT_EQ(entry->firstName(), u"Erika"_s);
+    EXPECT_EQ(entry->lastName(), u"Muster"_s);
+    EXPECT_EQ(entry->companyName(), u"ACME"_s);
+    EXPECT_EQ(entry->mobile(), u"*31#0171"_s); // taken as stored
+    EXPECT_EQ(entry->businessPhone(), u"030 1"_s);
+    EXPECT_EQ(entry->businessFax(), u"030 2"_s);
     EXPECT_EQ(entry->source, ContactSource::OwnContacts);
     EXPECT_FALSE(entry->isFolder);
     // The count belongs to the folder's node, never to a contact.
@@ -219,7 +322,7 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
 {
     auto outlook = std::make_shared<ContactEntry>();
     outlook->isFolder = true;
-    outlook->folderName = u"Outlook"_s;
+    outlook->setFolderName(u"Outlook"_s);
     outlook->source = ContactSource::Outlook;
     m_tree.addSourceRoot(outlook);
     const qint32 folder = addFolder(u"F"_s);
@@ -250,32 +353,107 @@ TEST_F(OwnContactsTest, readFailure_removesOldSubtreeAndLeavesOtherSourcesAndSta
     EXPECT_EQ(panels.panel(StatusPanelId::SendState).text, QString());
 }
 
-TEST_F(OwnContactsTest, progress_backgroundPercentagesAndStartupBarAndFolderDetail)
+// Progress by time: reports at the start, at the end of the rows and in
+// between at most every 50 ms of the read's clock; window messages only once
+// the statements are done.
+TEST_F(OwnContactsTest, progress_reportsAtMostEvery50MsAndLetsEventsRunOnlyAfterTheStatements)
 {
-    const qint32 folder = addFolder(u"Kunden"_s);
-    for (int i = 0; i < 4; ++i)
-        addContact(u"R"_s + QString::number(i), QVariant());
-    addContact(u"K"_s, folder);
-    addContact(u"L"_s, folder);
+    const qint32 kunden = addFolder(u"Kunden"_s);
+    const qint32 amt = addFolder(u"Amt"_s);
+    ASSERT_EQ(exec({u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200)"_s,
+                    u"INSERT INTO kontakte (fileas, lastname, phone) SELECT 'R'||i, 'R'||i, '1' FROM n"_s}),
+              QString());
+    addContact(u"K"_s, kunden);
+    addContact(u"A"_s, amt);
 
-    QStringList calls;
+    qint64 now = 0;
+    qint64 step = 0; // what each look at the clock costs
+    struct Call
+    {
+        qint64 at;
+        QString what;
+    };
+    QList<Call> calls;
     OwnContactsProgress progress;
-    progress.setBar = [&](int position, int maximum) { calls << u"bar %1/%2"_s.arg(position).arg(maximum); };
-    progress.setDetail = [&](const QString& text) { calls << u"detail "_s + text; };
-    progress.setStatus = [&](const QString& text) { calls << u"status "_s + text; };
-    progress.processEvents = [&]() { calls << u"pump"_s; };
+    progress.setBar = [&](int position, int maximum) {
+        calls.append({now, u"bar %1/%2"_s.arg(position).arg(maximum)});
+    };
+    progress.setDetail = [&](const QString& text) { calls.append({now, u"detail "_s + text}); };
+    progress.setStatus = [&](const QString& text) { calls.append({now, u"status "_s + text}); };
+    progress.processEvents = [&]() { calls.append({now, u"pump"_s}); };
+    progress.clock = [&]() { return now += step; };
     m_own->setProgress(progress);
+    const auto texts = [&calls] {
+        QStringList result;
+        for (const Call& call : calls)
+            result << call.what;
+        return result;
+    };
 
+    // A read faster than the interval reports its start and end only.
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
-    EXPECT_EQ(calls, (QStringList {u"status Synchronisiere Einträge"_s, u"status 50% eingelesen"_s, u"pump"_s,
-                                   u"status 100% eingelesen"_s, u"pump"_s, u"status 100% eingelesen"_s, u"pump"_s,
-                                   u"status "_s}));
-
+    EXPECT_EQ(texts(), (QStringList {u"status Synchronisiere Einträge"_s, u"status 100% eingelesen"_s, u"status "_s}));
     calls.clear();
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Startup, false).ok);
-    EXPECT_EQ(calls, (QStringList {u"bar 0/100"_s, u"bar 2/4"_s, u"pump"_s, u"bar 4/4"_s, u"pump"_s,
-                                   u"detail Eigene Kontaktdaten [Kunden]"_s, u"pump"_s, u"bar 2/2"_s, u"pump"_s}));
-    EXPECT_EQ(lines().size(), 7); // read again, not added twice
+    EXPECT_EQ(texts(), (QStringList {u"bar 0/100"_s, u"bar 202/202"_s}));
+
+    struct Case
+    {
+        const char* what;
+        OwnContactsReadMode mode;
+        qint64 step;
+    };
+    const Case cases[] = {
+        {"background, 20 ms per look", OwnContactsReadMode::Background, 20},
+        {"background, 7 ms per look", OwnContactsReadMode::Background, 7},
+        {"start-up, 20 ms per look", OwnContactsReadMode::Startup, 20},
+        {"start-up, 60 ms per look", OwnContactsReadMode::Startup, 60},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        step = c.step;
+        ASSERT_TRUE(m_own->read(c.mode, false).ok) << c.what;
+        const bool startup = c.mode == OwnContactsReadMode::Startup;
+        const QString rowsDone = startup ? u"bar 202/202"_s : u"status 100% eingelesen"_s;
+        ASSERT_GE(calls.size(), 3) << c.what;
+        EXPECT_EQ(calls.first().what, startup ? u"bar 0/100"_s : u"status Synchronisiere Einträge"_s) << c.what;
+        if (!startup) {
+            EXPECT_EQ(calls.last().what, u"status "_s) << c.what;
+        }
+        const qsizetype end = texts().indexOf(rowsDone);
+        ASSERT_GE(end, 0) << c.what;
+
+        qint64 last = calls.first().at;
+        int between = 0;
+        for (qsizetype i = 1; i < end; ++i) {
+            EXPECT_NE(calls[i].what, u"pump"_s) << c.what << ": no window messages while the rows come in";
+            EXPECT_GE(calls[i].at - last, OwnContacts::kProgressIntervalMs) << c.what << " " << i;
+            last = calls[i].at;
+            ++between;
+        }
+        EXPECT_GT(between, 0) << c.what << ": the rows took longer than the interval";
+        QStringList details;
+        for (qsizetype i = end + 1; i < calls.size(); ++i) {
+            if (calls[i].what.startsWith(u"detail"_s)) {
+                details << calls[i].what;
+            } else if (calls[i].what == u"pump"_s) {
+                EXPECT_GE(calls[i].at - last, OwnContacts::kProgressIntervalMs) << c.what << " " << i;
+                last = calls[i].at;
+            }
+        }
+        if (c.step >= OwnContacts::kProgressIntervalMs) {
+            EXPECT_TRUE(texts().contains(u"pump"_s)) << c.what;
+        }
+        if (startup && c.step >= OwnContacts::kProgressIntervalMs) {
+            EXPECT_EQ(details,
+                      (QStringList {u"detail Eigene Kontaktdaten [Amt]"_s, u"detail Eigene Kontaktdaten [Kunden]"_s}))
+                << c.what;
+        }
+        if (!startup) {
+            EXPECT_TRUE(details.isEmpty()) << c.what;
+        }
+    }
+    EXPECT_EQ(lines().size(), 204); // read again and again, never added twice
 }
 
 TEST_F(OwnContactsTest, deleteFolder_removesItsContactsButNeverTheDefaultFolder)
@@ -317,7 +495,7 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     EXPECT_EQ(lines(), (QStringList {u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
     const ContactEntry& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
     EXPECT_EQ(copy.birthday, QDate(1970, 3, 4));
-    EXPECT_EQ(copy.mobile, u"0171"_s);
+    EXPECT_EQ(copy.mobile(), u"0171"_s);
     // No birthday travels as the zero date and reads back as none.
     EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
               QStringList {u"1899-12-30T00:00:00.000"_s});
@@ -331,27 +509,27 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
 TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownAsTyped)
 {
     ContactEntry entry;
-    entry.salutation = u"Frau"_s;
-    entry.firstName = u"Zoë \"Zo\"; 😀"_s;
-    entry.lastName = u"O'Brien-Größe"_s;
-    entry.companyName = u"A;B \"C\" 'D'); DROP TABLE kontakte;--"_s;
-    entry.fileAs = u"O'Brien-Größe, Zoë \"Zo\"; 😀"_s;
-    entry.mobile = u"+49 (171) 555'1;2"_s;
-    entry.businessPhone = u"äöü"_s;
-    entry.businessFax = u"\"030\""_s;
+    entry.setSalutation(u"Frau"_s);
+    entry.setFirstName(u"Zoë \"Zo\"; 😀"_s);
+    entry.setLastName(u"O'Brien-Größe"_s);
+    entry.setCompanyName(u"A;B \"C\" 'D'); DROP TABLE kontakte;--"_s);
+    entry.setFileAs(u"O'Brien-Größe, Zoë \"Zo\"; 😀"_s);
+    entry.setMobile(u"+49 (171) 555'1;2"_s);
+    entry.setBusinessPhone(u"äöü"_s);
+    entry.setBusinessFax(u"\"030\""_s);
     ASSERT_TRUE(m_own->importContact(entry, 0)) << m_own->lastError().toStdString();
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
 
-    const ContactEntry* read = findContact(entry.fileAs);
+    const ContactEntry* read = findContact(entry.fileAs().toString());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->firstName, entry.firstName);
-    EXPECT_EQ(read->lastName, entry.lastName);
-    EXPECT_EQ(read->companyName, entry.companyName);
-    EXPECT_EQ(read->mobile, entry.mobile);
-    EXPECT_EQ(read->businessPhone, entry.businessPhone);
-    EXPECT_EQ(read->businessFax, entry.businessFax);
+    EXPECT_EQ(read->firstName(), entry.firstName());
+    EXPECT_EQ(read->lastName(), entry.lastName());
+    EXPECT_EQ(read->companyName(), entry.companyName());
+    EXPECT_EQ(read->mobile(), entry.mobile());
+    EXPECT_EQ(read->businessPhone(), entry.businessPhone());
+    EXPECT_EQ(read->businessFax(), entry.businessFax());
     ASSERT_NE(m_tree.nodeOfEntry(read), nullptr);
-    EXPECT_TRUE(ContactTreeText::displayText(*m_tree.nodeOfEntry(read)).contains(entry.fileAs));
+    EXPECT_TRUE(ContactTreeText::displayText(*m_tree.nodeOfEntry(read)).contains(entry.fileAs()));
 }
 
 // Dialogs answered by the test; the requests they got are kept.

@@ -114,10 +114,10 @@ TEST_F(RecipientListModelTest, addTypedNumber_createsOwnEntryWithTheNumberOfTheM
 {
     ASSERT_TRUE(list.addTypedNumber(u"Müller"_s, u"+49171"_s));
     const ContactEntryPtr sms = list.entryAt(0);
-    EXPECT_EQ(sms->fileAs, u"Müller"_s);
-    EXPECT_EQ(sms->fullName, u"Müller"_s);
-    EXPECT_EQ(sms->mobile, u"+49171"_s);
-    EXPECT_TRUE(sms->businessFax.isEmpty());
+    EXPECT_EQ(sms->fileAs(), u"Müller"_s);
+    EXPECT_EQ(sms->fullName(), u"Müller"_s);
+    EXPECT_EQ(sms->mobile(), u"+49171"_s);
+    EXPECT_TRUE(sms->businessFax().isEmpty());
     EXPECT_FALSE(list.isRecipient(*sms));
     EXPECT_EQ(sms->entryId, 0);
     EXPECT_EQ(sms->gender, Gender::Male);
@@ -127,8 +127,8 @@ TEST_F(RecipientListModelTest, addTypedNumber_createsOwnEntryWithTheNumberOfTheM
     list.setComposeMode(ComposeMode::Fax);
     ASSERT_TRUE(list.addTypedNumber(u"Büro"_s, u"0301"_s));
     const ContactEntryPtr fax = list.entryAt(0);
-    EXPECT_EQ(fax->businessFax, u"0301"_s);
-    EXPECT_TRUE(fax->mobile.isEmpty());
+    EXPECT_EQ(fax->businessFax(), u"0301"_s);
+    EXPECT_TRUE(fax->mobile().isEmpty());
     EXPECT_EQ(column(1), QStringList {u"0301"_s});
 }
 
@@ -264,7 +264,7 @@ TEST_F(RecipientListModelTest, relinkOwnContacts_movesMarksToTheEntriesReadAgain
     EXPECT_TRUE(list.isRecipient(*annaNow));
     EXPECT_TRUE(list.isRecipient(*dora)) << "other sources are left alone";
     for (const ContactEntryPtr& old : {anna, bert, carl, bertNow})
-        EXPECT_FALSE(list.isRecipient(*old)) << old->fileAs.toStdString();
+        EXPECT_FALSE(list.isRecipient(*old)) << old->fileAs().toString().toStdString();
     // The new mark first, then the recipients that left.
     EXPECT_EQ(marked, (QList<ContactEntryPtr> {annaNow, bert, carl}));
 
@@ -279,8 +279,8 @@ TEST_F(RecipientListModelTest, appendEntry_addsWithoutChecks)
 {
     list.addTypedNumber(u"A"_s, u"0171"_s);
     auto loaded = std::make_shared<ContactEntry>();
-    loaded->fileAs = u"B"_s;
-    loaded->mobile = u"0171"_s;
+    loaded->setFileAs(u"B"_s);
+    loaded->setMobile(u"0171"_s);
     list.appendEntry(loaded);
     list.appendEntry(nullptr);
     EXPECT_EQ(column(1), (QStringList {u"0171"_s, u"0171"_s}));

@@ -102,7 +102,7 @@ TEST_F(SchemaUpdaterTest, newAndOlderFiles_getTheFolderIndexAndKeepTheirVersions
         FileProbe probe(defaultFile());
         EXPECT_EQ(probe.rows(kIndexes), QStringList {u"IX_KO_GROUP"_s}) << "older: " << older;
         EXPECT_EQ(probe.rows(kVersions), kCurrentVersions) << "older: " << older;
-        // The read of one folder finds its rows through the index.
+        // One folder's rows (a folder's deletion) are found through the index.
         QStringList steps;
         QSqlQuery query(probe.connection().database());
         ASSERT_TRUE(

@@ -174,10 +174,21 @@ TEST_F(SqlStatementTest, dates_readBackAsWrittenAndJetDayCountsAreUnderstood)
     }
 
     // Text stored by other tools: the date alone always agrees with the full read.
+    // The stored form is read digit by digit, everything else by Qt's ISO
+    // readers; near misses of the stored form must give what those give.
     const char* const texts[] = {"2020-05-01",
                                  " 2020-05-01T10:00:00.000 ",
                                  "2020-05-01T25:00:00.000",
+                                 "2020-05-01T24:00:00.000",
+                                 "2020-05-01T10:60:00.000",
+                                 "2020-05-01T10:00:60.000",
                                  "2020-02-30T10:00:00.000",
+                                 "0000-05-01T10:00:00.000",
+                                 "2020-05-01T10:00:00,000",
+                                 "2020-05-01 10:00:00.000",
+                                 "2020/05/01",
+                                 "2020-5-01T10:00:00.000",
+                                 "2020-05-01T10:00:00.5",
                                  "2020-05-01T10:00:00+02:00",
                                  "01.05.2020",
                                  "",
@@ -186,7 +197,7 @@ TEST_F(SqlStatementTest, dates_readBackAsWrittenAndJetDayCountsAreUnderstood)
         SqlStatement insert(connection(), QStringList {u"INSERT INTO kontakte (fileas, birthday)"_s,
                                                        u"VALUES (:fileas, :birthday)"_s});
         insert.bind(u"fileas"_s, u"Text"_s);
-        insert.bind(u"birthday"_s, QString::fromLatin1(text));
+        insert.bind(u"birthday"_s, QString::fromUtf8(text));
         ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
         SqlStatement read(connection(), u"SELECT birthday FROM kontakte WHERE ID=:ID"_s);
         read.bind(u"ID"_s, insert.lastInsertId());

@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
+TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndReadAllByPosition)
 {
     OwnContactStore store(connection());
     OwnContactRecord anna {0,           0,          u"Frau"_s,         u"Anna"_s,
@@ -39,9 +39,11 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
     EXPECT_EQ(rows(u"SELECT [group] FROM kontakte"_s), QStringList {QString()}) << "folder 1 or less stays NULL";
 
     OwnContactRecord bert {0, 7, {}, u"Bert"_s, u"Adler"_s, {}, {}, u"0172"_s, {}, {}, u"Adler, Bert"_s};
-    ASSERT_TRUE(store.insertCopy(bert, 7));
+    const std::optional<qint32> bertId = store.insertCopy(bert, 7);
+    ASSERT_TRUE(bertId);
     OwnContactRecord carl {0, 0, {}, u"Carl"_s, u"Berg"_s, {}, {}, u"0173"_s, {}, {}, u"Berg, Carl"_s};
-    ASSERT_TRUE(store.insertCopy(carl, 0));
+    const std::optional<qint32> carlId = store.insertCopy(carl, 0);
+    ASSERT_TRUE(carlId);
 
     const std::optional<OwnContactRecord> read = store.byId(anna.id);
     ASSERT_TRUE(read);
@@ -52,15 +54,30 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
     EXPECT_EQ(read->fax, anna.fax);
     EXPECT_EQ(read->fileAs, anna.fileAs);
 
-    const auto unfiled = store.listUnfiled();
-    ASSERT_TRUE(unfiled);
-    ASSERT_EQ(unfiled->size(), 2);
-    EXPECT_EQ(unfiled->at(0).lastName, u"Berg"_s) << "by last name";
-    EXPECT_EQ(unfiled->at(0).birthday, QDate(1899, 12, 30)) << "a copy without birthday stores the zero date";
-    const auto filed = store.listInFolder(7);
-    ASSERT_TRUE(filed);
-    ASSERT_EQ(filed->size(), 1);
-    EXPECT_EQ(filed->at(0).folderId, 7);
+    // Every column of every row, each where readAll() names it.
+    QStringList all;
+    ASSERT_TRUE(store.readAll([&all](const OwnContactRow& row) {
+        all << QStringList {QString::number(row.id()),
+                            QString::number(row.folderId()),
+                            row.salutation().toString(),
+                            row.firstName().toString(),
+                            row.lastName().toString(),
+                            row.companyName().toString(),
+                            row.birthday().toString(Qt::ISODate),
+                            row.mobile().toString(),
+                            row.businessPhone().toString(),
+                            row.fax().toString(),
+                            row.fileAs().toString(),
+                            row.lastNameIsNull() ? u"NULL"_s : u"text"_s}
+                   .join(u'|');
+    })) << store.lastError().toStdString();
+    all.sort();
+    EXPECT_EQ(all, (QStringList {QString::number(anna.id)
+                                     + u"|1|Frau|Anna|Zander|ACME|1970-03-04|0171|030 1|030 2|Zander, Anna|text"_s,
+                                 QString::number(*bertId) + u"|7||Bert|Adler||1899-12-30|0172|||Adler, Bert|text"_s,
+                                 QString::number(*carlId) + u"|1||Carl|Berg||1899-12-30|0173|||Berg, Carl|text"_s}))
+        << "NULL files in the default folder; a copy without birthday stores the zero date";
+    EXPECT_EQ(store.count(), 3);
 
     anna.mobile = u"0160"_s;
     ASSERT_TRUE(store.update(anna));
@@ -75,6 +92,25 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndListByFolder)
     tooLong.fileAs = QString(61, u'x');
     EXPECT_FALSE(store.insert(tooLong));
     EXPECT_TRUE(store.lastError().contains(u"CHECK constraint failed"_s)) << store.lastError().toStdString();
+}
+
+// Rows written by other tools or older files, read by position the way
+// the named reads take them.
+TEST_F(StoresTest, ownContacts_readAllTakesValuesOfOtherKindsAsTheNamedReadDoes)
+{
+    FileProbe probe(m_database->filePath());
+    ASSERT_EQ(probe.exec(u"INSERT INTO kontakte ([group], title, firstname, lastname, birthday, fileas) "
+                         "VALUES ('Kunden', X'4865727220C3A4', X'48616E73', NULL, 45000.75, 'Hans')"_s),
+              QString());
+    OwnContactStore store(connection());
+    QStringList read;
+    ASSERT_TRUE(store.readAll([&read](const OwnContactRow& row) {
+        read << QString::number(row.folderId()) << row.salutation().toString() << row.firstName().toString()
+             << row.lastName().toString() << (row.lastNameIsNull() ? u"NULL"_s : u"text"_s)
+             << row.birthday().toString(Qt::ISODate) << row.fileAs().toString();
+    }));
+    EXPECT_EQ(read, (QStringList {u"0"_s, u"Herr ä"_s, u"Hans"_s, QString(), u"NULL"_s, u"2023-03-15"_s, u"Hans"_s}))
+        << "a text in [group] names no folder; blobs read as UTF-8; a day number is a date of older files";
 }
 
 TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolder)
@@ -98,27 +134,18 @@ TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolde
               (QStringList {u"1|Kontakte"_s, QString::number(*alt) + u"|Archiv"_s}));
 }
 
-TEST_F(StoresTest, foldersAndContacts_sortGermanWithoutRegardToCase)
+// The contacts' order is made in memory (OwnContactDirectory, tested with
+// the contacts); the folders' is SQLite's.
+TEST_F(StoresTest, folders_sortGermanWithoutRegardToCase)
 {
     FolderStore folders(connection());
-    OwnContactStore contacts(connection());
     for (const QString& name : {u"Zulieferer"_s, u"arbeit"_s, u"Leer"_s, u"Ämter"_s})
         ASSERT_TRUE(folders.insert(name)) << folders.lastError().toStdString();
-    for (const QString& name : {u"Zorn"_s, u"Özdemir"_s, u"berg"_s, u"Berg"_s, u"Oz"_s}) {
-        OwnContactRecord contact;
-        contact.lastName = name;
-        ASSERT_TRUE(contacts.insertCopy(contact, 7)) << contacts.lastError().toStdString();
-    }
 
     QStringList folderNames;
     for (const FolderRecord& folder : folders.list().value_or(QList<FolderRecord>()))
         folderNames << folder.name;
     EXPECT_EQ(folderNames, (QStringList {u"Ämter"_s, u"arbeit"_s, u"Leer"_s, u"Zulieferer"_s}));
-
-    QStringList lastNames;
-    for (const OwnContactRecord& contact : contacts.listInFolder(7).value_or(QList<OwnContactRecord>()))
-        lastNames << contact.lastName;
-    EXPECT_EQ(lastNames, (QStringList {u"Berg"_s, u"berg"_s, u"Oz"_s, u"Özdemir"_s, u"Zorn"_s}));
 }
 
 TEST_F(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
@@ -179,7 +206,8 @@ TEST_F(StoresTest, closedConnection_failsEveryStoreWithAnError)
     FolderStore folders(connection());
     TextBlockStore blocks(connection());
     DistributionListStore lists(connection());
-    EXPECT_FALSE(contacts.listUnfiled());
+    EXPECT_FALSE(contacts.readAll([](const OwnContactRow&) {}));
+    EXPECT_FALSE(contacts.count());
     EXPECT_FALSE(folders.list());
     EXPECT_FALSE(blocks.list());
     EXPECT_FALSE(lists.summaries());

@@ -5,6 +5,8 @@
 #include "database/DistributionListStore.h"
 #include "lists/SavedListMenuRules.h"
 
+#include <QStringBuilder>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -28,8 +30,8 @@ protected:
         QList<ContactEntryPtr> result;
         for (const auto& [name, number] : people) {
             auto entry = std::make_shared<ContactEntry>();
-            entry->fileAs = name;
-            entry->mobile = number;
+            entry->setFileAs(name);
+            entry->setMobile(number);
             result << entry;
         }
         return result;
@@ -64,7 +66,7 @@ protected:
     {
         QStringList result;
         for (const ContactEntryPtr& entry : recipients.entries())
-            result << entry->fileAs + u'|' + entry->mobile;
+            result << (entry->fileAs() % QLatin1Char('|') % entry->mobile());
         return result;
     }
 
@@ -159,7 +161,7 @@ TEST_F(DistributionListsTest, namesWithQuotesUmlautsAndEmoji_roundTripExactly)
         const auto members = lists().members(list.id);
         ASSERT_TRUE(members);
         ASSERT_EQ(members->size(), 1);
-        EXPECT_EQ(members->at(0)->fileAs, list.name) << "member names, too";
+        EXPECT_EQ(members->at(0)->fileAs(), list.name) << "member names, too";
     }
     QStringList expected(std::begin(names), std::end(names));
     read.sort();
@@ -267,8 +269,8 @@ TEST_F(DistributionListsTest, saveIntoLoaded_storesAllOrNothing)
     const auto kept = lists().members(kunden);
     ASSERT_TRUE(kept);
     ASSERT_EQ(kept->size(), 2) << "the members saved before are all still there";
-    EXPECT_EQ(kept->at(0)->fileAs, u"Anna"_s);
-    EXPECT_EQ(kept->at(1)->fileAs, u"Bert"_s);
+    EXPECT_EQ(kept->at(0)->fileAs(), u"Anna"_s);
+    EXPECT_EQ(kept->at(1)->fileAs(), u"Bert"_s);
 
     acceptAllNumbers();
     ASSERT_TRUE(lists().saveIntoLoaded(recipients.entries())) << lists().lastError().toStdString();
@@ -322,8 +324,8 @@ TEST_F(DistributionListsTest, aMemberNameLongerThanItsColumnIsCutButItsNumberNev
     const auto members = lists().members(id);
     ASSERT_TRUE(members);
     ASSERT_EQ(members->size(), 1);
-    EXPECT_EQ(members->at(0)->fileAs, QString(59, u'n')) << "cut before the emoji, not through it";
-    EXPECT_EQ(members->at(0)->mobile, u"0171 1"_s);
+    EXPECT_EQ(members->at(0)->fileAs(), QString(59, u'n')) << "cut before the emoji, not through it";
+    EXPECT_EQ(members->at(0)->mobile(), u"0171 1"_s);
 
     const QString longNumber(61, u'1');
     const NewListResult refused = lists().create(u"Zu lange Nummer"_s, entries({{u"A"_s, longNumber}}));

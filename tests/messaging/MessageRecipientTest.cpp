@@ -12,13 +12,13 @@ namespace {
 ContactEntry contact(const QString& fileAs, const QString& mobile, const QString& fax)
 {
     ContactEntry entry;
-    entry.fileAs = fileAs;
-    entry.fullName = u"nicht verwendet"_s;
-    entry.mobile = mobile;
-    entry.businessFax = fax;
-    entry.businessPhone = u"030 9"_s;
-    entry.homePhone = u"030 8"_s;
-    entry.homeFax = u"030 7"_s;
+    entry.setFileAs(fileAs);
+    entry.setFullName(u"nicht verwendet"_s);
+    entry.setMobile(mobile);
+    entry.setBusinessFax(fax);
+    entry.setBusinessPhone(u"030 9"_s);
+    entry.setHomePhone(u"030 8"_s);
+    entry.setHomeFax(u"030 7"_s);
     return entry;
 }
 
@@ -41,16 +41,16 @@ TEST(MessageRecipient, takesTheNumberOfTheModeAndTheSaveAsName)
     for (const auto& c : cases) {
         const MessageRecipient recipient = MessageRecipient::of(c.entry, c.mode);
         EXPECT_EQ(recipient.number, c.number) << c.what;
-        EXPECT_EQ(recipient.name, c.entry.fileAs) << c.what;
+        EXPECT_EQ(recipient.name, c.entry.fileAs()) << c.what;
     }
 }
 
 TEST(MessageRecipient, carriesWhatThePlaceholdersAreFilledWith)
 {
     ContactEntry entry = contact(u"Maier, Eva"_s, u"0171 3"_s, {});
-    entry.firstName = u"Eva"_s;
-    entry.lastName = u"Maier"_s;
-    entry.salutation = u"Frau"_s;
+    entry.setFirstName(u"Eva"_s);
+    entry.setLastName(u"Maier"_s);
+    entry.setSalutation(u"Frau"_s);
     entry.gender = Gender::Female;
 
     const MessageRecipient recipient = MessageRecipient::of(entry, ComposeMode::Sms);

@@ -16,10 +16,10 @@ ContactEntry contact(const QString& fileAs, const QString& mobile, const QString
                      const QString& firstName = {})
 {
     ContactEntry entry;
-    entry.fileAs = fileAs;
-    entry.mobile = mobile;
-    entry.businessFax = fax;
-    entry.firstName = firstName;
+    entry.setFileAs(fileAs);
+    entry.setMobile(mobile);
+    entry.setBusinessFax(fax);
+    entry.setFirstName(firstName);
     return entry;
 }
 

@@ -186,8 +186,8 @@ struct FilledWindow : MainWindowFixture
             DistributionLists lists(database, {});
             for (const QString& name : {u"Kunden"_s, u"Kollegen"_s}) {
                 auto member = std::make_shared<ContactEntry>();
-                member->fileAs = name;
-                member->mobile = u"0171 1"_s;
+                member->setFileAs(name);
+                member->setMobile(u"0171 1"_s);
                 EXPECT_EQ(lists.create(name, {member}).status, NewListResult::Created);
             }
         }

@@ -105,7 +105,7 @@ struct AddressBookFixture
     {
         QStringList result;
         for (const ContactEntryPtr& e : recipients().entries())
-            result << e->fileAs;
+            result << e->fileAs().toString();
         return result;
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -409,7 +409,7 @@ TEST(AddressBook, manualEntryFromMenuToolButtonAndListMenu)
     f.commands.action(MainCommands::Command::EnterNumber)->trigger();
     EXPECT_EQ(shownLabel, u"Telefaxnummer eingeben"_s);
     ASSERT_EQ(f.recipients().count(), 1);
-    EXPECT_EQ(f.recipients().entryAt(0)->businessFax, u"0170999"_s);
+    EXPECT_EQ(f.recipients().entryAt(0)->businessFax(), u"0170999"_s);
 }
 
 TEST(AddressBook, commandStatesFollowTheListAndBothSelections)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringBuilder>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ struct ListsWindow : MainWindowFixture
         QList<ContactEntryPtr> entries;
         for (int i = 1; i <= members; ++i) {
             auto entry = std::make_shared<ContactEntry>();
-            entry->fileAs = name + u' ' + QString::number(i);
-            entry->mobile = u"0171 %1"_s.arg(i);
+            entry->setFileAs(name + u' ' + QString::number(i));
+            entry->setMobile(u"0171 %1"_s.arg(i));
             entries << entry;
         }
         DistributionLists lists(database, {});
@@ -81,7 +82,7 @@ struct ListsWindow : MainWindowFixture
     {
         QStringList result;
         for (const ContactEntryPtr& e : recipients().entries())
-            result << e->fileAs + u'|' + e->mobile;
+            result << (e->fileAs() % QLatin1Char('|') % e->mobile());
         return result;
     }
     QStringList storedMembers(const QString& name)
@@ -91,7 +92,7 @@ struct ListsWindow : MainWindowFixture
             return {u"(keine Liste)"_s};
         QStringList result;
         for (const ContactEntryPtr& e : controller().lists().members(*id).value_or(QList<ContactEntryPtr>()))
-            result << e->fileAs + u'|' + e->mobile;
+            result << (e->fileAs() % QLatin1Char('|') % e->mobile());
         return result;
     }
 };

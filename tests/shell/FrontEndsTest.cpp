@@ -154,7 +154,7 @@ protected:
         const ContactNode* root = tree.topLevelRoot(ContactSource::OwnContacts);
         ASSERT_NE(root, nullptr);
         for (const auto& child : root->children) {
-            if (child->entry && child->entry->fileAs == name) {
+            if (child->entry && child->entry->fileAs() == name) {
                 window().addressBook()->contactTreeView()->setCurrentIndex(tree.modelIndex(child.get()));
                 window().addressBook()->addSelectedContacts();
                 return;

@@ -77,7 +77,7 @@ TEST(HistoryMenus, startUpReadsTheHistoryIntoBothMenusAndAClickPutsTheRecipientB
     f.submenu()->actions().at(1)->trigger(); // the same number again
     f.submenu()->actions().at(0)->trigger();
     ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.entryAt(0)->fileAs, u"Beta"_s);
+    EXPECT_EQ(list.entryAt(0)->fileAs(), u"Beta"_s);
     EXPECT_EQ(list.numberOf(*list.entryAt(0)), u"0174 444"_s);
     EXPECT_EQ(list.numberOf(*list.entryAt(1)), u"0171 111"_s);
     EXPECT_TRUE(form.commands()->action(MainCommands::Command::ClearRecipients)->isEnabled())

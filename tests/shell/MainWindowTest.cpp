@@ -551,7 +551,7 @@ TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
     ContactTreeView* view = form.addressBook()->contactTreeView();
     const auto nodeOf = [&](const QString& fileAs) -> const ContactNode* {
         for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
-            if (entry->fileAs == fileAs)
+            if (entry->fileAs() == fileAs)
                 return tree.nodeOfEntry(entry.get());
         return nullptr;
     };
@@ -567,7 +567,7 @@ TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
     const auto names = [&] {
         QStringList result;
         for (const ContactEntryPtr& entry : form.recipientList().entries())
-            result << entry->fileAs;
+            result << entry->fileAs().toString();
         return result;
     };
     ASSERT_EQ(names(), lines({"Dora", "Emil", "Anton", "Berta", "Caesar", "Hand"}));
@@ -615,8 +615,8 @@ TEST(MainWindow, recipientsWhoseOwnContactIsGoneOrHasNoNumberLeaveTheList)
         EXPECT_EQ(form.statusPanels().panel(StatusPanelId::SendState).text, QString::fromUtf8(step.status))
             << step.what;
         for (const ContactEntryPtr& entry : tree.contactsBelow(tree.topLevelRoot(ContactSource::OwnContacts)))
-            EXPECT_EQ(form.recipientList().isRecipient(*entry), step.remaining.contains(entry->fileAs))
-                << step.what << " " << entry->fileAs.toStdString();
+            EXPECT_EQ(form.recipientList().isRecipient(*entry), step.remaining.contains(entry->fileAs()))
+                << step.what << " " << entry->fileAs().toString().toStdString();
     }
     EXPECT_EQ(form.recipientList().entryAt(0), nodeOf(QStringLiteral("Caesar"))->entry)
         << "the remaining contact follows its new entry";

@@ -60,7 +60,7 @@ protected:
     void addRecipient(const QString& name, const QString& number, const QString& firstName = {})
     {
         ContactEntryPtr entry = contactEntry(++m_lastId, name, number, number);
-        entry->firstName = firstName;
+        entry->setFirstName(firstName);
         window().recipientList().appendEntry(entry);
         emit window().recipientList().listChanged();
     }

@@ -62,9 +62,9 @@ protected:
                    const QString& lastName = {}, const QString& salutation = {})
     {
         ContactEntryPtr entry = contactEntry(++m_lastId, name, number, number);
-        entry->firstName = firstName;
-        entry->lastName = lastName;
-        entry->salutation = salutation;
+        entry->setFirstName(firstName);
+        entry->setLastName(lastName);
+        entry->setSalutation(salutation);
         window().recipientList().appendEntry(entry);
     }
 
@@ -363,7 +363,7 @@ TEST_F(SendSafetyWindowTest, afterAPartialFailureTheListCanKeepOnlyWhoWasMissed)
     EXPECT_EQ(reports[0].size(), 2);
     QStringList kept;
     for (const ContactEntryPtr& entry : window().recipientList().entries())
-        kept << entry->fileAs;
+        kept << entry->fileAs().toString();
     EXPECT_EQ(kept, (QStringList {u"Falsch"_s, u"Unbekannt"_s}));
     EXPECT_EQ(lists.lists().loadedListId(), 0) << "saving must not overwrite the list with the missed ones";
     EXPECT_EQ(recipientsCaption(), u"Verteilerliste"_s);

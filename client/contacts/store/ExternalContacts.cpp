@@ -14,7 +14,7 @@ constexpr qsizetype kOldNameLength = 60;
 ContactEntryPtr folderEntry(const QString& name)
 {
     auto entry = std::make_shared<ContactEntry>();
-    entry->folderName = name;
+    entry->setFolderName(name);
     entry->isFolder = true;
     entry->source = ContactSource::Outlook;
     return entry;
@@ -86,7 +86,7 @@ int ExternalContacts::readFolder(const StoreFolder& folder, FolderRows& into, co
     into.folder = folderEntry(name);
     int result = 0;
     if (!files) {
-        into.folder->folderName = name + u" (nicht angemeldet)"_s;
+        into.folder->setFolderName(QString(name + u" (nicht angemeldet)"_s));
     } else if (!files->isEmpty() && isChosen(name, chosenFolders)) {
         const int total = int(files->size());
         for (int item = 1; item <= total; ++item) {

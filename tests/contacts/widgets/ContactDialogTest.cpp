@@ -184,9 +184,9 @@ TEST_F(ContactDialogTest, save_underRootGivesNullGroupAndInFolderGivesThatFolder
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Background, false).ok);
     const ContactNode* root = m_tree.topLevelRoot(ContactSource::OwnContacts);
     ASSERT_EQ(root->children.size(), 3u);
-    EXPECT_EQ(root->children.at(0)->entry->folderName, u"Kunden"_s);
-    EXPECT_EQ(root->children.at(0)->children.at(0)->entry->fileAs, u"G%1, Max"_s.arg(folder));
-    EXPECT_EQ(root->children.at(1)->entry->fileAs, u"G0, Max"_s);
+    EXPECT_EQ(root->children.at(0)->entry->folderName(), u"Kunden"_s);
+    EXPECT_EQ(root->children.at(0)->children.at(0)->entry->fileAs(), u"G%1, Max"_s.arg(folder));
+    EXPECT_EQ(root->children.at(1)->entry->fileAs(), u"G0, Max"_s);
 }
 
 TEST_F(ContactDialogTest, save_otherSourceSavesNothing)

@@ -190,8 +190,8 @@ TEST(ManualEntry, addsTypedRecipientOnOkOnlyWithAcceptableNewNumber)
     RecipientListModel list;
     EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Müller"_s, u"0171 22"_s, true)));
     ASSERT_EQ(list.count(), 1);
-    EXPECT_EQ(list.entryAt(0)->fileAs, u"Müller"_s);
-    EXPECT_EQ(list.entryAt(0)->mobile, u"017122"_s); // the blank never got in
+    EXPECT_EQ(list.entryAt(0)->fileAs(), u"Müller"_s);
+    EXPECT_EQ(list.entryAt(0)->mobile(), u"017122"_s); // the blank never got in
 
     // Already in the list, and cancelled.
     EXPECT_FALSE(enterNumberManually(list, nullptr, typeAndClick(u"Zweiter"_s, u"017122"_s, true)));
@@ -204,8 +204,8 @@ TEST(ManualEntry, addsTypedRecipientOnOkOnlyWithAcceptableNewNumber)
     EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Vierter"_s, u"0"_s, true, u"171 5"_s)));
     EXPECT_TRUE(enterNumberManually(list, nullptr, typeAndClick(u"Sechster"_s, {}, true, u"+49301"_s)));
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.entryAt(1)->mobile, u"01715"_s);
-    EXPECT_EQ(list.entryAt(2)->mobile, u"+49301"_s);
+    EXPECT_EQ(list.entryAt(1)->mobile(), u"01715"_s);
+    EXPECT_EQ(list.entryAt(2)->mobile(), u"+49301"_s);
 }
 
 TEST(ManualEntry, faxModeAsksForFaxNumberAndStoresIt)
@@ -223,6 +223,6 @@ TEST(ManualEntry, faxModeAsksForFaxNumberAndStoresIt)
     EXPECT_EQ(title, u"Telefaxnummer eingeben"_s);
     EXPECT_EQ(label, u"Telefax"_s);
     ASSERT_EQ(list.count(), 1);
-    EXPECT_EQ(list.entryAt(0)->businessFax, u"0301"_s);
-    EXPECT_TRUE(list.entryAt(0)->mobile.isEmpty());
+    EXPECT_EQ(list.entryAt(0)->businessFax(), u"0301"_s);
+    EXPECT_TRUE(list.entryAt(0)->mobile().isEmpty());
 }
