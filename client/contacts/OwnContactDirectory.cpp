@@ -1,7 +1,9 @@
 #include "contacts/OwnContactDirectory.h"
 
+#include "base/Alongside.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
+#include "database/DatabaseConnection.h"
 #include "database/JetTextOrder.h"
 #include "database/OwnContactStore.h"
 
@@ -21,7 +23,7 @@ bool sameName(QStringView stored, QStringView asked)
 // Puts one folder's contacts in the order of "ORDER BY lastname": NULL
 // before every text, then Jet's text order, equal names by ID (the order in
 // which SQLite meets them).
-void sortByLastName(QList<ContactEntryPtr>& contacts, const QSet<const ContactEntry*>& nullLastNames,
+void sortByLastName(QList<ContactEntryPtr>& contacts, const std::function<bool(const ContactEntry*)>& isNull,
                     const JetTextOrder& order)
 {
     struct Keyed
@@ -34,8 +36,7 @@ void sortByLastName(QList<ContactEntryPtr>& contacts, const QSet<const ContactEn
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(contacts.size()));
     for (ContactEntryPtr& entry : contacts)
-        keyed.push_back(
-            {!nullLastNames.contains(entry.get()), order.key(entry->lastName()), entry->ownContactId, &entry});
+        keyed.push_back({!isNull(entry.get()), order.key(entry->lastName()), entry->ownContactId, &entry});
     // The keys stay where they are; only pointers to them move.
     std::vector<const Keyed*> sorted;
     sorted.reserve(keyed.size());
@@ -101,39 +102,101 @@ bool OwnContactDirectory::read(const Progress& progress)
         total = *counted;
     }
 
-    // Each row goes straight into its contact value, filed by folder; rows
-    // of a folder that does not exist are not made into entries at all.
-    QList<ContactEntryPtr> unfiled;
-    QSet<const ContactEntry*> nullLastNames;
-    int read = 0;
-    const bool ok = contacts.readAll([&](const OwnContactRow& row) {
-        if (progress) {
-            ++read;
-            progress(read, std::max(read, total));
-        }
-        const qint32 folderId = row.folderId();
-        QList<ContactEntryPtr>* into = nullptr;
-        if (folderId == 1)
-            into = &unfiled;
-        else if (const auto at = folderAt.constFind(folderId); at != folderAt.cend())
-            into = &folders[*at].contacts;
-        if (!into)
-            return;
-        ContactEntryPtr entry = OwnContacts::entryFromRow(row);
-        if (row.lastNameIsNull())
-            nullLastNames.insert(entry.get());
-        into->append(std::move(entry));
-    });
-    if (!ok)
-        return fail(contacts.lastError());
+    // Turning rows into contact values costs far more than finding them, so
+    // half of the rows are read on a second connection on a thread of its
+    // own; without one, the whole table is read here.
+    std::atomic<int> read = 0;
+    Share shares[2];
+    const QString file = m_database.connection().path();
+    runAlongside(
+        [&] {
+            DatabaseConnection second(QStringLiteral("kontakte-lesen"));
+            second.setBusyTimeout(m_database.connection().busyTimeout());
+            if (!second.open(file, DatabaseConnection::OpenMode::ReadOnly))
+                return;
+            OwnContactStore store(second);
+            shares[1].ok = readShare(store, {1, 2}, folderAt, read, {}, shares[1]);
+            shares[1].error = store.lastError();
+            shares[1].read = true;
+        },
+        [&] {
+            // The progress is reported from here, for both halves.
+            const auto report = [&] { progress(read.load(std::memory_order_relaxed), std::max(read.load(), total)); };
+            shares[0].ok =
+                readShare(contacts, {0, 2}, folderAt, read, progress ? report : std::function<void()>(), shares[0]);
+            shares[0].error = contacts.lastError();
+        });
+    if (!shares[1].read) {
+        // The second connection could not be opened: the other half here.
+        shares[1] = Share();
+        shares[1].ok = readShare(contacts, {1, 2}, folderAt, read, {}, shares[1]);
+        shares[1].error = contacts.lastError();
+    }
+    for (const Share& share : shares) {
+        if (!share.ok)
+            return fail(share.error);
+    }
+    if (progress)
+        progress(read.load(), read.load());
 
-    const JetTextOrder order;
-    sortByLastName(unfiled, nullLastNames, order);
-    for (Folder& folder : folders)
-        sortByLastName(folder.contacts, nullLastNames, order);
-    m_unfiled = std::move(unfiled);
+    // Each folder's contacts from both halves, sorted; the folders are
+    // shared out between the two threads as well.
+    const auto isNull = [&shares](const ContactEntry* entry) {
+        return shares[0].nullLastNames.contains(entry) || shares[1].nullLastNames.contains(entry);
+    };
+    const auto merged = [](QList<ContactEntryPtr>& into, QList<ContactEntryPtr>& more) {
+        into.reserve(into.size() + more.size());
+        for (ContactEntryPtr& entry : more)
+            into.append(std::move(entry));
+    };
+    merged(shares[0].unfiled, shares[1].unfiled);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        folders[i].contacts = std::move(shares[0].byFolder[size_t(i)]);
+        merged(folders[i].contacts, shares[1].byFolder[size_t(i)]);
+    }
+    // A collator is not to be shared between threads: one each.
+    const auto sortFolders = [&](qsizetype from, qsizetype to, const JetTextOrder& order) {
+        for (qsizetype i = from; i < to; ++i)
+            sortByLastName(folders[i].contacts, isNull, order);
+    };
+    const qsizetype half = folders.size() / 2;
+    runAlongside([&] { sortFolders(0, half, JetTextOrder()); },
+                 [&] {
+                     const JetTextOrder order;
+                     sortByLastName(shares[0].unfiled, isNull, order);
+                     sortFolders(half, folders.size(), order);
+                 });
+    m_unfiled = std::move(shares[0].unfiled);
     m_folders = std::move(folders);
     return true;
+}
+
+bool OwnContactDirectory::readShare(OwnContactStore& store, OwnContactStore::Share which,
+                                    const QHash<qint32, qsizetype>& folderAt, std::atomic<int>& read,
+                                    const std::function<void()>& report, Share& into)
+{
+    into.byFolder.resize(size_t(folderAt.size()));
+    // Each row goes straight into its contact value, filed by folder; rows
+    // of a folder that does not exist are not made into entries at all.
+    return store.readAll(
+        [&](const OwnContactRow& row) {
+            read.fetch_add(1, std::memory_order_relaxed);
+            if (report)
+                report();
+            const qint32 folderId = row.folderId();
+            QList<ContactEntryPtr>* list = nullptr;
+            if (folderId == 1)
+                list = &into.unfiled;
+            else if (const auto at = folderAt.constFind(folderId); at != folderAt.cend())
+                list = &into.byFolder[size_t(*at)];
+            if (!list)
+                return;
+            ContactEntryPtr entry = OwnContacts::entryFromRow(row);
+            if (row.lastNameIsNull())
+                into.nullLastNames.insert(entry.get());
+            list->append(std::move(entry));
+        },
+        which);
 }
 
 int OwnContactDirectory::contactCount() const

@@ -2,11 +2,16 @@
 
 #include "contacts/ContactEntry.h"
 #include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <vector>
 
 class Database;
 
@@ -54,7 +59,21 @@ public:
     const QString& lastError() const { return m_lastError; }
 
 private:
+    // The contacts of one part of the table, filed by folder.
+    struct Share
+    {
+        QList<ContactEntryPtr> unfiled;
+        std::vector<QList<ContactEntryPtr>> byFolder; // as the folders' positions
+        QSet<const ContactEntry*> nullLastNames;
+        bool read = false; // the part had a connection to be read on
+        bool ok = false;
+        QString error;
+    };
+
     bool fail(const QString& error);
+    static bool readShare(OwnContactStore& store, OwnContactStore::Share which,
+                          const QHash<qint32, qsizetype>& folderAt, std::atomic<int>& read,
+                          const std::function<void()>& report, Share& into);
 
     Database& m_database;
     QList<ContactEntryPtr> m_unfiled;

@@ -89,8 +89,9 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     // while the statement runs; window messages wait until it is done.
     // The clock is looked at every few rows only: a row takes microseconds.
     OwnContactDirectory directory(m_database);
-    const auto showRows = [this, &pace](int read, int total) {
-        if (read == total || (read % kRowsPerClockLook == 0 && pace.due()))
+    int calls = 0;
+    const auto showRows = [this, &pace, &calls](int read, int total) {
+        if (read == total || (++calls % kRowsPerClockLook == 0 && pace.due()))
             reportRows(read, std::max(read, total));
     };
     const bool ok = directory.read(showRows) || fail(directory.lastError());

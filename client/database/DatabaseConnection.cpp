@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lc, "tavrin.database.connection", QtCriticalMsg)
@@ -45,6 +47,11 @@ QString sqliteUri(const QString& path, DatabaseConnection::OpenMode mode)
 DatabaseConnection::DatabaseConnection(const QString& purpose)
     : m_name(QStringLiteral("%1#%2").arg(purpose).arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 {
+    // SQLite counts every allocation under one process-wide lock unless told
+    // not to before its first use; the counts are never read here, and the
+    // lock would serialise connections reading on threads of their own.
+    static std::once_flag engineSetUp;
+    std::call_once(engineSetUp, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
 }
 

@@ -119,11 +119,17 @@ void OwnContactStore::bindValues(SqlStatement& statement, const OwnContactRecord
     statement.bind(u"fileas"_s, contact.fileAs);
 }
 
-bool OwnContactStore::readAll(const std::function<void(const OwnContactRow&)>& visit)
+bool OwnContactStore::readAll(const std::function<void(const OwnContactRow&)>& visit, Share share)
 {
-    SqlStatement statement(connection(),
-                           QStringList {u"SELECT ID, [group], title, firstname, lastname, companyname,"_s,
-                                        u"birthday, phone, telefon, telefax, fileas"_s, u"FROM kontakte"_s});
+    QStringList lines {u"SELECT ID, [group], title, firstname, lastname, companyname,"_s,
+                       u"birthday, phone, telefon, telefax, fileas"_s, u"FROM kontakte"_s};
+    if (share.count > 1)
+        lines << u"WHERE ID % :count = :index"_s;
+    SqlStatement statement(connection(), lines);
+    if (share.count > 1) {
+        statement.bind(u"count"_s, share.count);
+        statement.bind(u"index"_s, share.index);
+    }
     if (statement.selectEach([&visit](const SqlRow& row) { visit(OwnContactRow(row)); }))
         return true;
     setError(statement.lastError());

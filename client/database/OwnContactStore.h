@@ -72,10 +72,20 @@ class OwnContactStore : public TableStore
 public:
     explicit OwnContactStore(DatabaseConnection& connection);
 
-    // Every contact in one statement, one row after the other in one row
-    // object, in no particular order. False with lastError() when the
-    // statement fails; whatever was visited is then to be dropped.
-    bool readAll(const std::function<void(const OwnContactRow&)>& visit);
+    // Which of `count` disjoint parts of the table (split by ID) a read
+    // takes, so that the parts can be read on connections of their own at
+    // the same time. The default is the whole table.
+    struct Share
+    {
+        int index = 0;
+        int count = 1;
+    };
+
+    // Every contact of the share in one statement, one row after the other
+    // in one row object, in no particular order. False with lastError()
+    // when the statement fails; whatever was visited is then to be dropped.
+    bool readAll(const std::function<void(const OwnContactRow&)>& visit, Share share);
+    bool readAll(const std::function<void(const OwnContactRow&)>& visit) { return readAll(visit, Share()); }
     std::optional<int> count();
     // nullopt with an empty lastError() when there is no such row.
     std::optional<OwnContactRecord> byId(qint32 id);

@@ -360,7 +360,7 @@ TEST_F(OwnContactsTest, progress_reportsAtMostEvery50MsAndLetsEventsRunOnlyAfter
 {
     const qint32 kunden = addFolder(u"Kunden"_s);
     const qint32 amt = addFolder(u"Amt"_s);
-    ASSERT_EQ(exec({u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200)"_s,
+    ASSERT_EQ(exec({u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<400)"_s,
                     u"INSERT INTO kontakte (fileas, lastname, phone) SELECT 'R'||i, 'R'||i, '1' FROM n"_s}),
               QString());
     addContact(u"K"_s, kunden);
@@ -395,7 +395,7 @@ TEST_F(OwnContactsTest, progress_reportsAtMostEvery50MsAndLetsEventsRunOnlyAfter
     EXPECT_EQ(texts(), (QStringList {u"status Synchronisiere Einträge"_s, u"status 100% eingelesen"_s, u"status "_s}));
     calls.clear();
     ASSERT_TRUE(m_own->read(OwnContactsReadMode::Startup, false).ok);
-    EXPECT_EQ(texts(), (QStringList {u"bar 0/100"_s, u"bar 202/202"_s}));
+    EXPECT_EQ(texts(), (QStringList {u"bar 0/100"_s, u"bar 402/402"_s}));
 
     struct Case
     {
@@ -414,7 +414,7 @@ TEST_F(OwnContactsTest, progress_reportsAtMostEvery50MsAndLetsEventsRunOnlyAfter
         step = c.step;
         ASSERT_TRUE(m_own->read(c.mode, false).ok) << c.what;
         const bool startup = c.mode == OwnContactsReadMode::Startup;
-        const QString rowsDone = startup ? u"bar 202/202"_s : u"status 100% eingelesen"_s;
+        const QString rowsDone = startup ? u"bar 402/402"_s : u"status 100% eingelesen"_s;
         ASSERT_GE(calls.size(), 3) << c.what;
         EXPECT_EQ(calls.first().what, startup ? u"bar 0/100"_s : u"status Synchronisiere Einträge"_s) << c.what;
         if (!startup) {
@@ -453,7 +453,7 @@ TEST_F(OwnContactsTest, progress_reportsAtMostEvery50MsAndLetsEventsRunOnlyAfter
             EXPECT_TRUE(details.isEmpty()) << c.what;
         }
     }
-    EXPECT_EQ(lines().size(), 204); // read again and again, never added twice
+    EXPECT_EQ(lines().size(), 404); // read again and again, never added twice
 }
 
 TEST_F(OwnContactsTest, deleteFolder_removesItsContactsButNeverTheDefaultFolder)
