@@ -14,12 +14,14 @@ namespace {
 // The day file stays open between lines, shared by every writer (copies of
 // a writer, the sinks handed to the gateway client, append to the same
 // file) under one lock. It is opened again when the day or the folder
-// changes, or when the file was deleted or replaced meanwhile.
+// changes, or when the file was deleted, moved away or replaced meanwhile.
 struct OpenDayFile
 {
     QMutex lock;
-    QString path;
+    QString logDir;
+    QDate day;
     QFile file;
+    QByteArray encodedPath;
     dev_t device = 0;
     ino_t inode = 0;
 
@@ -28,17 +30,25 @@ struct OpenDayFile
         struct stat info
         {
         };
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+        return ::stat(encodedPath.constData(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
     }
 
-    bool use(const QString& wanted)
+    bool use(const QString& wantedDir, const QDate& wantedDay)
     {
-        if (file.isOpen() && path == wanted && stillThere())
+        if (file.isOpen() && day == wantedDay && logDir == wantedDir && stillThere())
             return true;
         file.close();
-        path = wanted;
-        file.setFileName(wanted);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        logDir = wantedDir;
+        day = wantedDay;
+        // One level only, like the original mkdir: a missing program folder
+        // is not ours to create. A failure shows up at open().
+        const QDir dir(wantedDir);
+        if (!dir.exists())
+            QDir().mkdir(wantedDir);
+        file.setFileName(dir.filePath(wantedDay.toString(u"yyyy-MM-dd") + QStringLiteral(".log")));
+        encodedPath = QFile::encodeName(file.fileName());
+        // Unbuffered: each line goes to the file in one write of its own.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return false;
         struct stat info
         {
@@ -74,20 +84,18 @@ void LogWriter::write(const QString& text) const noexcept
         // day agree at midnight.
         OpenDayFile& log = dayFile();
         const QMutexLocker locker(&log.lock);
-        const QDateTime now = m_clock->now();
-        const QByteArray line = (now.time().toString(u"HH:mm:ss:zzz") + u' ' + text + QStringLiteral("\r\n")).toUtf8();
-
-        // One level only, like the original mkdir: a missing program folder
-        // is not ours to create. A failure shows up at open().
-        const QDir dir(m_logDir);
-        if (!dir.exists())
-            QDir().mkdir(m_logDir);
-
-        if (!log.use(dir.filePath(now.date().toString(u"yyyy-MM-dd") + QStringLiteral(".log"))))
+        const Clock::WallTime now = m_clock->wallTime();
+        const QTime& time = now.time;
+        const QByteArray line =
+            QString::asprintf("%02d:%02d:%02d:%03d ", time.hour(), time.minute(), time.second(), time.msec())
+                .append(text)
+                .append(u"\r\n")
+                .toUtf8();
+        if (!log.use(m_logDir, now.date))
             return;
         // Written through at once: the log is complete up to its last line
         // even when the program is killed.
-        if (log.file.write(line) < 0 || !log.file.flush())
+        if (log.file.write(line) != line.size())
             log.file.close();
     } catch (...) {
         // The log must never take the program down; the line is lost.

@@ -42,8 +42,8 @@ enum class Deadline {
     Idle,
 };
 
-// State of one request: the easy handle, where the answer goes and the clock
-// of the response time-out.
+// State of one request: the easy handle it borrows, where the answer goes
+// and the clock of the response time-out.
 struct Transfer
 {
     Transfer(int responseTimeoutMs, Deadline deadlineKind)
@@ -53,9 +53,11 @@ struct Transfer
     }
     ~Transfer()
     {
-        curl_slist_free_all(headers);
+        // The handle forgets this request's options (and pointers into it)
+        // but keeps its connections for the next one.
         if (easy)
-            curl_easy_cleanup(easy);
+            curl_easy_reset(easy);
+        curl_slist_free_all(headers);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -210,6 +212,8 @@ struct HttpTransport::Handles
 {
     ~Handles()
     {
+        if (easy)
+            curl_easy_cleanup(easy);
         if (multi)
             curl_multi_cleanup(multi);
         if (share)
@@ -218,6 +222,9 @@ struct HttpTransport::Handles
 
     CURLSH* share = nullptr;
     CURLM* multi = nullptr;
+    // One easy handle for every transfer: setting one up costs more than
+    // many a request to the local network.
+    CURL* easy = nullptr;
     // The handles serve one transfer at a time.
     std::mutex busy;
 };
@@ -225,14 +232,14 @@ struct HttpTransport::Handles
 namespace {
 
 // Sets up everything but the method; returns why it could not, or nothing.
-QString configure(Transfer& transfer, CURLSH* share, const QString& url, const ProxySettings& proxy,
+QString configure(Transfer& transfer, CURL* easy, CURLSH* share, const QString& url, const ProxySettings& proxy,
                   const QString& caFile, int connectTimeoutMs)
 {
     if (proxy.enabled() && (proxy.port < 0 || proxy.port > 65535))
         return QStringLiteral("Invalid proxy port %1").arg(proxy.port);
-    transfer.easy = curl_easy_init();
-    if (!transfer.easy)
+    if (!easy)
         return QStringLiteral("libcurl could not create a transfer");
+    transfer.easy = easy;
     transfer.set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     transfer.set(CURLOPT_NOSIGNAL, 1L);
     if (share)
@@ -357,6 +364,7 @@ HttpTransport::HttpTransport()
     if (!initialiseCurl())
         return;
     m_handles->multi = curl_multi_init();
+    m_handles->easy = curl_easy_init();
     m_handles->share = curl_share_init();
     if (m_handles->share) {
         for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
@@ -401,7 +409,8 @@ TransferResult HttpTransport::post(const QString& url, const QByteArray& body)
     try {
         std::lock_guard lock(m_handles->busy);
         Transfer transfer(m_timeouts.responseMs, Deadline::Total);
-        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
+        if (const QString problem =
+                configure(transfer, m_handles->easy, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_POST, 1L);
@@ -436,7 +445,8 @@ TransferResult HttpTransport::get(const QString& url, const QString& targetPath)
 
         Transfer transfer(m_timeouts.downloadIdleMs, Deadline::Idle);
         transfer.file = &file;
-        if (const QString problem = configure(transfer, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
+        if (const QString problem =
+                configure(transfer, m_handles->easy, m_handles->share, url, m_proxy, m_caFile, m_timeouts.connectMs);
             !problem.isEmpty())
             return failed(problem);
         transfer.set(CURLOPT_HTTPGET, 1L);

@@ -22,9 +22,10 @@ struct TransferResult
 };
 
 // Carries gateway requests and downloads over HTTP(S), through a proxy when
-// one is set. Every transfer gets a fresh libcurl handle; connections, DNS
-// answers and TLS sessions are kept in one share so that a job of many
-// requests does not pay a new handshake each time. Transfers block the
+// one is set. Every transfer reuses one libcurl handle, reset to its
+// defaults in between; connections, DNS answers and TLS sessions are kept
+// in one share so that a job of many requests does not pay a new handshake
+// each time. Transfers block the
 // calling thread and run one at a time.
 class HttpTransport
 {

@@ -1,5 +1,6 @@
 #include "messaging/SendJobRunner.h"
 
+#include "base/ProgressPace.h"
 #include "gateway/GatewayClient.h"
 
 #include <QThread>
@@ -28,10 +29,15 @@ bool SendJobRunner::start(GatewayClient& client, SendJob job)
     m_result = {};
     GatewayClient::Observer observer;
     observer.stopRequested = [this] { return m_stop.load(); };
-    // At most one progress event waits in the window's queue; it shows the
-    // latest count when it is handled, so a fast job does not flood the queue.
-    observer.recipientDone = [this](int done, const RecipientResult&) {
+    // The window hears of the first and the last recipient and in between at
+    // most every kProgressIntervalMs, and at most one progress event waits in
+    // its queue, showing the latest count when it is handled: a fast job
+    // neither floods the queue nor keeps the window busy painting.
+    auto pace = std::make_shared<ProgressPace>(kProgressIntervalMs);
+    observer.recipientDone = [this, pace](int done, const RecipientResult&) {
         m_done = done;
+        if (done != 1 && done != m_total && !pace->due())
+            return;
         if (m_progressPending.exchange(true))
             return;
         QMetaObject::invokeMethod(

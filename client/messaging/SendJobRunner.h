@@ -20,6 +20,9 @@ class SendJobRunner : public QObject
     Q_OBJECT
 
 public:
+    // The most progressed() waits between two recipients' reports.
+    static constexpr qint64 kProgressIntervalMs = 50;
+
     explicit SendJobRunner(QObject* parent = nullptr);
     // Stops after the current recipient and waits; the result is dropped.
     ~SendJobRunner() override;

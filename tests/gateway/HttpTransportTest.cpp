@@ -263,6 +263,14 @@ TEST_F(HttpTransportTest, post_anyHttpStatusCountsAsCompletedWithItsBody)
         EXPECT_EQ(result.text, QStringLiteral("answer %1").arg(code));
     }
     EXPECT_EQ(m_seen.hits(), 0) << "a POST follows no redirect";
+
+    // The transport reuses its handle: a download that followed a redirect
+    // leaves nothing of its options to the next request.
+    ASSERT_TRUE(m_transport.get(m_server.url(QStringLiteral("/redirect")), path(QStringLiteral("x"))).completed);
+    const TransferResult after = m_transport.post(m_server.url(QStringLiteral("/status?code=302")), "{}");
+    EXPECT_EQ(after.httpStatus, 302);
+    EXPECT_EQ(after.text, QStringLiteral("answer 302"));
+    EXPECT_EQ(m_seen.hits(), 0) << "a POST after a download follows no redirect either";
 }
 
 TEST_F(HttpTransportTest, post_decodesTheAnswerByTheCharsetItDeclares)
