@@ -2,6 +2,7 @@
 
 #include "base/NumberRules.h"
 #include "contacts/ComposeMode.h"
+#include "contacts/ContactDate.h"
 #include "contacts/ContactSource.h"
 
 #include <QDate>
@@ -57,14 +58,14 @@ public:
     ContactEntry& operator=(ContactEntry&& other) noexcept = default;
     ~ContactEntry() = default;
 
-    qint32 entryId = 0;           // unique within the run; 0 for source roots and external folders
-    qint32 ownContactId = 0;      // own contacts: the row's kontakte.ID
-    qint32 folderId = 0;          // own-contacts folder: gruppen.ID
-    Gender gender = Gender::Male; // derived from the salutation by the source
-    ContactSource source = ContactSource::Outlook;
+    qint32 entryId = 0;                            // unique within the run; 0 for source roots and external folders
+    qint32 ownContactId = 0;                       // own contacts: the row's kontakte.ID
+    qint32 folderId = 0;                           // own-contacts folder: gruppen.ID
+    Gender gender = Gender::Male;                  // derived from the salutation by the source
+    ContactSource source = ContactSource::Unknown; // typed or saved numbers come from no address book
     bool isFolder = false;
-    QDate birthday;    // invalid: none
-    QDate anniversary; // invalid: none
+    ContactDate birthday;
+    ContactDate anniversary;
 
     QStringView text(Text which) const
     {

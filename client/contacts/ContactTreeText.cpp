@@ -7,15 +7,6 @@
 
 namespace ContactTreeText {
 
-namespace {
-
-QString hintDate(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
-} // namespace
-
 QString displayText(const ContactNode& node)
 {
     if (!node.entry)
@@ -44,8 +35,8 @@ QString toolTip(const ContactNode& node)
     line(QStringLiteral("Firma: "), e.companyName());
     line(QStringLiteral("Mobil: "), e.mobile());
     line(QStringLiteral("Fax: "), e.businessFax());
-    line(QStringLiteral("Geburtstag: "), hintDate(e.birthday));
-    line(QStringLiteral("Jahrestag: "), hintDate(e.anniversary));
+    line(QStringLiteral("Geburtstag: "), e.birthday.toText());
+    line(QStringLiteral("Jahrestag: "), e.anniversary.toText());
     return hint;
 }
 

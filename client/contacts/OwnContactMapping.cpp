@@ -53,7 +53,7 @@ ContactEntryPtr OwnContacts::entryFromRow(const OwnContactRow& row)
     entry->setTexts(texts);
     entry->ownContactId = row.id();
     entry->gender = genderFromSalutation(texts[Text::Salutation]);
-    entry->birthday = birthdayFromRecord(row.birthday());
+    entry->birthday = ContactDate(birthdayFromRecord(row.birthday()));
     entry->source = ContactSource::OwnContacts;
     return entry;
 }
@@ -65,7 +65,8 @@ OwnContactRecord OwnContacts::recordFromEntry(const ContactEntry& entry)
     contact.firstName = entry.firstName().toString();
     contact.lastName = entry.lastName().toString();
     contact.companyName = entry.companyName().toString();
-    contact.birthday = entry.birthday;
+    // Without a year it is stored in the year that reads back as none.
+    contact.birthday = entry.birthday.storedDate();
     contact.mobile = entry.mobile().toString();
     contact.businessPhone = entry.businessPhone().toString();
     contact.fax = entry.businessFax().toString();

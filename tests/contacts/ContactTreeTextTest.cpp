@@ -53,23 +53,29 @@ TEST(ContactTreeText, aContactShowsItsSaveAsNameAndListsOnlyFilledValuesInItsHin
              e.setCompanyName(u"ACME"_s);
              e.setMobile(u"0171 1"_s);
              e.setBusinessFax(u"0301"_s);
-             e.birthday = QDate(1970, 3, 4);
-             e.anniversary = QDate(2001, 12, 24);
+             e.birthday = ContactDate(QDate(1970, 3, 4));
+             e.anniversary = ContactDate(QDate(2001, 12, 24));
          },
          "Name: Max Muster\nFirma: ACME\nMobil: 0171 1\nFax: 0301\nGeburtstag: 04.03.1970\nJahrestag: 24.12.2001"},
         {"gaps are skipped",
          [](ContactEntry& e) {
              e.setFullName(u"Eva"_s);
              e.setBusinessFax(u"0302"_s);
-             e.anniversary = QDate(1999, 1, 2);
+             e.anniversary = ContactDate(QDate(1999, 1, 2));
          },
          "Name: Eva\nFax: 0302\nJahrestag: 02.01.1999"},
         {"a date that is not set is not shown",
          [](ContactEntry& e) {
              e.setFullName(u"Eva"_s);
-             e.birthday = QDate();
+             e.birthday = ContactDate(QDate());
          },
          "Name: Eva"},
+        {"a birthday without a year shows day and month",
+         [](ContactEntry& e) {
+             e.setFullName(u"Eva"_s);
+             e.birthday = ContactDate::withoutYear(2, 29);
+         },
+         "Name: Eva\nGeburtstag: 29.02."},
         {"other numbers are not shown",
          [](ContactEntry& e) {
              e.setFullName(u"Eva"_s);

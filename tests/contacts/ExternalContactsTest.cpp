@@ -3,6 +3,7 @@
 #include "common/TestFiles.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/store/CardFile.h"
+#include "contacts/vcard/VCardContact.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,3 +151,31 @@ TEST_F(ExternalContactsTest, realCardFilesAreReadIntoTheTreeWithTheirNumbersAsTh
 }
 
 } // namespace
+
+TEST(CardFileTest, aCardsDatesKeepDayAndMonthWhenTheYearIsUnknown)
+{
+    struct Case
+    {
+        const char* what;
+        VCardDate date;
+        ContactDate expected;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"full date", {1970, 1, 31}, ContactDate(QDate(1970, 1, 31)), u"31.01.1970"_s},
+        {"no year", {0, 4, 12}, ContactDate::withoutYear(4, 12), u"12.04."_s},
+        {"29 February without a year", {0, 2, 29}, ContactDate::withoutYear(2, 29), u"29.02."_s},
+        {"none", {}, ContactDate(), QString()},
+    };
+    for (const Case& c : cases) {
+        VCardContact card;
+        card.fileAs = u"X"_s;
+        card.birthday = c.date;
+        card.anniversary = c.date;
+        const ContactEntryPtr entry = entryFromCard(card);
+        EXPECT_EQ(entry->birthday, c.expected) << c.what;
+        EXPECT_EQ(entry->anniversary, c.expected) << c.what;
+        EXPECT_EQ(entry->birthday.toText(), c.shown) << c.what;
+        EXPECT_EQ(entry->birthday.hasYear(), c.date.hasYear()) << c.what;
+    }
+}

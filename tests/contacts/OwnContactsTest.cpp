@@ -284,12 +284,17 @@ TEST_F(OwnContactsTest, read_birthdayRule)
     {
         const char* name;
         QVariant stored;
-        QDate expected;
+        ContactDate expected;
     };
     const QList<Case> cases = {
-        {"default", QDate(1900, 1, 1), QDate()},          {"dayAfter", QDate(1900, 1, 2), QDate(1900, 1, 2)},
-        {"real", QDate(1980, 5, 17), QDate(1980, 5, 17)}, {"null", QVariant(), QDate()},
-        {"zero", QDate(1899, 12, 30), QDate()},           {"malformed", u"kein Datum"_s, QDate()},
+        {"default", QDate(1900, 1, 1), {}},
+        {"dayAfter", QDate(1900, 1, 2), ContactDate(QDate(1900, 1, 2))},
+        {"real", QDate(1980, 5, 17), ContactDate(QDate(1980, 5, 17))},
+        {"null", QVariant(), {}},
+        {"zero", QDate(1899, 12, 30), {}},
+        {"malformed", u"kein Datum"_s, {}},
+        // What a copied contact without a year of birth was stored with.
+        {"noYear", QDate(1604, 2, 29), ContactDate::withoutYear(2, 29)},
     };
     for (const Case& c : cases)
         addContact(QString::fromLatin1(c.name), QVariant(), u"1"_s, c.stored);
@@ -300,6 +305,8 @@ TEST_F(OwnContactsTest, read_birthdayRule)
         const ContactEntry* entry = findContact(QString::fromLatin1(c.name));
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(entry->birthday, c.expected) << c.name;
+        EXPECT_EQ(entry->birthday.hasYear(), c.expected.isValid() && QString::fromLatin1(c.name) != u"noYear"_s)
+            << c.name;
     }
 
     // The text form is cleaned of blanks and control characters first.
@@ -494,12 +501,24 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     EXPECT_EQ(result.expand, m_tree.modelIndex(ownRoot()));
     EXPECT_EQ(lines(), (QStringList {u"[Ziel]"_s, u"  Ohne"_s, u"  Original"_s, u"Ohne"_s, u"Original"_s}));
     const ContactEntry& copy = *ownRoot()->children.at(0)->children.at(1)->entry;
-    EXPECT_EQ(copy.birthday, QDate(1970, 3, 4));
+    EXPECT_EQ(copy.birthday, ContactDate(QDate(1970, 3, 4)));
     EXPECT_EQ(copy.mobile(), u"0171"_s);
     // No birthday travels as the zero date and reads back as none.
     EXPECT_EQ(rows(u"SELECT birthday FROM kontakte WHERE fileas='Ohne' AND [group] IS NOT NULL"_s),
               QStringList {u"1899-12-30T00:00:00.000"_s});
-    EXPECT_EQ(ownRoot()->children.at(0)->children.at(0)->entry->birthday, QDate());
+    EXPECT_FALSE(ownRoot()->children.at(0)->children.at(0)->entry->birthday.isValid());
+
+    // A store's birthday without a year keeps day and month in the copy.
+    ContactEntry fromStore;
+    fromStore.setFileAs(u"Ohne Jahr"_s);
+    fromStore.setMobile(u"0173"_s);
+    fromStore.birthday = ContactDate::withoutYear(4, 12);
+    ASSERT_TRUE(m_own->importContact(fromStore, folder));
+    ASSERT_TRUE(m_own->rebuild().ok);
+    const ContactEntry* noYear = findContact(u"Ohne Jahr"_s);
+    ASSERT_NE(noYear, nullptr);
+    EXPECT_EQ(noYear->birthday, ContactDate::withoutYear(4, 12));
+    EXPECT_EQ(noYear->birthday.toText(), u"12.04."_s);
 
     // Into the root (folder 0 or less): group stays NULL.
     ASSERT_TRUE(m_own->importContact(*findContact(u"Ohne"_s), 0));

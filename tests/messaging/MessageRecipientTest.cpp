@@ -9,9 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ContactEntry contact(const QString& fileAs, const QString& mobile, const QString& fax)
+ContactEntry contact(const QString& fileAs, const QString& mobile, const QString& fax,
+                     ContactSource source = ContactSource::OwnContacts)
 {
     ContactEntry entry;
+    entry.source = source;
     entry.setFileAs(fileAs);
     entry.setFullName(u"nicht verwendet"_s);
     entry.setMobile(mobile);
@@ -37,6 +39,15 @@ TEST(MessageRecipient, takesTheNumberOfTheModeAndTheSaveAsName)
         {"fax: the business fax", contact(u"Adler, Anna"_s, u"0171 1"_s, u"0611 1"_s), ComposeMode::Fax, u"0611 1"_s},
         {"SMS without a mobile number", contact(u"Bauer"_s, {}, u"0611 2"_s), ComposeMode::Sms, {}},
         {"fax without a business fax", contact(u"Bauer"_s, u"0171 2"_s, {}), ComposeMode::Fax, {}},
+        // The external store's numbers as people write them go out in the
+        // form the gateway takes; typed and saved numbers as they stand.
+        {"store: SMS", contact(u"C"_s, u"+49 (0)171 123-45 67"_s, {}, ContactSource::Outlook), ComposeMode::Sms,
+         u"+491711234567"_s},
+        {"store: fax", contact(u"C"_s, {}, u"(0611) 12.34/5"_s, ContactSource::Outlook), ComposeMode::Fax,
+         u"061112345"_s},
+        {"store: caller-ID code", contact(u"C"_s, u"*31#0171 5"_s, {}, ContactSource::Outlook), ComposeMode::Sms,
+         u"01715"_s},
+        {"typed", contact(u"0171 1"_s, u"0171 1"_s, {}, ContactSource::Unknown), ComposeMode::Sms, u"0171 1"_s},
     };
     for (const auto& c : cases) {
         const MessageRecipient recipient = MessageRecipient::of(c.entry, c.mode);

@@ -11,6 +11,13 @@ namespace {
 // no card file.
 constexpr qint64 kMaxCardFileBytes = 32 * 1024 * 1024;
 
+ContactDate contactDate(const VCardDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return date.hasYear() ? ContactDate(date.toDate()) : ContactDate::withoutYear(date.month, date.day);
+}
+
 } // namespace
 
 ContactEntryPtr entryFromCard(const VCardContact& card)
@@ -29,8 +36,8 @@ ContactEntryPtr entryFromCard(const VCardContact& card)
     texts[ContactEntry::Text::CompanyName] = card.companyName;
     entry->setTexts(texts);
     entry->gender = genderFromSalutation(card.salutation);
-    entry->birthday = card.birthday.toDate();
-    entry->anniversary = card.anniversary.toDate();
+    entry->birthday = contactDate(card.birthday);
+    entry->anniversary = contactDate(card.anniversary);
     entry->source = ContactSource::Outlook;
     return entry;
 }
