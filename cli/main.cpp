@@ -2,6 +2,7 @@
 // same konfig.ini, log and settings store as the client.
 #include "cli/CliContext.h"
 #include "cli/CommandArguments.h"
+#include "cli/ContactsCommand.h"
 #include "cli/ListsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
@@ -37,10 +38,13 @@ int main(int argc, char** argv)
         return TextBlocksCommand(context, out, err, in).run(arguments.mid(1));
     if (command == u"lists")
         return ListsCommand(context, out, err).run(arguments.mid(1));
+    if (command == u"contacts")
+        return ContactsCommand(context, out, err).run(arguments.mid(1));
 
     err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT" << Qt::endl
         << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
         << TextBlocksCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
-        << ListsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
+        << ListsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
+        << ContactsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
     return CliUsage;
 }

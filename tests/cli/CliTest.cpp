@@ -1,3 +1,4 @@
+#include "common/QtPrinters.h"
 #include "common/RecordingPrompts.h"
 #include "common/TestFiles.h"
 #include "database/Database.h"
@@ -142,6 +143,22 @@ protected:
         add(*kunden, "Frau", "Erika", "Kunde", "0151 200", "");
         add(*kunden, "Herr", "Otto", "Kunde", "0151 300", "0611 300");
         add(*kunden, "Herr", "Ohne", "Handy", "", "0611 400");
+    }
+
+    // An external store in the data folder's default place: the store
+    // "Firma" with the folders "Kunden" and "Lieferanten".
+    void writeStore()
+    {
+        const QString store = m_dir.filePath(QStringLiteral("data/Tavrin/contacts/Firma"));
+        ASSERT_TRUE(writeFile(store + QStringLiteral("/Kunden/a.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Adler\r\nN:Adler;Anna;;;\r\n"
+                              "TEL;TYPE=CELL:+49 (0)171 123-45 67\r\nBDAY:--0412\r\nEND:VCARD\r\n"));
+        ASSERT_TRUE(writeFile(store + QStringLiteral("/Kunden/b.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Bernd\tBach\r\nTEL;TYPE=fax,work:0611 9\r\n"
+                              "BDAY:19700131\r\nEND:VCARD\r\n"));
+        ASSERT_TRUE(writeFile(store + QStringLiteral("/Lieferanten/c.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carl Chemie\r\nTEL;TYPE=CELL:0160 1\r\n"
+                              "END:VCARD\r\n"));
     }
 
     // The recorded requests from the given one on, as JSON objects.
@@ -829,4 +846,61 @@ TEST_F(CliTest, listsAreCreatedShownSentToAndDeletedByNameWithoutRegardToCase)
     EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
     EXPECT_EQ(run({u"lists"_s, u"list"_s}).out, QString());
     EXPECT_EQ(run({u"lists"_s, u"delete"_s, name}).exitCode, 1) << "gone";
+}
+
+TEST_F(CliTest, contactsAreListedFromTheSourcesTheWindowReads)
+{
+    writeOwnContacts();
+    writeStore();
+    const QString own = QStringLiteral("eigene\tKunden\tHandy, Ohne\t\t0611 400\t\n"
+                                       "eigene\tKunden\tKunde, Erika\t0151 200\t\t\n"
+                                       "eigene\tKunden\tKunde, Otto\t0151 300\t0611 300\t\n"
+                                       "eigene\teigene Kontaktdaten\tMuster, Max\t0151 100\t0611 100\t\n");
+    const QString external = QStringLiteral("extern\tKunden\tAnna Adler\t+49 (0)171 123-45 67\t\t12.04.\n"
+                                            "extern\tKunden\tBernd Bach\t\t0611 9\t31.01.1970\n"
+                                            "extern\tLieferanten\tCarl Chemie\t0160 1\t\t\n");
+
+    // Out of the box only the own contacts are read.
+    CliRun listed = run({QStringLiteral("contacts"), QStringLiteral("list")});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, own);
+
+    ASSERT_EQ(run({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("useDataOK:Outlook"),
+                   QStringLiteral("1")})
+                  .exitCode,
+              0);
+    listed = run({QStringLiteral("contacts"), QStringLiteral("list")});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, external + own) << "the numbers as the cards have them, a tab in a name as a blank";
+
+    EXPECT_EQ(run({QStringLiteral("contacts"), QStringLiteral("list"), QStringLiteral("--source"),
+                   QStringLiteral("extern")})
+                  .out,
+              external);
+    EXPECT_EQ(run({QStringLiteral("contacts"), QStringLiteral("list"), QStringLiteral("--folder"),
+                   QStringLiteral("kunden"), QStringLiteral("--source"), QStringLiteral("eigene")})
+                  .out,
+              own.section(u'\n', 0, 2) + u'\n');
+    EXPECT_EQ(run({QStringLiteral("contacts"), QStringLiteral("list"), QStringLiteral("--folder"),
+                   QStringLiteral("Lieferanten")})
+                  .out,
+              external.section(u'\n', 2));
+
+    for (const QStringList& wrong :
+         {QStringList {QStringLiteral("contacts")}, QStringList {QStringLiteral("contacts"), QStringLiteral("show")},
+          QStringList {QStringLiteral("contacts"), QStringLiteral("list"), QStringLiteral("--source"),
+                       QStringLiteral("alle")},
+          QStringList {QStringLiteral("contacts"), QStringLiteral("list"), QStringLiteral("--folder")}}) {
+        const CliRun refused = run(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << wrong.join(u' ').toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("contacts list"))) << refused.err.toStdString();
+    }
+
+    // A store that is gone: what can be read is listed, the failure said.
+    ASSERT_TRUE(QDir(m_dir.filePath(QStringLiteral("data/Tavrin/contacts"))).removeRecursively());
+    listed = run({QStringLiteral("contacts"), QStringLiteral("list")});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_EQ(listed.out, own);
+    EXPECT_TRUE(listed.err.contains(QStringLiteral("externe Kontaktspeicher"))) << listed.err.toStdString();
 }
