@@ -3,6 +3,7 @@
 #include "contacts/ContactTreeModel.h"
 #include "contacts/RecipientListModel.h"
 #include "notify/widgets/StatusBarWidget.h"
+#include "settings/ContactFolderSelection.h"
 #include "settings/SettingsKeys.h"
 #include "settings/widgets/ContactSourcesPage.h"
 #include "settings/widgets/OptionsDialog.h"
@@ -203,6 +204,72 @@ TEST_F(OptionsTest, aStoredFolderSelectionShowsUnderTheExternalNodeAndSurvivesAS
     EXPECT_EQ(shown, (QStringList {u"Ämter"_s, u"Kunden"_s}));
     EXPECT_TRUE(settings.value(contactSourceSwitch(ContactSource::Outlook)));
     EXPECT_EQ(settings.userFile().valueNames(kOutlookFolderNamesKey).size(), 2);
+}
+
+TEST_F(OptionsTest, theStoresFoldersAreListedTickedAndReadOnOkWithTheirNamesInFull)
+{
+    // A store "Firma" with two address books; the second's name is longer
+    // than an older release kept and not in any 8-bit code page.
+    const QString firma = paths.userDataDir + u"/Tavrin/contacts/Firma"_s;
+    const QString longName =
+        u"Kunden mit einem Namen, der länger ist als sechzig Zeichen – Ελληνικοί πελάτες και φίλοι"_s;
+    ASSERT_GT(longName.size(), 60);
+    ASSERT_TRUE(writeFile(firma + u"/Kunden/a.vcf"_s,
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Adler\r\nTEL;TYPE=CELL:0171 1\r\nEND:VCARD\r\n"));
+    ASSERT_TRUE(writeFile(firma + u"/"_s + longName + u"/b.vcf"_s,
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Νίκος Παπαδόπουλος\r\nTEL;TYPE=CELL:+30 69 1\r\n"
+                          "END:VCARD\r\n"));
+    startWindow();
+    EXPECT_EQ(window().contactTree().topLevelRoot(ContactSource::Outlook), nullptr);
+
+    const auto folderNode = [](QTreeWidgetItem* parent, const QString& name) -> QTreeWidgetItem* {
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            if (parent->child(i)->text(0) == name)
+                return parent->child(i);
+        }
+        return nullptr;
+    };
+    work = [&](OptionsDialog& dialog) {
+        dialog.showPage(OptionsPage::ContactSources);
+        ContactSourcesPage* page = dialog.contactSourcesPage();
+        page->tree()->setCurrentItem(page->externalNode());
+        QTest::mouseClick(dialog.listFoldersButton(), Qt::LeftButton);
+        QTreeWidgetItem* storeNode = folderNode(page->externalNode(), u"Firma"_s);
+        ASSERT_NE(storeNode, nullptr);
+        ASSERT_NE(folderNode(storeNode, u"Kunden"_s), nullptr);
+        QTreeWidgetItem* greek = folderNode(storeNode, longName);
+        ASSERT_NE(greek, nullptr);
+        greek->setCheckState(0, Qt::Checked);
+        clickOk(dialog);
+    };
+    window().commands()->action(Command::Options)->trigger();
+    ASSERT_FALSE(stayedOpen);
+
+    // OK read the ticked folder at once, under its full name.
+    const ContactNode* outlook = window().contactTree().topLevelRoot(ContactSource::Outlook);
+    ASSERT_NE(outlook, nullptr);
+    QStringList names;
+    for (const ContactEntryPtr& contact : window().contactTree().contactsBelow(outlook))
+        names << contact->fileAs().toString();
+    EXPECT_EQ(names, QStringList {u"Νίκος Παπαδόπουλος"_s});
+    EXPECT_TRUE(settings.value(contactSourceSwitch(ContactSource::Outlook)));
+    EXPECT_EQ(ContactFolderSelection::load(settings.userFile()), QStringList {longName});
+
+    // The next opening shows the stored choice ticked, and a re-read keeps it.
+    work = [&](OptionsDialog& dialog) {
+        dialog.showPage(OptionsPage::ContactSources);
+        ContactSourcesPage* page = dialog.contactSourcesPage();
+        QTreeWidgetItem* chosen = folderNode(page->externalNode(), longName);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->checkState(0), Qt::Checked);
+        page->tree()->setCurrentItem(page->externalNode());
+        QTest::mouseClick(dialog.listFoldersButton(), Qt::LeftButton);
+        QTreeWidgetItem* listed = folderNode(folderNode(page->externalNode(), u"Firma"_s), longName);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->checkState(0), Qt::Checked);
+        EXPECT_EQ(folderNode(folderNode(page->externalNode(), u"Firma"_s), u"Kunden"_s)->checkState(0), Qt::Unchecked);
+    };
+    window().commands()->action(Command::Options)->trigger();
 }
 
 } // namespace
