@@ -231,7 +231,7 @@ void ContactDialog::loadContact()
     m_lastNameEdit->setText(contact->lastName);
     m_companyEdit->setText(contact->companyName);
     // The stored forms of "no date" show as an empty field.
-    m_birthdayEdit->setDate(OwnContacts::birthdayFromRecord(contact->birthday));
+    m_birthdayEdit->setDate(ContactDate(OwnContacts::birthdayFromRecord(contact->birthday)));
     m_mobileEdit->setText(contact->mobile);
     m_phoneEdit->setText(contact->businessPhone);
     m_faxEdit->setText(contact->fax);
@@ -254,7 +254,7 @@ bool ContactDialog::save()
     contact.firstName = m_firstNameEdit->text();
     contact.lastName = m_lastNameEdit->text();
     contact.companyName = m_companyEdit->text();
-    contact.birthday = m_birthdayEdit->date();
+    contact.birthday = m_birthdayEdit->date().storedDate();
     contact.mobile = m_mobileEdit->text();
     contact.businessPhone = m_phoneEdit->text();
     contact.fax = m_faxEdit->text();
@@ -271,8 +271,9 @@ void ContactDialog::confirm()
     if (!inputComplete(m_mobileEdit->text(), m_phoneEdit->text(), m_faxEdit->text(), m_fileAsCombo->currentText()))
         return;
     if (!m_birthdayEdit->holdsDate()) {
-        m_prompts.showError(u"„%1“ ist kein Datum. Bitte das Geburtsdatum als TT.MM.JJJJ eingeben oder das Feld leer "
-                            u"lassen."_s.arg(m_birthdayEdit->text()));
+        m_prompts.showError(
+            u"„%1“ ist kein Datum. Bitte das Geburtsdatum als TT.MM.JJJJ (oder TT.MM. ohne Jahr) eingeben "
+            u"oder das Feld leer lassen."_s.arg(m_birthdayEdit->text()));
         m_birthdayEdit->setFocus();
         return;
     }

@@ -26,43 +26,50 @@ DateField::DateField(QWidget* parent)
 
     connect(pick, &QAction::triggered, this, &DateField::showCalendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        setDate(date);
+        setDate(ContactDate(date));
         m_menu->close();
     });
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
-        setDate(date);
+        setDate(ContactDate(date));
         m_menu->close();
     });
 }
 
-std::optional<QDate> DateField::parse(const QString& text)
+std::optional<ContactDate> DateField::parse(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return QDate();
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+        return ContactDate();
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})?$"));
     const QRegularExpressionMatch match = form.match(trimmed);
     if (!match.hasMatch())
         return std::nullopt;
-    const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    const int day = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const ContactDate date = match.hasCaptured(3) ? ContactDate(QDate(match.captured(3).toInt(), month, day))
+                                                  : ContactDate::withoutYear(month, day);
     if (!date.isValid())
         return std::nullopt;
     return date;
 }
 
-void DateField::setDate(const QDate& date)
+void DateField::setDate(const ContactDate& date)
 {
-    setText(date.isValid() ? date.toString(u"dd.MM.yyyy") : QString());
+    setText(date.toText());
 }
 
-QDate DateField::date() const
+ContactDate DateField::date() const
 {
-    return parse(text()).value_or(QDate());
+    return parse(text()).value_or(ContactDate());
 }
 
 void DateField::showCalendar()
 {
-    const QDate shown = date();
+    // A day without a year opens in this year.
+    const ContactDate typed = date();
+    QDate shown = typed.date();
+    if (typed.isValid() && !typed.hasYear())
+        shown = QDate(QDate::currentDate().year(), typed.month(), typed.day());
     m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     m_menu->popup(mapToGlobal(QPoint(0, height())));
     m_calendar->setFocus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/ContactDate.h"
+
 #include <QDate>
 #include <QLineEdit>
 
@@ -8,8 +10,8 @@
 class QCalendarWidget;
 class QMenu;
 
-// A date typed as "TT.MM.JJJJ" (16.12.1980, or 1.2.1980), or left empty for
-// no date; a calendar behind the button at its end picks one with the
+// A date typed as "TT.MM.JJJJ" (16.12.1980, or 1.2.1980), as "TT.MM." when
+// the year is not known, or left empty for no date; a calendar behind the button at its end picks one with the
 // mouse. Unlike a spin-box date edit, what is typed is what is taken, and
 // "no date" is an empty field rather than a made-up day.
 class DateField : public QLineEdit
@@ -19,14 +21,14 @@ class DateField : public QLineEdit
 public:
     explicit DateField(QWidget* parent = nullptr);
 
-    // The text as a date: an invalid QDate for an empty field, nullopt for a
+    // The text as a date: an invalid one for an empty field, nullopt for a
     // text that is no date.
-    static std::optional<QDate> parse(const QString& text);
+    static std::optional<ContactDate> parse(const QString& text);
 
     // The date shown; an invalid one empties the field.
-    void setDate(const QDate& date);
+    void setDate(const ContactDate& date);
     // The date typed, invalid for none (and for a text that is no date).
-    QDate date() const;
+    ContactDate date() const;
     // Empty, or a date.
     bool holdsDate() const { return parse(text()).has_value(); }
 

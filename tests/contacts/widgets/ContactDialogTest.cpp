@@ -78,15 +78,19 @@ TEST(ContactDialogRules, checkInput_needsANumberAndTwoCharacters)
 
 TEST(DateField, readsWhatIsTypedAndTheCalendarPicksADay)
 {
-    EXPECT_EQ(DateField::parse(u" 16.12.1980 "_s), QDate(1980, 12, 16));
-    EXPECT_EQ(DateField::parse(u"1.2.1980"_s), QDate(1980, 2, 1));
-    EXPECT_EQ(DateField::parse(QString()), QDate()) << "empty: no date";
-    for (const QString& wrong : {u"29.02.1981"_s, u"16.12.80"_s, u"1980-12-16"_s, u"16.12.1980x"_s})
+    EXPECT_EQ(DateField::parse(u" 16.12.1980 "_s), ContactDate(QDate(1980, 12, 16)));
+    EXPECT_EQ(DateField::parse(u"1.2.1980"_s), ContactDate(QDate(1980, 2, 1)));
+    EXPECT_EQ(DateField::parse(u"29.2."_s), ContactDate::withoutYear(2, 29)) << "a day without its year";
+    EXPECT_EQ(DateField::parse(QString()), ContactDate()) << "empty: no date";
+    for (const QString& wrong :
+         {u"29.02.1981"_s, u"16.12.80"_s, u"1980-12-16"_s, u"16.12.1980x"_s, u"31.4."_s, u"16.12"_s})
         EXPECT_FALSE(DateField::parse(wrong).has_value()) << wrong.toStdString();
 
     DateField field;
     field.show();
-    field.setDate(QDate(1980, 12, 16));
+    field.setDate(ContactDate::withoutYear(12, 16));
+    EXPECT_EQ(field.text(), u"16.12."_s);
+    field.setDate(ContactDate(QDate(1980, 12, 16)));
     EXPECT_EQ(field.text(), u"16.12.1980"_s);
     QAction* pick = field.findChild<QAction*>(u"pickDate"_s);
     ASSERT_NE(pick, nullptr);
@@ -96,7 +100,7 @@ TEST(DateField, readsWhatIsTypedAndTheCalendarPicksADay)
     emit field.calendar()->clicked(QDate(1981, 3, 5));
     EXPECT_EQ(field.text(), u"05.03.1981"_s);
     EXPECT_FALSE(field.calendarMenu()->isVisible());
-    field.setDate(QDate());
+    field.setDate(ContactDate());
     EXPECT_TRUE(field.text().isEmpty());
 }
 
@@ -210,6 +214,9 @@ TEST_F(ContactDialogTest, birthday_isTakenAsTypedAndEmptyMeansNone)
         {"1.2.1980", true, "1980-02-01T00:00:00.000"},
         {"", true, ""},
         {"02.01.1900", true, "1900-01-02T00:00:00.000"},
+        // A day without its year is stored in the year that reads back as
+        // such.
+        {"29.02.", true, "1604-02-29T00:00:00.000"},
         {"31.02.1980", false, ""},
         {"16.12.80", false, ""},
         {"morgen", false, ""},
