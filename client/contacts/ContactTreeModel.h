@@ -86,6 +86,7 @@ public:
     // state, the tree asks for its pictures and for what may still be
     // taken. Without a check no contact is a recipient.
     void setRecipientCheck(ContactTreeRules::RecipientCheck check);
+    bool isRecipient(const ContactEntry& entry) const { return m_isRecipient && m_isRecipient(entry); }
 
     // The view reports expanding and collapsing; an expanded folder shows
     // the open-folder image.

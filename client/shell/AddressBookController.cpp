@@ -168,6 +168,26 @@ void AddressBookController::addSelectedContacts()
     updateCommands();
 }
 
+int AddressBookController::takeFoundContacts(const QList<qint32>& entryIds)
+{
+    QList<ContactEntryPtr> taking;
+    int withoutNumber = 0;
+    for (const qint32 id : entryIds) {
+        ContactEntryPtr contact = m_tree.findTakeableContact(id);
+        if (!contact)
+            continue; // a recipient already
+        if (contact->number(m_tree.composeMode()).trimmed().isEmpty())
+            ++withoutNumber;
+        else
+            taking << std::move(contact);
+    }
+    m_list.addContacts(taking);
+    // As after taking from the tree: buttons, counters and send commands.
+    updateCommands();
+    emit recipientsChanged();
+    return withoutNumber;
+}
+
 void AddressBookController::removeSelectedRecipient()
 {
     m_list.removeFirstSelected(m_listView->selectedRows());

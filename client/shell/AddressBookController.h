@@ -74,6 +74,10 @@ public slots:
     // Adds a recipient as a typed number is added (a history click): not
     // when the number is in the list already. True when it was added.
     bool addTypedRecipient(const QString& name, const QString& number);
+    // Contacts found by the search dialogs, by entry number: each that is
+    // no recipient yet and has a number for the compose mode joins the
+    // list. Gives how many were left out for lack of that number.
+    int takeFoundContacts(const QList<qint32>& entryIds);
     void sortAscending();
     void sortDescending();
     void synchronizeSelectedSource();

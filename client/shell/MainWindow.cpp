@@ -27,6 +27,7 @@
 #include "shell/AddressBookController.h"
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
+#include "shell/ContactSearchController.h"
 #include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
 #include "shell/EnterPressesButton.h"
@@ -239,6 +240,7 @@ void MainWindow::connectCommands()
     connect(m_tray, &TrayController::quitRequested, this, &QWidget::close);
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
     connect(this, &MainWindow::sendTimeRequested, m_compose, &ComposeController::chooseSendTime);
+    m_contactSearch = new ContactSearchController(*m_addressBook, c, m_statusPanels, m_context.clock, this);
 }
 
 void MainWindow::buildOptions()

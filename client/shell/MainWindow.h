@@ -17,6 +17,7 @@ class QGroupBox;
 struct AddressBookWidgets;
 struct ComposeWidgets;
 class OwnContactsController;
+class ContactSearchController;
 class OptionsController;
 class ExternalContactsController;
 class ProxyPasswordController;
@@ -114,6 +115,7 @@ public:
     TextBlocksController* textBlocks() const { return m_textBlocks; }
     // The options dialog.
     OptionsController* options() const { return m_options; }
+    ContactSearchController* contactSearch() const { return m_contactSearch; }
 
 public slots:
     void checkSender();
@@ -191,5 +193,6 @@ private:
     SendJobController* m_sendJob = nullptr;
     TextBlocksController* m_textBlocks = nullptr;
     OptionsController* m_options = nullptr;
+    ContactSearchController* m_contactSearch = nullptr;
     ExternalContactsController* m_externalContacts = nullptr;
 };
