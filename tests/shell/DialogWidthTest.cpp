@@ -1,8 +1,11 @@
 #include "base/widgets/WindowTitleFit.h"
+#include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContactCommands.h"
 #include "contacts/widgets/ContactDialog.h"
+#include "contacts/widgets/ContactSearchDialog.h"
 #include "contacts/widgets/FolderDialog.h"
 #include "contacts/widgets/ManualEntryDialog.h"
+#include "contacts/widgets/MarketingDialog.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
@@ -108,6 +111,8 @@ struct Dialogs : MainWindowFixture
              }},
             {"InfoDialog", [] { return std::make_unique<InfoDialog>(u"1.2.3.4"_s, MakerLinks::defaults()); }},
             {"StartupProgressDialog", [] { return std::make_unique<StartupProgressDialog>(); }},
+            {"ContactSearchDialog", [this] { return std::make_unique<ContactSearchDialog>(tree); }},
+            {"MarketingDialog", [this] { return std::make_unique<MarketingDialog>(tree, clock.today()); }},
         };
     }
 
@@ -115,6 +120,7 @@ struct Dialogs : MainWindowFixture
     std::unique_ptr<OwnContactStore> contacts;
     std::unique_ptr<FolderStore> folders;
     TextBlocks blocks {log.sink()};
+    ContactTreeModel tree;
 };
 
 } // namespace
