@@ -89,10 +89,17 @@ OwnContactsReadResult OwnContacts::read(OwnContactsReadMode mode, bool expand)
     // while the statement runs; window messages wait until it is done.
     // The clock is looked at every few rows only: a row takes microseconds.
     OwnContactDirectory directory(m_database);
+    // Both halves of the table count the rows read: the last row may be
+    // counted before the directory says it is done, and is shown once.
     int calls = 0;
-    const auto showRows = [this, &pace, &calls](int read, int total) {
-        if (read == total || (++calls % kRowsPerClockLook == 0 && pace.due()))
+    int shown = -1;
+    const auto showRows = [this, &pace, &calls, &shown](int read, int total) {
+        if (read == shown)
+            return;
+        if (read == total || (++calls % kRowsPerClockLook == 0 && pace.due())) {
             reportRows(read, std::max(read, total));
+            shown = read;
+        }
     };
     const bool ok = directory.read(showRows) || fail(directory.lastError());
 
