@@ -4,6 +4,7 @@
 #include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContactSearchDialog.h"
 #include "contacts/widgets/MarketingDialog.h"
+#include "contacts/widgets/ReminderDialog.h"
 #include "notify/StatusPanels.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
@@ -26,6 +27,8 @@ ContactSearchController::ContactSearchController(AddressBookController& addressB
         connect(commands.action(command), &QAction::triggered, this, &ContactSearchController::openSearch);
     for (const Command command : {Command::MarketingSelection, Command::MarketingSelectionButton})
         connect(commands.action(command), &QAction::triggered, this, &ContactSearchController::openMarketing);
+    for (const Command command : {Command::Reminders, Command::RemindersButton})
+        connect(commands.action(command), &QAction::triggered, this, &ContactSearchController::openReminders);
 }
 
 void ContactSearchController::openSearch()
@@ -39,6 +42,14 @@ void ContactSearchController::openSearch()
 void ContactSearchController::openMarketing()
 {
     MarketingDialog dialog(m_addressBook.contactTree(), m_clock.today(), m_window);
+    m_runner(dialog);
+    if (dialog.result() == QDialog::Accepted)
+        takeFound(dialog.chosenEntryIds());
+}
+
+void ContactSearchController::openReminders()
+{
+    ReminderDialog dialog(m_addressBook.contactTree(), m_clock.today(), m_window);
     m_runner(dialog);
     if (dialog.result() == QDialog::Accepted)
         takeFound(dialog.chosenEntryIds());

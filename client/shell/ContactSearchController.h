@@ -13,10 +13,11 @@ class QDialog;
 class QWidget;
 class StatusPanels;
 
-// "Kontakt suchen" (menu, tool button, tree menu) and "Marketing selektion"
-// (menu, tool button): opens the dialog over the window and takes what it
-// hands over into the recipient list, saying in the status bar how many
-// found contacts had no number for the compose mode.
+// "Kontakt suchen" (menu, tool button, tree menu), "Marketing selektion"
+// (menu, tool button) and "Geburtstag/Jahrestag" (menu, tool button): opens
+// the dialog over the window and takes what it hands over into the
+// recipient list, saying in the status bar how many found contacts had no
+// number for the compose mode.
 class ContactSearchController : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
 
     void openSearch();
     void openMarketing();
+    void openReminders();
 
 private:
     void takeFound(const QList<qint32>& entryIds);

@@ -5,6 +5,7 @@
 #include "contacts/widgets/ContactResultView.h"
 #include "contacts/widgets/ContactSearchDialog.h"
 #include "contacts/widgets/MarketingDialog.h"
+#include "contacts/widgets/ReminderDialog.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
@@ -16,10 +17,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,42 @@ TEST_F(ContactSearchWindowTest, theMarketingSelectionAppliesTheTickedCriteriaAnd
     window().commands()->action(Command::MarketingSelectionButton)->trigger();
     EXPECT_EQ(seen, QStringList {u"Adler, Anna"_s});
     EXPECT_EQ(recipients(), (QStringList {u"Adler, Anna"_s, u"Bauer, Bernd"_s, u"Maier, Max"_s}));
+}
+
+TEST_F(ContactSearchWindowTest, theReminderDialogListsTheComingDatesAndTakesTheChosenContacts)
+{
+    // Today is 16.12.2026: Bernd's birthday is today, Anna's tomorrow.
+    QStringList lines;
+    QString caption;
+    bool enabledOnCategory = true;
+    work = [&](QDialog& dialog) {
+        auto& reminders = static_cast<ReminderDialog&>(dialog);
+        EXPECT_EQ(reminders.windowTitle(), u" Erinnerungen"_s);
+        QTreeWidget* tree = reminders.reminderTree();
+        ASSERT_EQ(tree->topLevelItemCount(), 5);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* category = tree->topLevelItem(i);
+            lines << category->text(0);
+            for (int c = 0; c < category->childCount(); ++c)
+                lines << u"  "_s + category->child(c)->text(0) + u" / "_s + category->child(c)->child(0)->text(0);
+        }
+        caption = reminders.group()->title();
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1)) << "\"Heute\" is selected";
+        enabledOnCategory = reminders.takeButton()->isEnabled();
+        tree->clearSelection();
+        tree->topLevelItem(1)->child(0)->setSelected(true);
+        tree->topLevelItem(2)->child(0)->setSelected(true);
+        ASSERT_TRUE(reminders.takeButton()->isEnabled());
+        QTest::mouseClick(reminders.takeButton(), Qt::LeftButton);
+    };
+    window().commands()->action(Command::RemindersButton)->trigger();
+
+    EXPECT_EQ(lines, (QStringList {u"Gestern"_s, u"Heute"_s, u"  Bauer, Bernd / Geburtstag: 16.12.1996"_s, u"Morgen"_s,
+                                   u"  Adler, Anna / Geburtstag: 17.12.1996"_s, u"die nächste Woche"_s,
+                                   u"die nächsten 30 Tage"_s}));
+    EXPECT_EQ(caption, u"Termine (2)"_s);
+    EXPECT_FALSE(enabledOnCategory) << "a category line takes nothing";
+    EXPECT_EQ(recipients(), (QStringList {u"Bauer, Bernd"_s, u"Adler, Anna"_s}));
 }
 
 } // namespace

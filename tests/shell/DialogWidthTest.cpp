@@ -6,6 +6,7 @@
 #include "contacts/widgets/FolderDialog.h"
 #include "contacts/widgets/ManualEntryDialog.h"
 #include "contacts/widgets/MarketingDialog.h"
+#include "contacts/widgets/ReminderDialog.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "database/OwnContactStore.h"
@@ -113,6 +114,7 @@ struct Dialogs : MainWindowFixture
             {"StartupProgressDialog", [] { return std::make_unique<StartupProgressDialog>(); }},
             {"ContactSearchDialog", [this] { return std::make_unique<ContactSearchDialog>(tree); }},
             {"MarketingDialog", [this] { return std::make_unique<MarketingDialog>(tree, clock.today()); }},
+            {"ReminderDialog", [this] { return std::make_unique<ReminderDialog>(tree, clock.today()); }},
         };
     }
 
