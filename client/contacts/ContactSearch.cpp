@@ -8,12 +8,6 @@ namespace ContactSearch {
 
 namespace {
 
-// Blanks and control characters, as trimming a typed text removes them.
-bool isTrimmed(QChar c)
-{
-    return c.unicode() <= u' ';
-}
-
 // Every contact of the tree, in tree order, that `take` accepts.
 template <typename Take>
 QList<ContactEntry> collect(const ContactTreeModel& tree, Take take)
@@ -30,13 +24,7 @@ QList<ContactEntry> collect(const ContactTreeModel& tree, Take take)
 
 QString needle(const QString& typed)
 {
-    qsizetype from = 0;
-    qsizetype to = typed.size();
-    while (from < to && isTrimmed(typed.at(from)))
-        ++from;
-    while (to > from && isTrimmed(typed.at(to - 1)))
-        --to;
-    return typed.mid(from, to - from).toLower();
+    return trimBlanksAndControls(typed).toLower();
 }
 
 bool searchable(const QString& typed)
