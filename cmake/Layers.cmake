@@ -8,7 +8,7 @@ set(TAVRIN_LAYERS
   "settings:base"
   "database:base"
   "gateway:base"
-  "notify:"
+  "notify:base"
   "contacts:base,settings,database"
   "lists:base,database,contacts"
   "history:settings"

@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   tinyproxy-bin openssl clang clang-format libclang-rt-14-dev
-  fonts-dejavu-core xdg-utils tango-icon-theme
+  fonts-dejavu-core xdg-utils tango-icon-theme dbus-daemon
 )
 
 missing=()

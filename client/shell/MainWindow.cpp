@@ -38,6 +38,7 @@
 #include "shell/OptionsController.h"
 #include "shell/OwnContactsController.h"
 #include "shell/ProxyPasswordController.h"
+#include "shell/ReminderController.h"
 #include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
 #include "shell/TextBlocksController.h"
@@ -241,6 +242,11 @@ void MainWindow::connectCommands()
     connect(m_statbar, &StatusBarWidget::sendTimePanelClicked, this, &MainWindow::sendTimeRequested);
     connect(this, &MainWindow::sendTimeRequested, m_compose, &ComposeController::chooseSendTime);
     m_contactSearch = new ContactSearchController(*m_addressBook, c, m_statusPanels, m_context.clock, this);
+    m_reminders = new ReminderController(m_addressBook->contactTree(), m_context.clock, m_context.log.sink(), this);
+    connect(m_reminders, &ReminderController::remindersRequested, this, [this] {
+        restoreToFront();
+        m_contactSearch->openReminders();
+    });
 }
 
 void MainWindow::buildOptions()
@@ -393,6 +399,7 @@ void MainWindow::finishStartup(StartupProgressDialog& progress)
     }
     checkSender();
     reportDatabaseFailure();
+    m_reminders->start();
 }
 
 void MainWindow::placeWindow()
@@ -595,6 +602,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_reminders->stop();
     m_history->storeOnClose();
     m_context.settings.setValue(SettingsKeys::kMainWindowGeometry, WindowGeometry::saved(*this));
     event->accept();

@@ -21,6 +21,7 @@ class ContactSearchController;
 class OptionsController;
 class ExternalContactsController;
 class ProxyPasswordController;
+class ReminderController;
 class Clock;
 class ComposeController;
 class ContactTreeModel;
@@ -116,6 +117,8 @@ public:
     // The options dialog.
     OptionsController* options() const { return m_options; }
     ContactSearchController* contactSearch() const { return m_contactSearch; }
+    // The birthday reminders and their notice.
+    ReminderController* reminders() const { return m_reminders; }
 
 public slots:
     void checkSender();
@@ -194,5 +197,6 @@ private:
     TextBlocksController* m_textBlocks = nullptr;
     OptionsController* m_options = nullptr;
     ContactSearchController* m_contactSearch = nullptr;
+    ReminderController* m_reminders = nullptr;
     ExternalContactsController* m_externalContacts = nullptr;
 };

@@ -3,8 +3,11 @@
 #include "base/Clock.h"
 
 #include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
 
-// A clock that stands still until the test moves it.
+// A clock that stands still until the test moves it. Safe to read from a
+// worker thread while the test moves it.
 class FixedClock final : public Clock
 {
 public:
@@ -13,11 +16,24 @@ public:
     {
     }
 
-    QDateTime now() const override { return m_now; }
+    QDateTime now() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_now;
+    }
 
-    void set(const QDateTime& now) { m_now = now; }
-    void advanceMSecs(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
+    void set(const QDateTime& now)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_now = now;
+    }
+    void advanceMSecs(qint64 msecs)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_now = m_now.addMSecs(msecs);
+    }
 
 private:
+    mutable QMutex m_mutex;
     QDateTime m_now;
 };
