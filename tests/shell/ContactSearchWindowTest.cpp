@@ -255,6 +255,10 @@ TEST_F(ContactSearchWindowTest, theReminderDialogListsTheComingDatesAndTakesTheC
         tree->topLevelItem(1)->child(0)->setSelected(true);
         tree->topLevelItem(2)->child(0)->setSelected(true);
         ASSERT_TRUE(reminders.takeButton()->isEnabled());
+        // A button that had the focus leaves "Abbrechen" the default.
+        reminders.activateWindow();
+        reminders.takeButton()->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reminders.cancelButton()->isDefault(); }));
         QTest::mouseClick(reminders.takeButton(), Qt::LeftButton);
     };
     window().commands()->action(Command::RemindersButton)->trigger();

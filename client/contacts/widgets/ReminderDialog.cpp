@@ -6,6 +6,7 @@
 #include "contacts/Reminders.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -59,7 +60,21 @@ ReminderDialog::ReminderDialog(const ContactTreeModel& tree, QDate today, QWidge
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &ReminderDialog::selectionChanged);
     connect(m_takeButton, &QPushButton::clicked, this, &ReminderDialog::take);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Once a button had the focus, Enter in the tree cancels.
+    m_cancelButton = buttons.cancel;
+    m_takeButton->installEventFilter(this);
+    m_cancelButton->installEventFilter(this);
     fill(tree, today);
+}
+
+bool ReminderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the focused button made itself the default: a focused button
+    // still takes Enter itself.
+    if (event->type() == QEvent::FocusIn && (watched == m_takeButton || watched == m_cancelButton))
+        QMetaObject::invokeMethod(
+            m_cancelButton, [button = m_cancelButton] { button->setDefault(true); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReminderDialog::fill(const ContactTreeModel& tree, QDate today)

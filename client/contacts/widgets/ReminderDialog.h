@@ -25,6 +25,10 @@ public:
     QTreeWidget* reminderTree() const { return m_tree; }
     QGroupBox* group() const { return m_group; }
     QPushButton* takeButton() const { return m_takeButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill(const ContactTreeModel& tree, QDate today);
@@ -34,5 +38,6 @@ private:
     QGroupBox* m_group;
     QTreeWidget* m_tree;
     QPushButton* m_takeButton;
+    QPushButton* m_cancelButton = nullptr;
     QList<qint32> m_chosen;
 };
