@@ -20,6 +20,7 @@ set(TAVRIN_LAYERS
   "contacts/widgets:base,base/widgets,database,contacts"
   "messaging/widgets:base,base/widgets,contacts,messaging"
   "lists/widgets:base,base/widgets,lists"
-  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets"
+  "update/widgets:"
+  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets"
 )
 set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)

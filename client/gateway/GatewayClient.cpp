@@ -8,15 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-// A name the gateway gave for a download must stay inside the folder.
+// A name the gateway gave for a download must stay inside the folder and
+// be a name a user can see and delete.
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -159,7 +163,7 @@ void GatewayClient::applyAnswer(const GatewayAnswer& answer, QList<ProgramFile>&
     }
 }
 
-bool GatewayClient::download(const QString& url, const QString& fileName, const QString& hash)
+bool GatewayClient::download(const QString& url, const QString& fileName, const QString& hash, const QString& storeAs)
 {
     if (!m_options.endpoints.usable()) {
         log(QStringLiteral("Fehler DoDownload:[%1][%2]").arg(url, m_options.endpoints.problem));
@@ -168,9 +172,12 @@ bool GatewayClient::download(const QString& url, const QString& fileName, const 
     logProxy();
 
     const QString& folder = m_options.downloadDir;
-    if (!isPlainFileName(fileName)) {
-        log(QStringLiteral("Fehler DoDownload:[%1][%2]").arg(url, QStringLiteral("ungültiger Dateiname: ") + fileName));
-        return false;
+    const QString storedName = storeAs.isEmpty() ? fileName : storeAs;
+    for (const QString& name : {fileName, storedName}) {
+        if (!isPlainFileName(name)) {
+            log(QStringLiteral("Fehler DoDownload:[%1][%2]").arg(url, QStringLiteral("ungültiger Dateiname: ") + name));
+            return false;
+        }
     }
     if (!QDir().mkpath(folder)) {
         log(QStringLiteral("Fehler DoDownload:[%1][%2]")
@@ -178,7 +185,7 @@ bool GatewayClient::download(const QString& url, const QString& fileName, const 
         return false;
     }
 
-    const QString target = QDir(folder).filePath(fileName);
+    const QString target = QDir(folder).filePath(storedName);
     if (QFileInfo::exists(target) && !QFile::remove(target))
         log(QStringLiteral("Fehler beim Löschen von: [%1]").arg(target));
 

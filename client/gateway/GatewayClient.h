@@ -51,10 +51,12 @@ public:
     SendResult send(const SendJob& job, const Observer& observer = {});
 
     // Fetches one offered file into the download folder, replacing a file of
-    // that name. False only when the gateway host, the folder or the file
-    // name is unusable; a failed transfer is a log line and leaves no file
-    // under the name.
-    bool download(const QString& url, const QString& fileName, const QString& hash);
+    // that name (or of `storeAs`, when given: the file is then asked for by
+    // its name but stored under the other one). False only when the gateway
+    // host, the folder or a file name is unusable (a folder part or a control
+    // character); a failed transfer is a log line and leaves no file under
+    // the name.
+    bool download(const QString& url, const QString& fileName, const QString& hash, const QString& storeAs = {});
 
 signals:
     void transferFailed(const QString& error);

@@ -6,6 +6,7 @@
 #include "base/LogWriter.h"
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
+#include "base/WindowLock.h"
 #include "contacts/ContactSourceSetting.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/store/CardFile.h"
@@ -42,6 +43,7 @@
 #include "shell/SendJobController.h"
 #include "shell/StartupProgressDialog.h"
 #include "shell/TextBlocksController.h"
+#include "shell/UpdateController.h"
 #include "shell/WindowGeometry.h"
 #include "update/ProgramFileInventory.h"
 
@@ -91,6 +93,7 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
     m_textBlocks = new TextBlocksController(*m_commands, *m_compose, m_context.prompts, m_context.log.sink(), this);
     connect(m_sendJob, &SendJobController::runningChanged, m_textBlocks, &TextBlocksController::setJobRunning);
     buildOptions();
+    buildUpdates();
     connectCommands();
 }
 
@@ -267,6 +270,26 @@ void MainWindow::buildOptions()
     });
 }
 
+void MainWindow::buildUpdates()
+{
+    UpdateController::Parts parts {m_konfig,
+                                   m_context.settings,
+                                   m_context.prompts,
+                                   m_statusPanels,
+                                   *m_commands,
+                                   m_context.log.sink(),
+                                   m_context.paths,
+                                   [this] { return m_programFile; },
+                                   [this] { return m_gatewayClient.get(); },
+                                   [this] { return m_appVersion; },
+                                   [this] { m_history->storeOnClose(); },
+                                   [this] { emit updaterStarted(); },
+                                   centralWidget()};
+    m_updates = new UpdateController(std::move(parts), this);
+    connect(m_sendJob, &SendJobController::jobFinished, m_updates,
+            [this](const SendOutcome& outcome) { m_updates->takeOffers(outcome.updateOffers); });
+}
+
 void MainWindow::buildSendJob()
 {
     SendJobController::Parts parts {m_konfig,
@@ -336,6 +359,7 @@ void MainWindow::runStartup(const StartupEnvironment& environment)
     readContactSources(progress, environment);
     // Only contacts with a number for the compose mode show in the tree.
     m_addressBook->setComposeMode(m_compose->mode());
+    m_programFile = environment.programFile;
     m_appVersion = readFileVersion(environment.programFile);
     if (debug())
         m_context.log.write(QStringLiteral("Version: ") + m_appVersion);
@@ -363,6 +387,10 @@ void MainWindow::prepareAtStartup(StartupProgressDialog& progress, const Startup
 
 void MainWindow::showBeforeTheContacts(StartupProgressDialog& progress)
 {
+    // From here on the window exists for the updater, which waits for it.
+    m_windowLock =
+        std::make_unique<WindowLock>(QString::fromUtf16(WindowLock::kMainWindowClass), m_context.paths.programDir);
+    m_windowLock->hold();
     // A large address book takes a while to read: the window is up before
     // it, with the progress window over it taking all input until the start
     // is done. A window that starts minimised keeps showing only at the end.
@@ -602,9 +630,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_updates->busy()) {
+        // The update's downloads write into the program folder: they end
+        // first.
+        m_statusPanels.setText(StatusPanelId::SendState, QStringLiteral("Bitte warten: das Update wird geladen."));
+        event->ignore();
+        return;
+    }
     m_reminders->stop();
     m_history->storeOnClose();
     m_context.settings.setValue(SettingsKeys::kMainWindowGeometry, WindowGeometry::saved(*this));
+    m_windowLock.reset();
     event->accept();
     emit closed();
 }

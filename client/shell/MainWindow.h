@@ -40,6 +40,8 @@ class Database;
 class StartupProgressDialog;
 class TextBlocksController;
 class TrayController;
+class UpdateController;
+class WindowLock;
 class UrlOpener;
 class UserPrompts;
 
@@ -117,6 +119,8 @@ public:
     // The options dialog.
     OptionsController* options() const { return m_options; }
     ContactSearchController* contactSearch() const { return m_contactSearch; }
+    // The update query, the update panel and the hand-over to the updater.
+    UpdateController* updates() const { return m_updates; }
     // The birthday reminders and their notice.
     ReminderController* reminders() const { return m_reminders; }
 
@@ -139,6 +143,8 @@ signals:
     void sendTimeRequested();
     // A start-up step as the progress window shows it.
     void startupStep(const QString& step, int percent);
+    // The updater was started and takes over: the program must end now.
+    void updaterStarted();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -157,6 +163,7 @@ private:
     void connectCommands();
     void buildSendJob();
     void buildOptions();
+    void buildUpdates();
     // The stored size and place, or the default ones.
     void placeWindow();
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
@@ -198,5 +205,8 @@ private:
     OptionsController* m_options = nullptr;
     ContactSearchController* m_contactSearch = nullptr;
     ReminderController* m_reminders = nullptr;
+    UpdateController* m_updates = nullptr;
+    std::unique_ptr<WindowLock> m_windowLock;
+    QString m_programFile;
     ExternalContactsController* m_externalContacts = nullptr;
 };

@@ -14,6 +14,9 @@ ProgramRun::ProgramRun(const AppPaths& paths, SingleInstance& instance, UserProm
 {
     QObject::connect(&instance, &SingleInstance::activationRequested, &m_window, &MainWindow::activateFromSecondStart);
     QObject::connect(&m_window, &MainWindow::closed, qApp, &QCoreApplication::quit);
+    // The updater replaces the program's files once it has gone; nothing is
+    // asked on the way out.
+    QObject::connect(&m_window, &MainWindow::updaterStarted, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // Log-out and shutdown end the program the way "Beenden" does, so that
     // what the window saves on closing is saved.
     QObject::connect(&m_termination, &TerminationSignal::requested, &m_window, &MainWindow::closeForTermination);

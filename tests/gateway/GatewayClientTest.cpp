@@ -442,7 +442,15 @@ TEST_F(GatewayClientTest, updateQueryListsOffersAndDownloadsThem)
 
     // The gateway names the file; it must stay inside temp/.
     EXPECT_FALSE(client().download(offered.updatePath, QStringLiteral("../TavrinSMS"), QString()));
-    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler DoDownload:[")).size(), 1);
+    EXPECT_FALSE(client().download(offered.updatePath, QStringLiteral("Tavrin\nSMS.zip"), QString()));
+    EXPECT_FALSE(client().download(offered.updatePath, offered.updateName, QString(), QStringLiteral("../x.part")));
+    EXPECT_EQ(m_log.filter(QStringLiteral("Fehler DoDownload:[")).size(), 3);
+
+    // Asked for by its name, kept under another one until it is checked.
+    EXPECT_TRUE(
+        client().download(offered.updatePath, offered.updateName, QString(), QStringLiteral("TavrinSMS.zip.part")));
+    EXPECT_EQ(readFile(temp + QStringLiteral("/TavrinSMS.zip.part")), package);
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/TavrinSMS.zip")));
 }
 
 TEST_F(GatewayClientTest, konfigDebugLevelDecidesWhichDebugLinesAreLogged)

@@ -57,6 +57,9 @@ struct MainWindowFixture
         return window();
     }
 
+    // The window gone, as when the program ends.
+    void dropWindow() { m_form.reset(); }
+
     // The window gone and a new one started on the same folders and
     // settings, as in the next program run.
     MainWindow& restart(QStringList arguments = {})
