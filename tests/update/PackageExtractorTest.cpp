@@ -1,5 +1,6 @@
 #include "update/PackageExtractor.h"
 
+#include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 #include "common/TestZip.h"
 
