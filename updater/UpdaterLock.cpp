@@ -8,17 +8,20 @@
 
 Q_LOGGING_CATEGORY(lcUpdaterLock, "tavrin.updater.lock")
 
-UpdaterLock::UpdaterLock()
-    : m_lock(path())
+UpdaterLock::UpdaterLock(const QString& folder)
+    : m_lock(pathIn(folder))
 {
     m_lock.setStaleLockTime(0); // only a dead owner makes the lock stale
 }
 
-QString UpdaterLock::path()
+QString UpdaterLock::defaultFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
+QString UpdaterLock::pathIn(const QString& folder)
+{
     return folder + QLatin1Char('/') + QString::fromUtf16(kName) + QLatin1Char('-') + QString::number(::getuid())
            + QStringLiteral(".lock");
 }

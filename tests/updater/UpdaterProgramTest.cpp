@@ -1,6 +1,7 @@
 #include "updater/UpdaterFixtures.h"
 #include "updater/UpdaterLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,6 +13,16 @@ namespace {
 
 constexpr int kPatience = 60000; // ms: a generous bound for a busy machine, not a speed test
 
+// A runtime folder of the test's own, so that updaters of tests running at
+// the same time never meet.
+QString runtimeFolder(const ProgramFolder& folder)
+{
+    const QString path = folder.dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 // The updater program run on a program folder of the test's own.
 int runUpdater(const ProgramFolder& folder, const QStringList& arguments)
 {
@@ -19,6 +30,7 @@ int runUpdater(const ProgramFolder& folder, const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVRIN_PROGRAM_DIR"), folder.path());
     environment.insert(QStringLiteral("TAVRIN_MACHINE_CONFIG_DIR"), folder.dir.filePath(QStringLiteral("machine")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(folder));
     updater.setProcessEnvironment(environment);
     updater.setProcessChannelMode(QProcess::ForwardedChannels);
     updater.start(QStringLiteral(TAVRIN_UPDATER_PROGRAM), arguments);
@@ -33,7 +45,7 @@ TEST(UpdaterProgram, secondUpdaterEndsAtOnceAndTouchesNothing)
 {
     ProgramFolder folder;
     ASSERT_TRUE(folder.addPackage(QStringLiteral("help.zip"), TestZip().file(QStringLiteral("help.txt"), "x")));
-    UpdaterLock running;
+    UpdaterLock running(runtimeFolder(folder));
     ASSERT_TRUE(running.claim());
 
     EXPECT_EQ(runUpdater(folder, {QStringLiteral("-TavrinSMS update")}), 0);
