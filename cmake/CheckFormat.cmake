@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that every C++ source of the project follows .clang-format.
 #   cmake -DSOURCE_DIR=<project folder> -DCLANG_FORMAT=<program> -P CheckFormat.cmake
-set(_folders client cli tools tests bench)
+set(_folders client updater cli tools tests bench)
 set(_files "")
 foreach(_folder IN LISTS _folders)
   file(GLOB_RECURSE _found "${SOURCE_DIR}/${_folder}/*.h" "${SOURCE_DIR}/${_folder}/*.cpp")

@@ -1,7 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that the files of client/ include only what their layer may see.
-#   cmake -DSOURCE_DIR=<client folder> [-DWIDGET_HEADERS_DIR=<QtWidgets include folder>]
+#   cmake -DSOURCE_DIR=<client folder> [-DPROGRAM_DIRS=<folder>[,<folder>...]]
+#         [-DWIDGET_HEADERS_DIR=<QtWidgets include folder>]
 #         [-DGUI_HEADERS_DIR=<QtGui include folder>] [-DUNUSED_EDGES=ON] -P CheckLayers.cmake
+# PROGRAM_DIRS are folders of other programs beside client/ (the updater):
+# their files belong to the layers named after the folder.
 # Fails with one line per offending include. Logic layers see neither widget
 # nor Gui headers. With UNUSED_EDGES, an allowed edge of Layers.cmake that no
 # file uses fails too, so that the table says what the code does.
@@ -35,7 +38,22 @@ endfunction()
 
 set(_errors "")
 set(_used "")
+# Every file by its path as the layers name it, and where it lies.
 file(GLOB_RECURSE _files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(_file IN LISTS _files)
+  set(_where_${_file} "${SOURCE_DIR}/${_file}")
+endforeach()
+if(PROGRAM_DIRS)
+  string(REPLACE "," ";" _program_dirs "${PROGRAM_DIRS}")
+  foreach(_dir IN LISTS _program_dirs)
+    get_filename_component(_parent "${_dir}" DIRECTORY)
+    file(GLOB_RECURSE _found RELATIVE "${_parent}" "${_dir}/*.h" "${_dir}/*.cpp")
+    foreach(_file IN LISTS _found)
+      set(_where_${_file} "${_parent}/${_file}")
+    endforeach()
+    list(APPEND _files ${_found})
+  endforeach()
+endif()
 foreach(_file IN LISTS _files)
   _layer_of("${_file}" _layer)
   if(NOT _layer IN_LIST _known)
@@ -48,7 +66,7 @@ foreach(_file IN LISTS _files)
   if(_layer IN_LIST TAVRIN_LOGIC_LAYERS)
     set(_logic TRUE)
   endif()
-  file(STRINGS "${SOURCE_DIR}/${_file}" _includes REGEX "^[ \t]*#[ \t]*include")
+  file(STRINGS "${_where_${_file}}" _includes REGEX "^[ \t]*#[ \t]*include")
   foreach(_line IN LISTS _includes)
     if(_line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(_path "${CMAKE_MATCH_1}")

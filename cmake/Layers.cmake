@@ -1,4 +1,5 @@
-# The folders of client/ are layers. Each entry names a layer and the layers
+# The folders of client/ are layers, and so is the updater's folder beside
+# it (updater/ and updater/widgets/). Each entry names a layer and the layers
 # its files include (itself always allowed): exactly the edges the code uses,
 # which the layer check holds the table to. Logic layers never see a widget
 # or Qt Gui header; "*/widgets" layers hold the views and dialogs of the
@@ -21,6 +22,8 @@ set(TAVRIN_LAYERS
   "messaging/widgets:base,base/widgets,contacts,messaging"
   "lists/widgets:base,base/widgets,lists"
   "update/widgets:"
+  "updater:base,settings,update"
+  "updater/widgets:base,settings,updater"
   "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets"
 )
-set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging)
+set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging updater)

@@ -136,6 +136,14 @@ inline constexpr QStringView kHistoryCustomerPhonePrefix = u"CustomerPhone";
 
 // Machine-wide values, key kMachineRootKey.
 inline constexpr TextSetting kInstallPath {{u"PATH", Hive::Machine, kMachineRootKey, u"PATH", ReadOnly}, u""};
+// Installation folders of the sibling products, which the updater starts
+// again after an update as it does this program.
+inline constexpr TextSetting kOrbelInstallPath {{u"PATH:OrbelSMS", Hive::Machine, u"\\Software\\Tavrin\\OrbelSMS",
+                                                 u"PATH", ReadOnly},
+                                                u""};
+inline constexpr TextSetting kMerioInstallPath {{u"PATH:MerioSMS", Hive::Machine, u"\\Software\\Tavrin\\MerioSMS",
+                                                 u"PATH", ReadOnly},
+                                                u""};
 // Start value of the password scrambler's running key; one per installation.
 inline constexpr NumberSetting kScrambleKey {{u"ScrambleKey", Hive::Machine, kMachineRootKey, u"ScrambleKey", ReadOnly},
                                              47011};
@@ -183,6 +191,8 @@ inline constexpr auto kAllSettings = std::to_array<AnySetting>({
     &kContactSourceSwitches[6],
     &kIsdnOK,
     &kInstallPath,
+    &kOrbelInstallPath,
+    &kMerioInstallPath,
     &kScrambleKey,
     &kMakerHomepage,
     &kMakerSupportEMail,

@@ -468,7 +468,7 @@ TEST_F(SettingsTest, readOnlyValues_areNeverWritten)
             },
             setting);
     }
-    EXPECT_EQ(tried, 6) << "HistoryLength, the ISDN switch and the four installation values";
+    EXPECT_EQ(tried, 8) << "HistoryLength, the ISDN switch and the six installation values";
     EXPECT_FALSE(QFileInfo::exists(userPath()));
     EXPECT_FALSE(QFileInfo::exists(machinePath()));
 }

@@ -1,0 +1,3 @@
+#include "base/Clock.h"
+
+#include <QtWidgets/QLabel>

@@ -1,0 +1,3 @@
+#include "updater/UpdateSequence.h"
+
+#include <QLabel>
