@@ -33,6 +33,15 @@ inline constexpr std::array<ServedProduct, 5> kServedProducts {{
 // The rows that a switch can name, which lead kServedProducts.
 inline constexpr qsizetype kRestartableProducts = 4;
 
+// Exactly the rows that lead the table have a switch.
+static_assert([] {
+    for (size_t row = 0; row < kServedProducts.size(); ++row) {
+        if (kServedProducts[row].commandSwitch.isEmpty() != (row >= static_cast<size_t>(kRestartableProducts)))
+            return false;
+    }
+    return true;
+}());
+
 // Whether a served program still shows its main window: a row counts when
 // its program file lies in programDir and the WindowLock of its window
 // class for that folder is held.
