@@ -1,4 +1,4 @@
-#include "common/ZipWriter.h"
+#include "common/TestZip.h"
 #include "gateway/SimProcess.h"
 #include "gateway/TestCertificates.h"
 #include "history/HistoryStore.h"
@@ -47,11 +47,18 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(writeFile(paths.programDir + u"/TavrinSMS"_s, "client"));
-        ASSERT_TRUE(writeFile(paths.programDir + u"/tavrinsms-cli"_s, "cli"));
+        for (const auto& [name, content] :
+             {std::pair {u"TavrinSMS"_s, "client"}, std::pair {u"tavrinsms-cli"_s, "cli"}}) {
+            const QString program = paths.programDir + u"/"_s + name;
+            ASSERT_TRUE(writeFile(program, content));
+            QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        }
         programFile = paths.programDir + u"/TavrinSMS"_s;
         ASSERT_TRUE(settings.setValue(SettingsKeys::kApikey, u"KEY-0815"_s));
     }
+
+    // The window's kept-alive connections go before the gateway stops.
+    void TearDown() override { dropWindow(); }
 
     QString offersDir() const { return dir.filePath(u"offers"_s); }
 
@@ -59,10 +66,12 @@ protected:
     // own package under a name in other letter case.
     void offerThree()
     {
-        ASSERT_TRUE(writeZip(offersDir() + u"/TavrinSMS.zip"_s, {{u"TavrinSMS"_s, "new client", 0100755}}));
-        ASSERT_TRUE(writeZip(offersDir() + u"/cli.zip"_s, {{u"tavrinsms-cli"_s, "new cli", 0100755}}));
         ASSERT_TRUE(
-            writeZip(offersDir() + u"/TavrinComReplace.ZIP"_s, {{u"tavrincomreplace"_s, kUpdaterScript, updaterMode}}));
+            TestZip().file(u"TavrinSMS"_s, "new client", S_IFREG | 0755).writeTo(offersDir() + u"/TavrinSMS.zip"_s));
+        ASSERT_TRUE(TestZip().file(u"tavrinsms-cli"_s, "new cli", S_IFREG | 0755).writeTo(offersDir() + u"/cli.zip"_s));
+        ASSERT_TRUE(TestZip()
+                        .file(u"tavrincomreplace"_s, kUpdaterScript, updaterMode)
+                        .writeTo(offersDir() + u"/TavrinComReplace.ZIP"_s));
         ASSERT_TRUE(writeFile(offersDir() + u"/offers.json"_s,
                               R"([{"filename":"tavrinsms","version":"1.0.0.2","file":"TavrinSMS.zip"},)"
                               R"({"filename":"tavrinsms-cli","version":"1.0.0.2","file":"cli.zip"},)"
@@ -101,7 +110,7 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_certDir;
     static inline TestCertificates s_certs;
     std::unique_ptr<SimProcess> m_sim;
-    quint32 updaterMode = 0100755;
+    quint32 updaterMode = S_IFREG | 0755;
     QStringList labels;
 };
 
@@ -168,11 +177,11 @@ TEST_F(UpdateTest, threeOffersAreDownloadedCheckedUnpackedAndHandedToTheUpdater)
 
 TEST_F(UpdateTest, aDownloadWithoutTheOfferedChecksumIsDeletedAndAnUnusableUpdaterKeepsTheProgram)
 {
-    updaterMode = 0100644; // made without execute bits
+    updaterMode = S_IFREG | 0644; // made without execute bits
     offerThree();
     startAll(true);
     // The file changes after the gateway took its checksum.
-    ASSERT_TRUE(writeZip(offersDir() + u"/cli.zip"_s, {{u"tavrinsms-cli"_s, "tampered", 0100755}}));
+    ASSERT_TRUE(TestZip().file(u"tavrinsms-cli"_s, "tampered", S_IFREG | 0755).writeTo(offersDir() + u"/cli.zip"_s));
     QSignalSpy handedOver(&window(), &MainWindow::updaterStarted);
     QSignalSpy downloaded(&updates(), &UpdateController::downloadsFinished);
 
@@ -222,8 +231,11 @@ TEST_F(UpdateTest, theUpdaterInstallsTheDownloadedClientAndStartsItAgain)
     ASSERT_TRUE(updater.open(QIODevice::ReadOnly));
     const QByteArray restartedClient =
         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/client-args.txt\"\n";
-    ASSERT_TRUE(writeZip(offersDir() + u"/TavrinSMS.zip"_s, {{u"TavrinSMS"_s, restartedClient, 0100755}}));
-    ASSERT_TRUE(writeZip(offersDir() + u"/tavrincomreplace.zip"_s, {{u"tavrincomreplace"_s, updater.readAll(), {}}}));
+    ASSERT_TRUE(
+        TestZip().file(u"TavrinSMS"_s, restartedClient, S_IFREG | 0755).writeTo(offersDir() + u"/TavrinSMS.zip"_s));
+    ASSERT_TRUE(TestZip()
+                    .fileWithoutMode(u"tavrincomreplace"_s, updater.readAll())
+                    .writeTo(offersDir() + u"/tavrincomreplace.zip"_s));
     ASSERT_TRUE(writeFile(offersDir() + u"/offers.json"_s,
                           R"([{"filename":"tavrinsms","version":"1.0.0.2","file":"TavrinSMS.zip"},)"
                           R"({"filename":"tavrincomreplace","version":"1.0.0.2","file":"tavrincomreplace.zip"}])"));
