@@ -95,7 +95,7 @@ TEST(SingleInstance, terminationSignalClosesTheProgramAsBeendenDoes)
         return QDir(dir.filePath(QStringLiteral("runtime")))
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    EXPECT_EQ(runtimeFiles().size(), 2) << "the lock and the socket are in the runtime folder";
+    EXPECT_EQ(runtimeFiles().size(), 3) << "the lock, the socket and the window's mark are in the runtime folder";
 
     client.terminate(); // SIGTERM, as at log-out or shutdown
     ASSERT_TRUE(client.waitForFinished(30000));
