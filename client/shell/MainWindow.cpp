@@ -58,6 +58,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -284,6 +285,11 @@ void MainWindow::buildUpdates()
                                    [this] { return m_appVersion; },
                                    [this] { m_history->storeOnClose(); },
                                    [this] { emit updaterStarted(); },
+                                   [this](bool locked) {
+                                       menuBar()->setEnabled(!locked);
+                                       for (QToolBar* bar : findChildren<QToolBar*>())
+                                           bar->setEnabled(!locked);
+                                   },
                                    centralWidget()};
     m_updates = new UpdateController(std::move(parts), this);
     connect(m_sendJob, &SendJobController::jobFinished, m_updates,

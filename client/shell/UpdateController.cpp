@@ -60,6 +60,13 @@ UpdateController::~UpdateController()
         m_worker->wait();
 }
 
+void UpdateController::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_parts.lockWindow)
+        m_parts.lockWindow(busy);
+}
+
 void UpdateController::debugLog(const QString& line) const
 {
     if (m_parts.konfig.debugLevel > 0 && m_parts.log)
@@ -96,12 +103,12 @@ void UpdateController::checkNow()
         queryAnswered({});
         return;
     }
-    m_busy = true;
+    setBusy(true);
     m_parts.panels.setText(StatusPanelId::SendState, u"sende Daten..."_s);
     m_worker = runOffThread<QList<ProgramFile>>(
         this, [gateway, job = query.job()] { return gateway->send(job).updateOffers(); },
         [this](const QList<ProgramFile>& offers) {
-            m_busy = false;
+            setBusy(false);
             m_parts.panels.setText(StatusPanelId::SendState, u"empfange Daten..."_s);
             debugLog(u"Rückgabewerte parsen fertig"_s);
             queryAnswered(offers);
@@ -178,7 +185,7 @@ void UpdateController::download()
                                   + u"nicht erzeugen."_s);
     }
 
-    m_busy = true;
+    setBusy(true);
     m_panel->cancelButton()->setEnabled(false);
     m_panel->overallBar()->setRange(0, qMax(1, static_cast<int>(m_offers.size())));
     QPointer<UpdatePanel> panel = m_panel;
@@ -195,7 +202,7 @@ void UpdateController::download()
     m_worker = runOffThread<int>(
         this, [downloads, offers = m_offers, progress] { return downloads->run(offers, progress); },
         [this](const int& started) {
-            m_busy = false;
+            setBusy(false);
             m_downloadsStarted += started;
             m_panel->cancelButton()->setEnabled(true);
             emit downloadsFinished();

@@ -50,6 +50,9 @@ public:
         std::function<void()> storeBeforeHandOver;
         // Ends the program at once (no questions, no closing steps).
         std::function<void()> quit;
+        // Takes the menus and tool bars out of use while the gateway client
+        // works for the update (a send job would use it at the same time).
+        std::function<void(bool locked)> lockWindow;
         QWidget* coveredArea;
     };
 
@@ -80,6 +83,7 @@ private:
     enum class Step { Download = 1, Downloading = 2, HandOver = 3 };
 
     void showPanel();
+    void setBusy(bool busy);
     void queryAnswered(const QList<ProgramFile>& offers);
     void download();
     void handOver();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -140,6 +141,7 @@ TEST_F(UpdateTest, threeOffersAreDownloadedCheckedUnpackedAndHandedToTheUpdater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return updates().panel()->isVisible(); }));
     EXPECT_EQ(updates().offers().size(), 3);
     QTest::mouseClick(updates().panel()->continueButton(), Qt::LeftButton);
+    EXPECT_FALSE(window().menuBar()->isEnabled()) << "no send job while the downloads use the gateway client";
     ASSERT_TRUE(handedOver.wait(30000)) << prompts.errors.join(u"; "_s).toStdString();
 
     QStringList steps;
@@ -200,6 +202,7 @@ TEST_F(UpdateTest, aDownloadWithoutTheOfferedChecksumIsDeletedAndAnUnusableUpdat
     EXPECT_TRUE(prompts.errors.first().contains(u"nicht ausführbar"_s));
     EXPECT_TRUE(updates().panel()->isVisible());
     EXPECT_TRUE(updates().panel()->continueButton()->isEnabled());
+    EXPECT_TRUE(window().menuBar()->isEnabled());
     QTest::mouseClick(updates().panel()->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(updates().panel()->isVisible());
 }
