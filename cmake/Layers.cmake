@@ -12,6 +12,7 @@ set(TAVRIN_LAYERS
   "notify:base"
   "contacts:base,settings,database"
   "lists:base,database,contacts"
+  "transfer:base,database,contacts"
   "history:settings"
   "update:base,gateway"
   "messaging:base,settings,gateway,contacts"
@@ -26,4 +27,4 @@ set(TAVRIN_LAYERS
   "updater/widgets:base,settings,updater"
   "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets"
 )
-set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists history update messaging updater)
+set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists transfer history update messaging updater)
