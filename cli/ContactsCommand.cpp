@@ -9,6 +9,12 @@
 #include "contacts/store/ExternalContacts.h"
 #include "contacts/store/ExternalStore.h"
 #include "database/Database.h"
+#include "transfer/ContactExport.h"
+#include "transfer/ContactImportPlan.h"
+#include "transfer/OwnContactTransfer.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +46,9 @@ ContactsCommand::ContactsCommand(CliContext& context, QTextStream& out, QTextStr
 
 QString ContactsCommand::usageText()
 {
-    return u"Aufruf: tavrinsms-cli contacts list [--folder NAME] [--source eigene|extern]"_s;
+    return u"Aufruf: tavrinsms-cli contacts list [--folder NAME] [--source eigene|extern]\n"
+           u"        tavrinsms-cli contacts import DATEI [--folder NAME] [--dry-run]\n"
+           u"        tavrinsms-cli contacts export DATEI [--folder NAME] [--format vcf|csv]"_s;
 }
 
 int ContactsCommand::usage(const QString& error)
@@ -53,6 +61,8 @@ int ContactsCommand::usage(const QString& error)
 
 int ContactsCommand::run(const QStringList& arguments)
 {
+    if (arguments.value(0) == u"import" || arguments.value(0) == u"export")
+        return transfer(arguments);
     if (arguments.value(0) != u"list")
         return usage();
     QString folder;
@@ -128,4 +138,105 @@ void ContactsCommand::print(const ContactTreeModel& tree, const QString& folder)
         });
     }
     m_out.flush();
+}
+
+int ContactsCommand::transfer(const QStringList& arguments)
+{
+    const bool importing = arguments.constFirst() == u"import";
+    if (arguments.size() < 2 || arguments.at(1).startsWith(u"--"))
+        return usage(u"Die Datei fehlt."_s);
+    const QString path = arguments.at(1);
+    std::optional<QString> folder;
+    QString format;
+    bool dryRun = false;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& option = arguments.at(i);
+        if (importing && option == u"--dry-run") {
+            dryRun = true;
+            continue;
+        }
+        if (option != u"--folder" && (importing || option != u"--format"))
+            return usage(u"Unbekannte Angabe: "_s + option);
+        if (++i >= arguments.size())
+            return usage(u"Zu %1 fehlt der Wert."_s.arg(option));
+        if (option == u"--folder")
+            folder = arguments.at(i);
+        else if (arguments.at(i) == u"vcf" || arguments.at(i) == u"csv")
+            format = arguments.at(i);
+        else
+            return usage(u"Unbekanntes Format: %1 (vcf oder csv)"_s.arg(arguments.at(i)));
+    }
+    // Without --format the file's suffix decides.
+    if (format.isEmpty())
+        format = path.endsWith(u".csv"_s, Qt::CaseInsensitive) ? u"csv"_s : u"vcf"_s;
+
+    ConsolePrompts prompts(m_err);
+    Database database(m_context.paths, m_context.log.sink(), prompts);
+    if (!database.initialize(m_context.konfig.databaseFile)) {
+        m_err << u"Die Datenbank kann nicht verwendet werden: "_s << database.lastError() << Qt::endl;
+        return CliFailed;
+    }
+    OwnContactTransfer transfer(database);
+    std::optional<qint32> folderId;
+    if (folder) {
+        folderId = transfer.folderId(*folder);
+        if (!folderId)
+            return databaseFailure(transfer.lastError());
+        if (*folderId == 0) {
+            m_err << u"Den Ordner „%1“ gibt es nicht."_s.arg(*folder) << Qt::endl;
+            return CliUsage;
+        }
+    }
+    if (importing)
+        return importFile(transfer, path, folderId.value_or(OwnContactTransfer::kDefaultFolder), dryRun);
+    return exportFile(transfer, path, folderId, format);
+}
+
+int ContactsCommand::importFile(OwnContactTransfer& transfer, const QString& path, qint32 folderId, bool dryRun)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_err << u"Die Datei %1 kann nicht gelesen werden."_s.arg(path) << Qt::endl;
+        return CliUsage;
+    }
+    QString problem;
+    std::optional<ContactImportPlan> plan = ContactImportPlan::read(file.readAll(), &problem);
+    if (!plan) {
+        m_err << problem << Qt::endl;
+        return CliUsage;
+    }
+    if (dryRun) {
+        if (!transfer.check(*plan, folderId))
+            return databaseFailure(transfer.lastError());
+        for (const QString& line : plan->previewLines())
+            m_out << line << '\n';
+        m_out.flush();
+        return CliOk;
+    }
+    if (!transfer.store(*plan, folderId))
+        return databaseFailure(transfer.lastError());
+    m_out << u"%1 von %2 Kontakten importiert."_s.arg(plan->acceptedCount()).arg(plan->rows().size()) << Qt::endl;
+    return CliOk;
+}
+
+int ContactsCommand::exportFile(OwnContactTransfer& transfer, const QString& path, std::optional<qint32> folderId,
+                                const QString& format)
+{
+    const std::optional<QList<OwnContactRecord>> contacts = transfer.contacts(folderId);
+    if (!contacts)
+        return databaseFailure(transfer.lastError());
+    const QByteArray bytes = format == u"csv" ? ContactExport::toCsv(*contacts) : ContactExport::toVCard(*contacts);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_err << u"Die Datei %1 kann nicht geschrieben werden."_s.arg(path) << Qt::endl;
+        return CliUsage;
+    }
+    m_out << u"%1 Kontakte exportiert."_s.arg(contacts->size()) << Qt::endl;
+    return CliOk;
+}
+
+int ContactsCommand::databaseFailure(const QString& error)
+{
+    m_err << u"Die Datenbank hat die Kontakte nicht angenommen: "_s << error << Qt::endl;
+    return CliFailed;
 }

@@ -71,11 +71,6 @@ bool isNoDate(const QString& text)
     return text.isEmpty() || text == u"0.0.00"_s || text == u"00.00.0000"_s;
 }
 
-QString dateText(const ContactDate& date)
-{
-    return date.toText();
-}
-
 class Builder
 {
 public:
@@ -301,7 +296,7 @@ ImportedContact fromCard(const VCardContact& card)
     if (const ContactDate birthday = contactDate(card.birthday); birthday.isValid())
         builder.offer(Field::Birthday, u"Geburtstag"_s, birthday.toText());
     if (const ContactDate anniversary = contactDate(card.anniversary); anniversary.isValid())
-        builder.notKept(u"Jahrestag"_s, dateText(anniversary));
+        builder.notKept(u"Jahrestag"_s, anniversary.toText());
     return builder.finish();
 }
 

@@ -904,3 +904,105 @@ TEST_F(CliTest, contactsAreListedFromTheSourcesTheWindowReads)
     EXPECT_EQ(listed.out, own);
     EXPECT_TRUE(listed.err.contains(QStringLiteral("externe Kontaktspeicher"))) << listed.err.toStdString();
 }
+
+namespace {
+
+TEST_F(CliTest, contactsImportPreviewsStoresOnceAndExportsWhatItReadsBack)
+{
+    writeOwnContacts();
+    const QString fixture = QStringLiteral(TAVRIN_TEST_DATA_DIR "/transfer/office-de.csv");
+    const auto contacts = [this](const QStringList& arguments) {
+        return run(QStringList {QStringLiteral("contacts")} + arguments);
+    };
+    const QString before = contacts({QStringLiteral("list")}).out;
+
+    const CliRun preview = contacts({QStringLiteral("import"), fixture, QStringLiteral("--folder"),
+                                     QStringLiteral("kunden"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    for (const QString& reason : {QStringLiteral("kein Name und keine Firma"), QStringLiteral("keine Telefonnummer"),
+                                  QStringLiteral("bereits im Ordner vorhanden")})
+        EXPECT_TRUE(preview.out.contains(QStringLiteral("überspringen (") + reason + u')')) << reason.toStdString();
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("nicht übernommen: Telefon privat: 089 999")));
+    EXPECT_EQ(contacts({QStringLiteral("list")}).out, before) << "a preview stores nothing";
+
+    const CliRun imported =
+        contacts({QStringLiteral("import"), fixture, QStringLiteral("--folder"), QStringLiteral("Kunden")});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const QString after = contacts({QStringLiteral("list")}).out;
+    EXPECT_TRUE(
+        after.contains(QStringLiteral("eigene\tKunden\tMüller, Jürgen\t0171 1234567\t089 123457\t03.04.1965\n")))
+        << after.toStdString();
+    const CliRun again =
+        contacts({QStringLiteral("import"), fixture, QStringLiteral("--folder"), QStringLiteral("Kunden")});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.startsWith(QStringLiteral("0 von "))) << again.out.toStdString();
+    EXPECT_EQ(contacts({QStringLiteral("list")}).out, after);
+
+    // The folder exported and read into the default folder: the same lines there.
+    for (const QString& format : {QStringLiteral("vcf"), QStringLiteral("csv")}) {
+        const QString file = m_dir.filePath(QStringLiteral("kunden.") + format);
+        const CliRun exported = contacts({QStringLiteral("export"), file, QStringLiteral("--folder"),
+                                          QStringLiteral("Kunden"), QStringLiteral("--format"), format});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+        QStringList folderLines =
+            contacts({QStringLiteral("list"), QStringLiteral("--folder"), QStringLiteral("Kunden"),
+                      QStringLiteral("--source"), QStringLiteral("eigene")})
+                .out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(contacts({QStringLiteral("import"), file}).exitCode, 0);
+        QStringList rootLines;
+        for (const QString& line : contacts({QStringLiteral("list")}).out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral("eigene\teigene Kontaktdaten\t")) && !line.contains(u"Muster"))
+                rootLines << QString(line).replace(QStringLiteral("eigene Kontaktdaten"), QStringLiteral("Kunden"));
+        }
+        // The root is sorted by save-as text, a folder by last name.
+        folderLines.sort();
+        rootLines.sort();
+        EXPECT_EQ(rootLines, folderLines) << format.toStdString();
+    }
+}
+
+TEST_F(CliTest, contactsImportRefusesBadInputAndStoresNothingOnAFailingDatabase)
+{
+    writeOwnContacts();
+    const QString fixture = QStringLiteral(TAVRIN_TEST_DATA_DIR "/transfer/office-de.csv");
+    const QString unknown = m_dir.filePath(QStringLiteral("orte.csv"));
+    ASSERT_TRUE(writeFile(unknown, "Ort;Strasse\nBonn;Weg 1\n"));
+    const QString before = run({QStringLiteral("contacts"), QStringLiteral("list")}).out;
+
+    const QList<QStringList> refused {
+        {QStringLiteral("import"), fixture, QStringLiteral("--folder"), QStringLiteral("Lieferanten")},
+        {QStringLiteral("import"), m_dir.filePath(QStringLiteral("fehlt.csv"))},
+        {QStringLiteral("import"), unknown},
+        {QStringLiteral("import")},
+        {QStringLiteral("import"), fixture, QStringLiteral("--format"), QStringLiteral("csv")},
+        {QStringLiteral("export"), m_dir.filePath(QStringLiteral("a.txt")), QStringLiteral("--format"),
+         QStringLiteral("xls")},
+        {QStringLiteral("export"), m_dir.filePath(QStringLiteral("kein/ordner/a.vcf"))},
+    };
+    for (const QStringList& arguments : refused) {
+        const CliRun result = run(QStringList {QStringLiteral("contacts")} + arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty()) << arguments.join(u' ').toStdString();
+    }
+
+    {
+        AppPaths paths;
+        paths.programDir = programDir();
+        paths.userConfigDir = configDir();
+        paths.machineConfigDir = m_dir.filePath(QStringLiteral("machine"));
+        paths.userDataDir = m_dir.filePath(QStringLiteral("data"));
+        RecordingPrompts prompts;
+        Database database(paths, {}, prompts);
+        ASSERT_TRUE(database.initialize({}));
+        ASSERT_TRUE(database.open());
+        ASSERT_TRUE(database.connection().execNative(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON kontakte WHEN NEW.phone = '0170 3333' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")));
+    }
+    const CliRun failed = run({QStringLiteral("contacts"), QStringLiteral("import"), fixture});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("injected failure"))) << failed.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("contacts"), QStringLiteral("list")}).out, before);
+}
+
+} // namespace
