@@ -23,8 +23,9 @@ set(TAVRIN_LAYERS
   "messaging/widgets:base,base/widgets,contacts,messaging"
   "lists/widgets:base,base/widgets,lists"
   "update/widgets:"
+  "transfer/widgets:base/widgets,transfer"
   "updater:base,settings,update"
   "updater/widgets:base,settings,updater"
-  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets"
+  "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets,transfer,transfer/widgets"
 )
 set(TAVRIN_LOGIC_LAYERS base settings database gateway notify contacts lists transfer history update messaging updater)

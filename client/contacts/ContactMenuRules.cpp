@@ -14,6 +14,8 @@ ContactMenuState contactMenuState(const ContactNodeInfo& node)
     s.newFolder.visible = false;
     s.renameFolder.visible = false;
     s.deleteFolder.visible = false;
+    s.importContacts.visible = false;
+    s.exportContacts.visible = false;
 
     switch (node.kind) {
     case ContactNodeKind::None:
@@ -37,6 +39,8 @@ ContactMenuState contactMenuState(const ContactNodeInfo& node)
             s.sortAscending.enabled = true;
             s.sortDescending.enabled = true;
             s.newContact.visible = true;
+            s.importContacts.visible = true;
+            s.exportContacts.visible = true;
             if (node.topLevel) {
                 s.newFolder.visible = true;
                 s.synchronize.enabled = true;

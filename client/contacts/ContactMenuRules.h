@@ -37,6 +37,10 @@ struct ContactMenuState
     MenuEntryState newFolder;
     MenuEntryState renameFolder;
     MenuEntryState deleteFolder;
+    // Bringing contacts into a folder of the own contacts, and writing a
+    // folder (or, on the root, all of them) to a file.
+    MenuEntryState importContacts;
+    MenuEntryState exportContacts;
 };
 
 // Menu state for the first selected node (kind None when nothing is selected).

@@ -280,6 +280,8 @@ void AddressBookController::updateContactMenu(const ContactNodeInfo& firstSelect
     apply(c.action(Command::NewFolder), s.newFolder);
     apply(c.action(Command::RenameFolder), s.renameFolder);
     apply(c.action(Command::DeleteFolder), s.deleteFolder);
+    apply(c.action(Command::ImportContacts), s.importContacts);
+    apply(c.action(Command::ExportContacts), s.exportContacts);
 }
 
 RecipientState AddressBookController::currentState() const

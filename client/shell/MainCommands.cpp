@@ -88,6 +88,8 @@ void MainCommands::setIcons()
         {Command::NewFolder, {"folder-new"}},
         {Command::RenameFolder, {"document-properties"}},
         {Command::DeleteFolder, {"edit-delete"}},
+        {Command::ImportContacts, {"document-open"}},
+        {Command::ExportContacts, {"document-save-as"}},
         {Command::RemoveFaxAttachment, {"list-remove"}},
     };
     for (const auto& icon : icons)
@@ -312,6 +314,8 @@ void MainCommands::buildContextMenus(QMainWindow* window)
     contacts->addAction(add(Command::NewFolder, "newFolder", QStringLiteral("Ordner anlegen")));
     contacts->addAction(add(Command::RenameFolder, "renameFolder", QStringLiteral("Ordner umbenennen")));
     contacts->addAction(add(Command::DeleteFolder, "deleteFolder", QStringLiteral("Ordner löschen")));
+    contacts->addAction(add(Command::ImportContacts, "importContacts", QStringLiteral("Kontakte importieren...")));
+    contacts->addAction(add(Command::ExportContacts, "exportContacts", QStringLiteral("Kontakte exportieren...")));
 
     QMenu* attachments = add(Menu::FaxAttachments, window, "faxAttachmentsMenu", QString());
     attachments->addAction(

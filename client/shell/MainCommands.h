@@ -82,6 +82,8 @@ public:
         NewFolder,
         RenameFolder,
         DeleteFolder,
+        ImportContacts,
+        ExportContacts,
         // Context menu of the fax attachments
         RemoveFaxAttachment,
         Count

@@ -29,6 +29,7 @@
 #include "shell/AppIcon.h"
 #include "shell/ComposeController.h"
 #include "shell/ContactSearchController.h"
+#include "shell/ContactTransferController.h"
 #include "shell/DialogCloser.h"
 #include "shell/DistributionListController.h"
 #include "shell/EnterPressesButton.h"
@@ -454,6 +455,9 @@ void MainWindow::initDatabase()
     m_databaseOk = m_database->initialize(m_konfig.databaseFile);
     m_ownContacts =
         new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts, this);
+    m_contactTransfer = new ContactTransferController(
+        *m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts,
+        [this] { m_ownContacts->synchronize(); }, this);
     m_distributionLists =
         new DistributionListController({*m_database, *m_addressBook, *m_compose, *m_commands, m_context.prompts,
                                         m_context.log.sink(), m_recipientsGroup, this},

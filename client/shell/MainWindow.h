@@ -18,6 +18,7 @@ struct AddressBookWidgets;
 struct ComposeWidgets;
 class OwnContactsController;
 class ContactSearchController;
+class ContactTransferController;
 class OptionsController;
 class ExternalContactsController;
 class ProxyPasswordController;
@@ -121,6 +122,8 @@ public:
     ContactSearchController* contactSearch() const { return m_contactSearch; }
     // The update query, the update panel and the hand-over to the updater.
     UpdateController* updates() const { return m_updates; }
+    // Import and export of the own contacts, from start-up step 6 on.
+    ContactTransferController* contactTransfer() const { return m_contactTransfer; }
     // The birthday reminders and their notice.
     ReminderController* reminders() const { return m_reminders; }
 
@@ -205,6 +208,7 @@ private:
     OptionsController* m_options = nullptr;
     ContactSearchController* m_contactSearch = nullptr;
     ReminderController* m_reminders = nullptr;
+    ContactTransferController* m_contactTransfer = nullptr;
     UpdateController* m_updates = nullptr;
     std::unique_ptr<WindowLock> m_windowLock;
     QString m_programFile;

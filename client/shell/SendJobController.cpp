@@ -66,6 +66,7 @@ constexpr Command kLockedCommands[] = {
     Command::NewFolder,
     Command::RenameFolder,
     Command::DeleteFolder,
+    Command::ImportContacts,
     Command::SortAscending,
     Command::SortDescending,
 };

@@ -1,0 +1,127 @@
+#include "shell/ContactTransferController.h"
+
+#include "base/UserPrompts.h"
+#include "contacts/ContactNode.h"
+#include "contacts/widgets/ContactTreeView.h"
+#include "notify/StatusPanels.h"
+#include "shell/AddressBookController.h"
+#include "shell/MainCommands.h"
+#include "transfer/ContactExport.h"
+#include "transfer/ContactImportPlan.h"
+#include "transfer/OwnContactTransfer.h"
+#include "transfer/widgets/ContactImportDialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+using Command = MainCommands::Command;
+
+namespace {
+
+const QString kReadFilter = u"Adressbücher (*.vcf *.csv);;Alle Dateien (*)"_s;
+const QString kWriteFilter = u"vCard (*.vcf);;CSV (*.csv)"_s;
+
+} // namespace
+
+ContactTransferController::ContactTransferController(Database& database, AddressBookController& addressBook,
+                                                     MainCommands& commands, StatusPanels& statusPanels,
+                                                     UserPrompts& prompts, std::function<void()> rereadOwn,
+                                                     QWidget* window)
+    : QObject(window)
+    , m_database(database)
+    , m_addressBook(addressBook)
+    , m_statusPanels(statusPanels)
+    , m_prompts(prompts)
+    , m_rereadOwn(std::move(rereadOwn))
+    , m_window(window)
+    , m_chooseFile([this](bool save) {
+        return save ? QFileDialog::getSaveFileName(m_window, u"Kontakte exportieren"_s, {}, kWriteFilter)
+                    : QFileDialog::getOpenFileName(m_window, u"Kontakte importieren"_s, {}, kReadFilter);
+    })
+    , m_runPreview([](ContactImportDialog& dialog) { return dialog.exec() == QDialog::Accepted; })
+{
+    connect(commands.action(Command::ImportContacts), &QAction::triggered, this,
+            &ContactTransferController::importIntoSelectedFolder);
+    connect(commands.action(Command::ExportContacts), &QAction::triggered, this,
+            &ContactTransferController::exportSelectedFolder);
+}
+
+bool ContactTransferController::selectedTarget(Target& target) const
+{
+    const ContactTreeView* view = m_addressBook.contactTreeView();
+    const ContactNode* node = view ? view->firstSelectedNode() : nullptr;
+    if (!node || !node->entry || !node->entry->isFolder || node->entry->source != ContactSource::OwnContacts)
+        return false;
+    target.root = node->entry->folderId == 0;
+    target.folderId = target.root ? OwnContactTransfer::kDefaultFolder : node->entry->folderId;
+    target.name = node->entry->fileAs().toString();
+    return true;
+}
+
+void ContactTransferController::importIntoSelectedFolder()
+{
+    Target target;
+    if (!selectedTarget(target))
+        return;
+    const QString fileName = m_chooseFile(false);
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_prompts.showError(u"Die Datei %1 kann nicht gelesen werden."_s.arg(fileName));
+        return;
+    }
+    QString problem;
+    std::optional<ContactImportPlan> plan = ContactImportPlan::read(file.readAll(), &problem);
+    if (!plan) {
+        m_prompts.showError(problem);
+        return;
+    }
+    OwnContactTransfer transfer(m_database);
+    if (!transfer.check(*plan, target.folderId)) {
+        m_prompts.showError(transfer.lastError());
+        return;
+    }
+    ContactImportDialog preview(*plan, fileName, target.name, m_window);
+    if (!m_runPreview(preview))
+        return;
+    if (!transfer.store(*plan, target.folderId)) {
+        m_prompts.showError(u"Die Kontakte wurden nicht importiert.\n%1"_s.arg(transfer.lastError()));
+        return;
+    }
+    m_rereadOwn();
+    m_statusPanels.setText(StatusPanelId::SendState, u"%1 Kontakte importiert"_s.arg(plan->acceptedCount()));
+}
+
+void ContactTransferController::exportSelectedFolder()
+{
+    Target target;
+    if (!selectedTarget(target))
+        return;
+    QString fileName = m_chooseFile(true);
+    if (fileName.isEmpty())
+        return;
+    const bool csv = QFileInfo(fileName).suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0;
+    if (!csv && QFileInfo(fileName).suffix().isEmpty())
+        fileName += u".vcf"_s;
+
+    OwnContactTransfer transfer(m_database);
+    const std::optional<QList<OwnContactRecord>> contacts =
+        transfer.contacts(target.root ? std::nullopt : std::optional<qint32>(target.folderId));
+    if (!contacts) {
+        m_prompts.showError(transfer.lastError());
+        return;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(csv ? ContactExport::toCsv(*contacts) : ContactExport::toVCard(*contacts)) < 0
+        || !file.commit()) {
+        m_prompts.showError(u"Die Datei %1 kann nicht geschrieben werden."_s.arg(fileName));
+        return;
+    }
+    m_statusPanels.setText(StatusPanelId::SendState, u"%1 Kontakte exportiert"_s.arg(contacts->size()));
+}
