@@ -68,7 +68,8 @@ QString cleanNumber(const QString& number)
 
 bool isNoDate(const QString& text)
 {
-    return text.isEmpty() || text == u"0.0.00"_s || text == u"00.00.0000"_s;
+    // The office suite's "no date", in its German and its English form.
+    return text.isEmpty() || text == u"0.0.00"_s || text == u"0/0/00"_s;
 }
 
 class Builder

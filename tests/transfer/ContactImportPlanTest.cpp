@@ -143,6 +143,7 @@ TEST(ContactImportPlanTest, readsTheDatesTheExportsWrite)
         std::optional<ContactDate> date;
     } cases[] = {
         {u"0.0.00", ContactDate()},
+        {u"0/0/00", ContactDate()},
         {u"", ContactDate()},
         {u"3.4.1965", ContactDate(QDate(1965, 4, 3))},
         {u"03.04.65", ContactDate(QDate(1965, 4, 3))},
