@@ -66,9 +66,17 @@ QString cleanNumber(const QString& number)
     return stripCallerIdCodes(number).trimmed();
 }
 
+// The address dialog's fields, and the preview's lines, hold one line.
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression lineBreaks(u"\\s*[\\r\\n]+\\s*"_s);
+    return QString(text).replace(lineBreaks, u" "_s).trimmed();
+}
+
 bool isNoDate(const QString& text)
 {
-    return text.isEmpty() || text == u"0.0.00"_s || text == u"00.00.0000"_s;
+    // The office suite's "no date", in its German and its English form.
+    return text.isEmpty() || text == u"0.0.00"_s || text == u"0/0/00"_s;
 }
 
 class Builder
@@ -77,11 +85,9 @@ public:
     // The first value of a field wins; any further one is reported.
     void offer(Field field, const QString& label, const QString& rawValue)
     {
-        // The address dialog's fields hold one line.
-        static const QRegularExpression lineBreaks(u"\\s*[\\r\\n]+\\s*"_s);
         QStringList values = rawValue.split(kValueJoin);
         for (QString& value : values)
-            value = value.replace(lineBreaks, u" "_s).trimmed();
+            value = oneLine(value);
         values.removeAll(QString());
         for (qsizetype i = 0; i < values.size(); ++i) {
             const QString& value = values.at(i);
@@ -110,8 +116,9 @@ public:
 
     void notKept(const QString& label, const QString& value)
     {
-        if (!isNoDate(value.trimmed()))
-            m_contact.notKept << label + u": "_s + value.trimmed();
+        const QString text = oneLine(value);
+        if (!isNoDate(text))
+            m_contact.notKept << label + u": "_s + text;
     }
 
     ImportedContact finish()

@@ -31,7 +31,7 @@ ImportedContact fromCard(const VCardContact& card);
 QString formFileAs(const QString& lastName, const QString& firstName, const QString& companyName);
 
 // A date as the exports write it ("24.12.1980", "24.12.80", "12/24/1980",
-// "1980-12-24", "--12-24"); "0.0.00" and empty are none. Unreadable text
+// "1980-12-24", "--12-24"); "0.0.00", "0/0/00" and empty are none. Unreadable text
 // gives nullopt.
 std::optional<ContactDate> parseDate(const QString& text);
 

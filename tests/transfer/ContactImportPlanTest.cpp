@@ -94,7 +94,7 @@ TEST(ContactImportPlanTest, saysWhatIsNotKeptAndWhatIsCut)
         {u"office-de.csv", 1, {u"Jahrestag: 12.6.1990"_s}, {}},
         {u"office-en.csv", 0, {}, {u"Firma"_s}},
         {u"webmail.csv", 0, {u"Phone 1 (* Mobile): 0171 222"_s, u"Phone 2 (Home): 030 1"_s}, {}},
-        {u"mailclient.csv", 0, {u"Home Phone: 040 1"_s}, {}},
+        {u"mailclient.csv", 0, {u"Home Phone: 040 1"_s, u"Notes: Termine nur vormittags"_s}, {}},
         {u"cards.vcf", 0, {u"Telefon privat: 030 2"_s}, {}},
         {u"cards.vcf", 1, {u"Jahrestag: 01.06.2001"_s}, {}},
     };
@@ -143,6 +143,7 @@ TEST(ContactImportPlanTest, readsTheDatesTheExportsWrite)
         std::optional<ContactDate> date;
     } cases[] = {
         {u"0.0.00", ContactDate()},
+        {u"0/0/00", ContactDate()},
         {u"", ContactDate()},
         {u"3.4.1965", ContactDate(QDate(1965, 4, 3))},
         {u"03.04.65", ContactDate(QDate(1965, 4, 3))},

@@ -124,6 +124,28 @@ TEST_F(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
     }
 }
 
+TEST_F(OwnContactTransferTest, vCardExportFoldsLongLinesBetweenCharacters)
+{
+    OwnContactRecord contact;
+    contact.lastName = QString(60, u'ä');
+    contact.firstName = u"Jörg; \\ der, Zweite"_s;
+    contact.companyName = u"Ölmühle "_s + QString(50, u'€');
+    contact.fileAs = contact.lastName;
+    contact.mobile = u"0171 1"_s;
+    const QByteArray card = ContactExport::toVCard({contact});
+    for (const QByteArray& line : card.split('\n')) {
+        EXPECT_LE(line.size(), 76) << line.toStdString(); // 75 octets and the CR
+        EXPECT_TRUE(QString::fromUtf8(line).toUtf8() == line) << "a character split by a fold";
+    }
+    ContactImportPlan plan = planOf(card);
+    ASSERT_EQ(plan.rows().size(), 1);
+    const OwnContactRecord& read = plan.rows().constFirst().contact.record;
+    EXPECT_EQ(read.lastName, contact.lastName);
+    EXPECT_EQ(read.firstName, contact.firstName);
+    EXPECT_EQ(read.companyName, contact.companyName);
+    EXPECT_EQ(read.mobile, contact.mobile);
+}
+
 TEST_F(OwnContactTransferTest, csvExportKeepsNumbersAsQuotedText)
 {
     OwnContactRecord contact;
