@@ -58,7 +58,7 @@ bool ContactTransferController::selectedTarget(Target& target) const
         return false;
     target.root = node->entry->folderId == 0;
     target.folderId = target.root ? OwnContactTransfer::kDefaultFolder : node->entry->folderId;
-    target.name = node->entry->fileAs().toString();
+    target.name = target.root ? u"eigene Kontaktdaten"_s : node->entry->folderName().toString();
     return true;
 }
 
