@@ -23,7 +23,7 @@ set(TAVRIN_LAYERS
   "messaging/widgets:base,base/widgets,contacts,messaging"
   "lists/widgets:base,base/widgets,lists"
   "update/widgets:"
-  "transfer/widgets:base/widgets,transfer"
+  "transfer/widgets:base/widgets,contacts,transfer"
   "updater:base,settings,update"
   "updater/widgets:base,settings,updater"
   "shell:base,base/widgets,settings,database,gateway,notify,contacts,lists,history,update,messaging,settings/widgets,notify/widgets,contacts/widgets,messaging/widgets,lists/widgets,update/widgets,transfer,transfer/widgets"

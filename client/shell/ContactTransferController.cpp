@@ -56,7 +56,7 @@ bool ContactTransferController::selectedTarget(Target& target) const
     const ContactNode* node = view ? view->firstSelectedNode() : nullptr;
     if (!node || !node->entry || !node->entry->isFolder || node->entry->source != ContactSource::OwnContacts)
         return false;
-    target.root = node->entry->folderId == 0;
+    target.root = node->parent && !node->parent->entry; // a child of the invisible root
     target.folderId = target.root ? OwnContactTransfer::kDefaultFolder : node->entry->folderId;
     target.name = target.root ? u"eigene Kontaktdaten"_s : node->entry->folderName().toString();
     return true;

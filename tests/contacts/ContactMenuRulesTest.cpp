@@ -11,14 +11,15 @@ namespace {
 //   A/a sort ascending enabled, D/d sort descending enabled, R/r refresh enabled,
 //   L/l own-contact separator shown, N/n own contact new shown, E/e own contact
 //   edit shown, X/x own contact delete shown, F/f folder new shown,
-//   U/u folder rename shown, Z/z folder delete shown.
+//   U/u folder rename shown, Z/z folder delete shown, I/i import shown,
+//   O/o export shown.
 std::string flags(const ContactMenuState& s)
 {
     const auto f = [](bool on, char letter) { return on ? letter : static_cast<char>(letter - 'A' + 'a'); };
     return {f(s.sortAscending.enabled, 'A'),       f(s.sortDescending.enabled, 'D'), f(s.synchronize.enabled, 'R'),
             f(s.ownContactSeparator.visible, 'L'), f(s.newContact.visible, 'N'),     f(s.editContact.visible, 'E'),
             f(s.deleteContact.visible, 'X'),       f(s.newFolder.visible, 'F'),      f(s.renameFolder.visible, 'U'),
-            f(s.deleteFolder.visible, 'Z')};
+            f(s.deleteFolder.visible, 'Z'),        f(s.importContacts.visible, 'I'), f(s.exportContacts.visible, 'O')};
 }
 
 } // namespace
@@ -32,16 +33,16 @@ TEST(ContactMenuRules, popup_followsKindSourceAndLevelOfFirstSelectedNode)
     };
     using K = ContactNodeKind;
     const Case cases[] = {
-        {{K::None, ContactSource::Unknown, false}, "adrlnexfuz"},
-        {{K::Contact, ContactSource::OwnContacts, false}, "adrLnEXfuz"},
-        {{K::Contact, ContactSource::Outlook, false}, "adrlnexfuz"},
-        {{K::Contact, ContactSource::MySql, false}, "adrlnexfuz"},
-        {{K::Folder, ContactSource::Outlook, true}, "adRlnexfuz"},      // the Outlook root: synchronise only
-        {{K::Folder, ContactSource::Outlook, false}, "ADrlnexfuz"},     // an Outlook folder: sort only
-        {{K::Folder, ContactSource::OwnContacts, true}, "ADRlNexFuz"},  // "eigene Kontaktdaten"
-        {{K::Folder, ContactSource::OwnContacts, false}, "ADrlNexfUZ"}, // an own folder
-        {{K::Folder, ContactSource::Wab, true}, "adrlnexfuz"},          // sources nobody reads
-        {{K::Folder, ContactSource::MySql, false}, "adrlnexfuz"},
+        {{K::None, ContactSource::Unknown, false}, "adrlnexfuzio"},
+        {{K::Contact, ContactSource::OwnContacts, false}, "adrLnEXfuzio"},
+        {{K::Contact, ContactSource::Outlook, false}, "adrlnexfuzio"},
+        {{K::Contact, ContactSource::MySql, false}, "adrlnexfuzio"},
+        {{K::Folder, ContactSource::Outlook, true}, "adRlnexfuzio"},      // the Outlook root: synchronise only
+        {{K::Folder, ContactSource::Outlook, false}, "ADrlnexfuzio"},     // an Outlook folder: sort only
+        {{K::Folder, ContactSource::OwnContacts, true}, "ADRlNexFuzIO"},  // "eigene Kontaktdaten"
+        {{K::Folder, ContactSource::OwnContacts, false}, "ADrlNexfUZIO"}, // an own folder
+        {{K::Folder, ContactSource::Wab, true}, "adrlnexfuzio"},          // sources nobody reads
+        {{K::Folder, ContactSource::MySql, false}, "adrlnexfuzio"},
     };
     for (const Case& c : cases) {
         const ContactMenuState s = contactMenuState(c.node);
@@ -55,8 +56,9 @@ TEST(ContactMenuRules, popup_followsKindSourceAndLevelOfFirstSelectedNode)
         // are hidden, never disabled.
         for (const MenuEntryState& e : {s.sortAscending, s.sortDescending, s.synchronize})
             EXPECT_TRUE(e.visible);
-        for (const MenuEntryState& e : {s.ownContactSeparator, s.newContact, s.editContact, s.deleteContact,
-                                        s.newFolder, s.renameFolder, s.deleteFolder})
+        for (const MenuEntryState& e :
+             {s.ownContactSeparator, s.newContact, s.editContact, s.deleteContact, s.newFolder, s.renameFolder,
+              s.deleteFolder, s.importContacts, s.exportContacts})
             EXPECT_TRUE(e.enabled);
     }
 }

@@ -138,6 +138,7 @@ TEST_F(ContactTransferWindowTest, theRootExportsEveryOwnContactAndAFileThatIsNoA
     exportFile = dir.filePath(u"alle"_s);
     select(ownNode({}));
     window().commands()->action(Command::ExportContacts)->trigger();
+    EXPECT_EQ(window().statusPanels().panel(StatusPanelId::SendState).text, u"1 Kontakte exportiert"_s);
     const QByteArray card = readFile(exportFile + u".vcf"_s);
     EXPECT_TRUE(card.startsWith("BEGIN:VCARD")) << card.left(40).toStdString();
     EXPECT_TRUE(card.contains("VERSION:4.0"));
@@ -149,6 +150,13 @@ TEST_F(ContactTransferWindowTest, theRootExportsEveryOwnContactAndAFileThatIsNoA
     window().commands()->action(Command::ImportContacts)->trigger();
     EXPECT_EQ(previewRows, 0) << "no preview for a file that is no address book";
     ASSERT_EQ(prompts.errors.size(), 1);
+
+    // Into the root: the summary names it.
+    importFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/transfer/office-de.csv");
+    acceptPreview = false;
+    select(ownNode({}));
+    window().commands()->action(Command::ImportContacts)->trigger();
+    EXPECT_TRUE(summary.endsWith(u"in „eigene Kontaktdaten“ übernommen."_s)) << summary.toStdString();
 }
 
 } // namespace

@@ -161,7 +161,8 @@ TEST(MainWindow, toolBarAndContextMenusMatchTheCommandMap)
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::ContactTree)->actions()),
               lines({"Sortieren aufsteigend", "Sortieren absteigend", "—", "Kontakte synchronisieren", "—",
                      "Kontakt suchen", "+—", "Eigene Kontakte erfassen", "Eigene Kontakte bearbeiten",
-                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen", "Ordner löschen"}));
+                     "Eigene Kontakte löschen", "+—", "Ordner anlegen", "Ordner umbenennen", "Ordner löschen",
+                     "Kontakte importieren...", "Kontakte exportieren..."}));
     EXPECT_EQ(entries(c.menu(MainCommands::Menu::FaxAttachments)->actions()), lines({"Anlage entfernen"}));
 }
 

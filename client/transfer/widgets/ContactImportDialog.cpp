@@ -1,6 +1,7 @@
 #include "transfer/widgets/ContactImportDialog.h"
 
 #include "base/widgets/DialogButtons.h"
+#include "contacts/ContactDate.h"
 #include "transfer/ContactImportPlan.h"
 
 #include <QDialogButtonBox>
@@ -51,16 +52,13 @@ ContactImportDialog::ContactImportDialog(const ContactImportPlan& plan, const QS
     int row = 0;
     for (const ContactImportPlan::Row& line : plan.rows()) {
         const OwnContactRecord& r = line.contact.record;
-        const QStringList cells = {QString::number(line.number),
-                                   r.fileAs,
-                                   r.companyName,
-                                   r.mobile,
-                                   r.businessPhone,
-                                   r.fax,
-                                   r.birthday.isValid() ? r.birthday.toString(u"dd.MM.yyyy"_s) : QString(),
-                                   noteFor(line)};
+        const QStringList cells =
+            {QString::number(line.number),     r.fileAs,     r.companyName, r.mobile, r.businessPhone, r.fax,
+             ContactDate(r.birthday).toText(), noteFor(line)};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
+            if (column == Note)
+                item->setToolTip(cells.at(column));
             if (!line.accepted())
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             m_table->setItem(row, column, item);
@@ -68,6 +66,9 @@ ContactImportDialog::ContactImportDialog(const ContactImportPlan& plan, const QS
         ++row;
     }
     m_table->resizeColumnsToContents();
+    // The notes can be long: the column takes the room there is, and the
+    // full text is the tooltip.
+    m_table->horizontalHeader()->setSectionResizeMode(Note, QHeaderView::Stretch);
 
     const int accepted = plan.acceptedCount();
     m_summary->setText(
@@ -85,5 +86,5 @@ ContactImportDialog::ContactImportDialog(const ContactImportPlan& plan, const QS
     layout->addWidget(m_table, 1);
     layout->addWidget(m_summary);
     layout->addWidget(buttons.box);
-    resize(760, 420);
+    resize(960, 460);
 }
