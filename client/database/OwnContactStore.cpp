@@ -158,6 +158,24 @@ std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
     return found->constFirst();
 }
 
+bool OwnContactStore::insertAll(const QList<OwnContactRecord>& contacts, qint32 folderId)
+{
+    SqlStatement statement(
+        connection(),
+        QStringList {u"INSERT INTO kontakte"_s,
+                     u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+                     u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
+                     u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s});
+    if (folderId > 1)
+        statement.bind(u"group"_s, folderId);
+    for (const OwnContactRecord& contact : contacts) {
+        bindValues(statement, contact, contact.birthday);
+        if (!runInsert(statement))
+            return false;
+    }
+    return true;
+}
+
 std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 {
     SqlStatement statement(

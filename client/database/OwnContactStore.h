@@ -93,6 +93,10 @@ public:
     // A contact typed in the address dialog; a folder of 1 or less leaves
     // [group] NULL. Gives the new row's ID.
     std::optional<qint32> insert(const OwnContactRecord& contact);
+    // Many contacts into one folder (1 or less: [group] NULL) with one
+    // prepared statement; the caller holds the transaction. False at the
+    // first row that fails.
+    bool insertAll(const QList<OwnContactRecord>& contacts, qint32 folderId);
     // A contact copied from the tree into a folder (0 or less: under the
     // root); a missing birthday is stored as the zero date.
     std::optional<qint32> insertCopy(const OwnContactRecord& contact, qint32 folderId);

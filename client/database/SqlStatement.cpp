@@ -63,10 +63,16 @@ QVariant storable(const QVariant& value)
     case QMetaType::QString:
         // Qt's SQL layer would store a null QString as NULL.
         return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
-    case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const QDateTime moment =
-            value.metaType().id() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+        // Written as the midnight of that day, without asking the time zone
+        // (a local QDateTime would, for every row of an import).
+        const QDate day = value.toDate();
+        if (!day.isValid())
+            return QVariant();
+        return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
         if (!moment.isValid())
             return QVariant();
         return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
@@ -202,30 +208,47 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
         return false;
     }
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
+    std::optional<QSqlQuery> once;
+    QSqlQuery* used = nullptr;
     bool ok = false;
     if (m_parameters && !m_occurrences.isEmpty()) {
-        ok = query.prepare(m_translated);
-        if (ok) {
-            for (qsizetype i = 0; i < m_occurrences.size(); ++i) {
-                const QVariant value = m_values.at(m_keys.indexOf(m_occurrences.at(i).key));
-                query.bindValue(QStringLiteral(":tsmsp%1").arg(i), storable(value));
+        // Run again (one insert per row of an import), the statement keeps
+        // its prepared query and only binds new values.
+        if (!m_prepared || m_preparedFor != db.connectionName()) {
+            m_prepared.emplace(db);
+            m_prepared->setForwardOnly(true);
+            m_preparedFor = db.connectionName();
+            if (!m_prepared->prepare(m_translated)) {
+                m_lastError = errorText(m_prepared->lastError());
+                m_prepared.reset();
+                qCDebug(lc) << "statement failed:" << m_translated << "-" << m_lastError;
+                return false;
             }
-            ok = query.exec();
         }
+        used = &*m_prepared;
+        for (qsizetype i = 0; i < m_occurrences.size(); ++i) {
+            const QVariant value = m_values.at(m_keys.indexOf(m_occurrences.at(i).key));
+            used->bindValue(static_cast<int>(i), storable(value));
+        }
+        ok = used->exec();
     } else {
-        ok = query.exec(m_translated);
+        once.emplace(db);
+        once->setForwardOnly(true);
+        used = &*once;
+        ok = used->exec(m_translated);
     }
+    QSqlQuery& query = *used;
     if (!ok) {
         m_lastError = errorText(query.lastError());
         qCDebug(lc) << "statement failed:" << m_translated << "-" << m_lastError;
+        query.finish();
         return false;
     }
 
     if (!visit) {
         m_rowsAffected = query.numRowsAffected();
         m_lastInsertId = query.lastInsertId();
+        query.finish();
         return true;
     }
 
@@ -245,7 +268,9 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
     }
     if (query.lastError().isValid()) {
         m_lastError = errorText(query.lastError());
+        query.finish();
         return false;
     }
+    query.finish();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "database/SqlRow.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,6 +70,8 @@ private:
     QStringList m_spelled;            // distinct names as first written
     QVariantList m_values;            // by distinct name
 
+    std::optional<QSqlQuery> m_prepared; // kept for the next run
+    QString m_preparedFor;               // its connection's name
     int m_rowsAffected = 0;
     QVariant m_lastInsertId;
     QString m_lastError;

@@ -69,6 +69,8 @@ QString cleanNumber(const QString& number)
 // The address dialog's fields, and the preview's lines, hold one line.
 QString oneLine(const QString& text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text.trimmed();
     static const QRegularExpression lineBreaks(u"\\s*[\\r\\n]+\\s*"_s);
     return QString(text).replace(lineBreaks, u" "_s).trimmed();
 }

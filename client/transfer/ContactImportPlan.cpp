@@ -63,6 +63,7 @@ std::optional<ContactImportPlan> ContactImportPlan::read(const QByteArray& fileB
         return std::nullopt;
     }
     plan.m_formatName = ContactImportMapping::layoutName(*layout);
+    plan.m_rows.reserve(table.rows.size());
     for (const QStringList& csvRow : table.rows)
         plan.m_rows.append(Row {++number, ContactImportMapping::fromCsvRow(table.header, csvRow), {}});
     return plan;

@@ -101,12 +101,9 @@ bool OwnContactTransfer::store(ContactImportPlan& plan, qint32 folderId)
             if (!present)
                 return false;
             plan.check(*present);
-            for (OwnContactRecord contact : plan.accepted()) {
-                contact.folderId = folderId;
-                if (!store.insert(contact)) {
-                    m_lastError = store.lastError();
-                    return false;
-                }
+            if (!store.insertAll(plan.accepted(), folderId)) {
+                m_lastError = store.lastError();
+                return false;
             }
             return true;
         },
