@@ -244,7 +244,27 @@ QString layoutName(Layout layout)
     return {};
 }
 
-ImportedContact fromCsvRow(const QStringList& header, const QStringList& row)
+QList<CsvColumn> columnsOf(const QStringList& header)
+{
+    QList<CsvColumn> columns;
+    columns.reserve(header.size());
+    for (const QString& title : header) {
+        CsvColumn column;
+        column.name = title;
+        const QString name = title.toLower();
+        if (const auto known = knownColumns().constFind(name); known != knownColumns().cend()) {
+            column.kind = CsvColumn::Kind::Known;
+            column.field = static_cast<int>(*known);
+        } else if (const QRegularExpressionMatch pair = phonePairColumn().match(name); pair.hasMatch()) {
+            column.kind = pair.captured(2) == u"type" ? CsvColumn::Kind::PhoneType : CsvColumn::Kind::PhoneValue;
+            column.phone = pair.captured(1).toInt();
+        }
+        columns.append(column);
+    }
+    return columns;
+}
+
+ImportedContact fromCsvRow(const QList<CsvColumn>& columns, const QStringList& row)
 {
     Builder builder;
     struct PhonePair
@@ -253,18 +273,24 @@ ImportedContact fromCsvRow(const QStringList& header, const QStringList& row)
         QString value;
     };
     QMap<int, PhonePair> phones;
-    for (qsizetype i = 0; i < header.size() && i < row.size(); ++i) {
+    for (qsizetype i = 0; i < columns.size() && i < row.size(); ++i) {
         const QString& value = row.at(i);
         if (value.trimmed().isEmpty())
             continue;
-        const QString name = header.at(i).toLower();
-        if (const auto known = knownColumns().constFind(name); known != knownColumns().cend()) {
-            builder.offer(*known, header.at(i), value);
-        } else if (const QRegularExpressionMatch pair = phonePairColumn().match(name); pair.hasMatch()) {
-            PhonePair& phone = phones[pair.captured(1).toInt()];
-            (pair.captured(2) == u"type" ? phone.type : phone.value) = value.trimmed();
-        } else {
-            builder.notKept(header.at(i), value);
+        const CsvColumn& column = columns.at(i);
+        switch (column.kind) {
+        case CsvColumn::Kind::Known:
+            builder.offer(static_cast<Field>(column.field), column.name, value);
+            break;
+        case CsvColumn::Kind::PhoneType:
+            phones[column.phone].type = value.trimmed();
+            break;
+        case CsvColumn::Kind::PhoneValue:
+            phones[column.phone].value = value.trimmed();
+            break;
+        case CsvColumn::Kind::Other:
+            builder.notKept(column.name, value);
+            break;
         }
     }
     for (auto it = phones.cbegin(); it != phones.cend(); ++it) {

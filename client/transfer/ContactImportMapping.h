@@ -23,7 +23,18 @@ enum class Layout { OfficeGerman, OfficeEnglish, WebMail, MailClient };
 std::optional<Layout> layoutOf(const QStringList& header);
 QString layoutName(Layout layout);
 
-ImportedContact fromCsvRow(const QStringList& header, const QStringList& row);
+// What each column of a CSV header holds, worked out once per file.
+struct CsvColumn
+{
+    enum class Kind { Known, PhoneType, PhoneValue, Other };
+    Kind kind = Kind::Other;
+    int field = 0; // the column's field, for Known
+    int phone = 0; // the pair's number, for PhoneType and PhoneValue
+    QString name;  // as the header writes it
+};
+QList<CsvColumn> columnsOf(const QStringList& header);
+
+ImportedContact fromCsvRow(const QList<CsvColumn>& columns, const QStringList& row);
 ImportedContact fromCard(const VCardContact& card);
 
 // The save-as text as the address dialog offers it first ("Last, First"),

@@ -64,8 +64,9 @@ std::optional<ContactImportPlan> ContactImportPlan::read(const QByteArray& fileB
     }
     plan.m_formatName = ContactImportMapping::layoutName(*layout);
     plan.m_rows.reserve(table.rows.size());
+    const QList<ContactImportMapping::CsvColumn> columns = ContactImportMapping::columnsOf(table.header);
     for (const QStringList& csvRow : table.rows)
-        plan.m_rows.append(Row {++number, ContactImportMapping::fromCsvRow(table.header, csvRow), {}});
+        plan.m_rows.append(Row {++number, ContactImportMapping::fromCsvRow(columns, csvRow), {}});
     return plan;
 }
 
