@@ -39,8 +39,14 @@ ContactTransferController::ContactTransferController(Database& database, Address
     , m_rereadOwn(std::move(rereadOwn))
     , m_window(window)
     , m_chooseFile([this](bool save) {
-        return save ? QFileDialog::getSaveFileName(m_window, u"Kontakte exportieren"_s, {}, kWriteFilter)
-                    : QFileDialog::getOpenFileName(m_window, u"Kontakte importieren"_s, {}, kReadFilter);
+        if (!save)
+            return QFileDialog::getOpenFileName(m_window, u"Kontakte importieren"_s, {}, kReadFilter);
+        // A name without a suffix gets the one of the chosen file type.
+        QString type;
+        QString name = QFileDialog::getSaveFileName(m_window, u"Kontakte exportieren"_s, {}, kWriteFilter, &type);
+        if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += type.startsWith(u"CSV"_s) ? u".csv"_s : u".vcf"_s;
+        return name;
     })
     , m_runPreview([](ContactImportDialog& dialog) { return dialog.exec() == QDialog::Accepted; })
 {
