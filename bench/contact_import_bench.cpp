@@ -4,9 +4,8 @@
 // transaction), next to the floor: the same file read and split at its
 // separators, and one transaction of plain inserts of the same columns.
 
+#include "BenchDatabase.h"
 #include "RatioReport.h"
-#include "base/AppPaths.h"
-#include "base/UserPrompts.h"
 #include "database/Database.h"
 #include "transfer/ContactImportPlan.h"
 #include "transfer/OwnContactTransfer.h"
@@ -30,34 +29,12 @@ namespace {
 
 constexpr int kRows = 20000;
 
-class SilentPrompts final : public UserPrompts
+struct Fixture : bench::BenchDatabase
 {
-public:
-    void showError(const QString&) override { }
-    void showInformation(const QString&) override { }
-    bool confirm(const QString&) override { return false; }
-    bool confirmWarning(const QString&) override { return false; }
-};
-
-struct Fixture
-{
-    QTemporaryDir dir;
-    SilentPrompts prompts;
-    std::unique_ptr<Database> database;
     QString csv;
 
     Fixture()
     {
-        AppPaths paths;
-        paths.programDir = dir.filePath(u"program"_s);
-        paths.userDataDir = dir.filePath(u"data"_s);
-        paths.userConfigDir = dir.filePath(u"config"_s);
-        paths.machineConfigDir = dir.filePath(u"machine"_s);
-        database = std::make_unique<Database>(
-            paths, [](const QString&) {}, prompts);
-        if (!database->initialize(QString()) || !database->open())
-            std::fprintf(stderr, "database: %s\n", qPrintable(database->lastError()));
-
         csv = dir.filePath(u"kontakte.csv"_s);
         QByteArray text = "\xEF\xBB\xBF\"Anrede\";\"Vorname\";\"Nachname\";\"Firma\";\"Mobiltelefon\";"
                           "\"Telefon geschäftlich\";\"Telefon privat\";\"Fax geschäftlich\";\"Geburtstag\";"

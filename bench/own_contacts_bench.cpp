@@ -7,9 +7,9 @@
 // memory a read leaves per contact against the UTF-16 bytes of the
 // contact's texts (target <= 3).
 
+#include "BenchDatabase.h"
 #include "OwnContactRows.h"
 #include "RatioReport.h"
-#include "base/UserPrompts.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContacts.h"
 #include "database/Database.h"
@@ -38,33 +38,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SilentPrompts final : public UserPrompts
+struct Fixture : bench::BenchDatabase
 {
-public:
-    void showError(const QString&) override { }
-    void showInformation(const QString&) override { }
-    bool confirm(const QString&) override { return false; }
-    bool confirmWarning(const QString&) override { return false; }
-};
-
-struct Fixture
-{
-    QTemporaryDir dir;
-    SilentPrompts prompts;
-    std::unique_ptr<Database> database;
     QString file;
 
     Fixture()
     {
-        AppPaths paths;
-        paths.programDir = dir.filePath(u"program"_s);
-        paths.userDataDir = dir.filePath(u"data"_s);
-        paths.userConfigDir = dir.filePath(u"config"_s);
-        paths.machineConfigDir = dir.filePath(u"machine"_s);
-        database = std::make_unique<Database>(
-            paths, [](const QString&) {}, prompts);
-        if (!database->initialize(QString()) || !database->open())
-            std::fprintf(stderr, "database: %s\n", qPrintable(database->lastError()));
         file = database->filePath();
         fillOwnContacts(file);
     }

@@ -9,12 +9,8 @@
 #include "contacts/store/ExternalContacts.h"
 #include "contacts/store/ExternalStore.h"
 #include "database/Database.h"
-#include "transfer/ContactExport.h"
 #include "transfer/ContactImportPlan.h"
 #include "transfer/OwnContactTransfer.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +143,7 @@ int ContactsCommand::transfer(const QStringList& arguments)
         return usage(u"Die Datei fehlt."_s);
     const QString path = arguments.at(1);
     std::optional<QString> folder;
-    QString format;
+    std::optional<ContactFile::Format> format;
     bool dryRun = false;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
@@ -162,13 +158,10 @@ int ContactsCommand::transfer(const QStringList& arguments)
         if (option == u"--folder")
             folder = arguments.at(i);
         else if (arguments.at(i) == u"vcf" || arguments.at(i) == u"csv")
-            format = arguments.at(i);
+            format = arguments.at(i) == u"csv" ? ContactFile::Format::Csv : ContactFile::Format::VCard;
         else
             return usage(u"Unbekanntes Format: %1 (vcf oder csv)"_s.arg(arguments.at(i)));
     }
-    // Without --format the file's suffix decides.
-    if (format.isEmpty())
-        format = path.endsWith(u".csv"_s, Qt::CaseInsensitive) ? u"csv"_s : u"vcf"_s;
 
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
@@ -189,18 +182,13 @@ int ContactsCommand::transfer(const QStringList& arguments)
     }
     if (importing)
         return importFile(transfer, path, folderId.value_or(OwnContactTransfer::kDefaultFolder), dryRun);
-    return exportFile(transfer, path, folderId, format);
+    return exportFile(transfer, path, folderId, format.value_or(ContactFile::formatOf(path)));
 }
 
 int ContactsCommand::importFile(OwnContactTransfer& transfer, const QString& path, qint32 folderId, bool dryRun)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_err << u"Die Datei %1 kann nicht gelesen werden."_s.arg(path) << Qt::endl;
-        return CliUsage;
-    }
     QString problem;
-    std::optional<ContactImportPlan> plan = ContactImportPlan::read(file.readAll(), &problem);
+    std::optional<ContactImportPlan> plan = ContactFile::readPlan(path, &problem);
     if (!plan) {
         m_err << problem << Qt::endl;
         return CliUsage;
@@ -220,15 +208,14 @@ int ContactsCommand::importFile(OwnContactTransfer& transfer, const QString& pat
 }
 
 int ContactsCommand::exportFile(OwnContactTransfer& transfer, const QString& path, std::optional<qint32> folderId,
-                                const QString& format)
+                                ContactFile::Format format)
 {
     const std::optional<QList<OwnContactRecord>> contacts = transfer.contacts(folderId);
     if (!contacts)
         return databaseFailure(transfer.lastError());
-    const QByteArray bytes = format == u"csv" ? ContactExport::toCsv(*contacts) : ContactExport::toVCard(*contacts);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_err << u"Die Datei %1 kann nicht geschrieben werden."_s.arg(path) << Qt::endl;
+    QString problem;
+    if (!ContactFile::write(path, *contacts, format, &problem)) {
+        m_err << problem << Qt::endl;
         return CliUsage;
     }
     m_out << u"%1 Kontakte exportiert."_s.arg(contacts->size()) << Qt::endl;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/ContactFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +43,7 @@ private:
     int transfer(const QStringList& arguments);
     int importFile(OwnContactTransfer& transfer, const QString& path, qint32 folderId, bool dryRun);
     int exportFile(OwnContactTransfer& transfer, const QString& path, std::optional<qint32> folderId,
-                   const QString& format);
+                   ContactFile::Format format);
     int databaseFailure(const QString& error);
     bool readOwnContacts(ContactTreeModel& tree);
     bool readExternalContacts(ContactTreeModel& tree, const QStringList& chosenFolders);

@@ -6,16 +6,14 @@
 #include "notify/StatusPanels.h"
 #include "shell/AddressBookController.h"
 #include "shell/MainCommands.h"
-#include "transfer/ContactExport.h"
+#include "transfer/ContactFile.h"
 #include "transfer/ContactImportPlan.h"
 #include "transfer/OwnContactTransfer.h"
 #include "transfer/widgets/ContactImportDialog.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 using Command = MainCommands::Command;
@@ -76,13 +74,8 @@ void ContactTransferController::importIntoSelectedFolder()
     const QString fileName = m_chooseFile(false);
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts.showError(u"Die Datei %1 kann nicht gelesen werden."_s.arg(fileName));
-        return;
-    }
     QString problem;
-    std::optional<ContactImportPlan> plan = ContactImportPlan::read(file.readAll(), &problem);
+    std::optional<ContactImportPlan> plan = ContactFile::readPlan(fileName, &problem);
     if (!plan) {
         m_prompts.showError(problem);
         return;
@@ -111,8 +104,7 @@ void ContactTransferController::exportSelectedFolder()
     QString fileName = m_chooseFile(true);
     if (fileName.isEmpty())
         return;
-    const bool csv = QFileInfo(fileName).suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0;
-    if (!csv && QFileInfo(fileName).suffix().isEmpty())
+    if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u".vcf"_s;
 
     OwnContactTransfer transfer(m_database);
@@ -122,11 +114,9 @@ void ContactTransferController::exportSelectedFolder()
         m_prompts.showError(transfer.lastError());
         return;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(csv ? ContactExport::toCsv(*contacts) : ContactExport::toVCard(*contacts)) < 0
-        || !file.commit()) {
-        m_prompts.showError(u"Die Datei %1 kann nicht geschrieben werden."_s.arg(fileName));
+    QString problem;
+    if (!ContactFile::write(fileName, *contacts, ContactFile::formatOf(fileName), &problem)) {
+        m_prompts.showError(problem);
         return;
     }
     m_statusPanels.setText(StatusPanelId::SendState, u"%1 Kontakte exportiert"_s.arg(contacts->size()));

@@ -2,6 +2,7 @@
 
 #include "base/LogSink.h"
 #include "gateway/ProgramFile.h"
+#include "update/ProgramFileInventory.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,8 @@
 class UpdateDownloads
 {
 public:
-    static inline const QString kUpdaterPackage = QStringLiteral("tavrincomreplace.zip");
+    // The package that carries the updater.
+    static inline const QString kUpdaterPackage = kUpdaterFileName + QStringLiteral(".zip");
 
     // Asks the gateway for `fileName` at `url` and stores it as `storeAs`.
     using Downloader = std::function<void(const QString& url, const QString& fileName, const QString& storeAs)>;

@@ -6,9 +6,6 @@
 #include "contacts/widgets/ContactSearchDialog.h"
 #include "contacts/widgets/MarketingDialog.h"
 #include "contacts/widgets/ReminderDialog.h"
-#include "database/Database.h"
-#include "database/FolderStore.h"
-#include "database/OwnContactStore.h"
 #include "notify/StatusPanels.h"
 #include "shell/ContactSearchController.h"
 #include "shell/MainCommands.h"
@@ -39,26 +36,20 @@ protected:
     void SetUp() override
     {
         clock.set(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-        Database database(paths, {}, prompts);
-        ASSERT_TRUE(database.initialize({})) << database.lastError().toStdString();
-        ASSERT_TRUE(database.open());
-        const std::optional<qint32> folder = FolderStore(database.connection()).insert(u"Kunden"_s);
-        ASSERT_TRUE(folder);
-        const auto add = [&](const char* salutation, const char* name, const char* mobile, const char* fax,
-                             QDate birthday) {
+        const auto contact = [](const char* salutation, const char* name, const char* mobile, const char* fax,
+                                QDate birthday) {
             OwnContactRecord record;
-            record.folderId = *folder;
             record.salutation = QString::fromUtf8(salutation);
             record.fileAs = QString::fromUtf8(name);
             record.mobile = QString::fromUtf8(mobile);
             record.fax = QString::fromUtf8(fax);
             record.birthday = birthday;
-            ASSERT_TRUE(OwnContactStore(database.connection()).insert(record));
+            return record;
         };
-        add("Frau", "Adler, Anna", "0171 100", "0611 100", QDate(1996, 12, 17));
-        add("Herr", "Bauer, Bernd", "0171 200", "", QDate(1996, 12, 16));
-        add("Herr", "Maier, Max", "0172 300", "0611 300", QDate());
-        add("", "Mann, Toni", "", "0611 400", QDate(1980, 5, 1));
+        addOwnContacts(u"Kunden"_s, {contact("Frau", "Adler, Anna", "0171 100", "0611 100", QDate(1996, 12, 17)),
+                                     contact("Herr", "Bauer, Bernd", "0171 200", "", QDate(1996, 12, 16)),
+                                     contact("Herr", "Maier, Max", "0172 300", "0611 300", QDate()),
+                                     contact("", "Mann, Toni", "", "0611 400", QDate(1980, 5, 1))});
         start();
         window().contactSearch()->setDialogRunner([this](QDialog& dialog) {
             dialog.show();

@@ -2,9 +2,6 @@
 #include "contacts/ContactNode.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/widgets/ContactTreeView.h"
-#include "database/Database.h"
-#include "database/FolderStore.h"
-#include "database/OwnContactStore.h"
 #include "shell/AddressBookController.h"
 #include "shell/ContactTransferController.h"
 #include "shell/MainCommands.h"
@@ -31,19 +28,13 @@ class ContactTransferWindowTest : public ::testing::Test, protected MainWindowFi
 protected:
     void SetUp() override
     {
-        Database database(paths, {}, prompts);
-        ASSERT_TRUE(database.initialize({})) << database.lastError().toStdString();
-        ASSERT_TRUE(database.open());
-        const std::optional<qint32> folder = FolderStore(database.connection()).insert(u"Kunden"_s);
-        ASSERT_TRUE(folder);
         OwnContactRecord record;
-        record.folderId = *folder;
         record.salutation = u"Herr"_s;
         record.firstName = u"Jürgen"_s;
         record.lastName = u"Müller"_s;
         record.fileAs = u"Müller, Jürgen"_s;
         record.mobile = u"0171 1234567"_s;
-        ASSERT_TRUE(OwnContactStore(database.connection()).insert(record));
+        addOwnContacts(u"Kunden"_s, {record});
         start();
         transfer().setFileChooser([this](bool save) { return save ? exportFile : importFile; });
         transfer().setPreviewRunner([this](ContactImportDialog& dialog) {

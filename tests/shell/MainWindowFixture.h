@@ -5,6 +5,9 @@
 #include "common/FixedClock.h"
 #include "common/RecordingPrompts.h"
 #include "common/TestFiles.h"
+#include "database/Database.h"
+#include "database/FolderStore.h"
+#include "database/OwnContactStore.h"
 #include "settings/MakerLinks.h"
 #include "settings/SettingsStore.h"
 #include "shell/MainWindow.h"
@@ -29,6 +32,21 @@ struct MainWindowFixture
         paths.userDataDir = dir.filePath(QStringLiteral("data"));
         QDir().mkpath(paths.programDir);
         return paths;
+    }
+
+    // Own contacts filed in a new folder of the database, before the window
+    // starts.
+    void addOwnContacts(const QString& folder, QList<OwnContactRecord> contacts)
+    {
+        Database database(paths, {}, prompts);
+        ASSERT_TRUE(database.initialize({})) << database.lastError().toStdString();
+        ASSERT_TRUE(database.open());
+        const std::optional<qint32> folderId = FolderStore(database.connection()).insert(folder);
+        ASSERT_TRUE(folderId);
+        for (OwnContactRecord& contact : contacts) {
+            contact.folderId = *folderId;
+            ASSERT_TRUE(OwnContactStore(database.connection()).insert(contact));
+        }
     }
 
     void writeKonfig(const QByteArray& text) { EXPECT_TRUE(writeFile(paths.konfigIniPath(), text)); }

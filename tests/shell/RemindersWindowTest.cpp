@@ -2,9 +2,6 @@
 #include "common/PrivateSessionBus.h"
 #include "contacts/ContactSourceSetting.h"
 #include "contacts/widgets/ReminderDialog.h"
-#include "database/Database.h"
-#include "database/FolderStore.h"
-#include "database/OwnContactStore.h"
 #include "notify/DesktopNotifications.h"
 #include "notify/ReminderThread.h"
 #include "notify/widgets/NotifierPopup.h"
@@ -36,21 +33,15 @@ protected:
     void SetUp() override
     {
         clock.set(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-        Database database(paths, {}, prompts);
-        ASSERT_TRUE(database.initialize({})) << database.lastError().toStdString();
-        ASSERT_TRUE(database.open());
-        const std::optional<qint32> folder = FolderStore(database.connection()).insert(u"Kunden"_s);
-        ASSERT_TRUE(folder);
-        const auto add = [&](const char* name, QDate birthday) {
+        const auto contact = [](const char* name, QDate birthday) {
             OwnContactRecord record;
-            record.folderId = *folder;
             record.fileAs = QString::fromUtf8(name);
             record.mobile = u"0171 1"_s;
             record.birthday = birthday;
-            ASSERT_TRUE(OwnContactStore(database.connection()).insert(record));
+            return record;
         };
-        add("Adler, Anna", QDate(1996, 12, 17));
-        add("Bauer, Bernd", QDate(1970, 12, 16));
+        addOwnContacts(u"Kunden"_s,
+                       {contact("Adler, Anna", QDate(1996, 12, 17)), contact("Bauer, Bernd", QDate(1970, 12, 16))});
 
         ASSERT_TRUE(writeFile(paths.userDataDir + u"/Tavrin/contacts/Firma/Kunden/c.vcf"_s,
                               "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Clara Christ\r\nTEL;TYPE=cell:0171 3\r\n"

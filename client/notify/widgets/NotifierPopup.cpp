@@ -95,28 +95,36 @@ void NotifierPopup::setShowPosition(Notifier::ShowPosition position)
         refuse(u"Fehler"_s, u"The selected ShowPosition is invalid for the current ShowEffect value"_s);
 }
 
+namespace {
+
+// The timing values come from the program, never from a user: one that the
+// motion refuses is a programming error, kept out and named.
+void warnUnless(bool taken, const char* what, int value)
+{
+    if (!taken)
+        qWarning("Notifier: %s %d refused", what, value);
+}
+
+} // namespace
+
 void NotifierPopup::setWaitInterval(int ms)
 {
-    if (!m_motion.setWaitInterval(ms))
-        qWarning("Notifier: wait interval %d refused", ms);
+    warnUnless(m_motion.setWaitInterval(ms), "wait interval", ms);
 }
 
 void NotifierPopup::setFadeInterval(int ms)
 {
-    if (!m_motion.setFadeInterval(ms))
-        qWarning("Notifier: fade interval %d refused", ms);
+    warnUnless(m_motion.setFadeInterval(ms), "fade interval", ms);
 }
 
 void NotifierPopup::setTransparency(int opacity)
 {
-    if (!m_motion.setTransparency(opacity))
-        qWarning("Notifier: transparency %d refused", opacity);
+    warnUnless(m_motion.setTransparency(opacity), "transparency", opacity);
 }
 
 void NotifierPopup::setDisplayedLines(int lines)
 {
-    if (!m_motion.setDisplayedLines(lines))
-        qWarning("Notifier: %d displayed lines refused", lines);
+    warnUnless(m_motion.setDisplayedLines(lines), "displayed lines", lines);
 }
 
 void NotifierPopup::setCaptionShown(bool shown)
