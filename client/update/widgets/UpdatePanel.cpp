@@ -19,7 +19,8 @@ UpdatePanel::UpdatePanel(QWidget* parent)
     , m_overallBar(new QProgressBar(this))
     , m_fileBar(new QProgressBar(this))
     , m_continue(new QPushButton(u"&Weiter"_s, this))
-    , m_cancel(new QPushButton(u"&Abbrechen"_s, this))
+    // Not Alt+A: the menu "Aktionen" stays above the panel and has it.
+    , m_cancel(new QPushButton(u"Abbre&chen"_s, this))
 {
     setObjectName(u"updatePanel"_s);
     setAutoFillBackground(true);
