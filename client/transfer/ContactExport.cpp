@@ -3,6 +3,10 @@
 #include "contacts/ContactDate.h"
 #include "contacts/OwnContacts.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,9 +52,50 @@ QString csvField(const QString& text)
     return u'"' + quoted + u'"';
 }
 
+// Country codes of one or two digits (ITU-T E.164); all others have three.
+int countryCodeLength(QStringView digits)
+{
+    if (digits.startsWith(u'1') || digits.startsWith(u'7'))
+        return 1;
+    static const int twoDigitCodes[] = {20, 27, 30, 31, 32, 33, 34, 36, 39, 40, 41, 43, 44, 45, 46,
+                                        47, 48, 49, 51, 52, 53, 54, 55, 56, 57, 58, 60, 61, 62, 63,
+                                        64, 65, 66, 81, 82, 84, 86, 90, 91, 92, 93, 94, 95, 98};
+    const int lead = digits.left(2).toInt();
+    return std::ranges::find(twoDigitCodes, lead) != std::end(twoDigitCodes) ? 2 : 3;
+}
+
+// Where the first group of a number of digits only ends: after the country
+// code of a foreign number, after the area code of a German one (the four
+// cities with two-digit codes, else three digits, which also holds for the
+// mobile networks).
+qsizetype firstGroupLength(const QString& number)
+{
+    if (number.startsWith(u'+'))
+        return 1 + countryCodeLength(QStringView(number).mid(1));
+    if (number.startsWith(u"00"))
+        return 2 + countryCodeLength(QStringView(number).mid(2));
+    static const QStringView bigCities[] = {u"030", u"040", u"069", u"089"};
+    for (const QStringView city : bigCities) {
+        if (number.startsWith(city))
+            return city.size();
+    }
+    return 4;
+}
+
 } // namespace
 
 namespace ContactExport {
+
+QString numberAsSpreadsheetText(const QString& number)
+{
+    static const QRegularExpression digitsOnly(u"^(\\+|0)\\d+$"_s);
+    if (!digitsOnly.match(number).hasMatch())
+        return number;
+    const qsizetype split = firstGroupLength(number);
+    if (number.size() - split < 2)
+        return number;
+    return number.left(split) + u' ' + number.mid(split);
+}
 
 QByteArray toVCard(const QList<OwnContactRecord>& contacts)
 {
@@ -95,7 +140,8 @@ QByteArray toCsv(const QList<OwnContactRecord>& contacts)
         const QString date = birthday.isValid() ? birthday.toText() : u"0.0.00"_s;
         fields.clear();
         for (const QString& value :
-             {c.salutation, c.firstName, c.lastName, c.companyName, c.businessPhone, c.fax, c.mobile, date, c.fileAs})
+             {c.salutation, c.firstName, c.lastName, c.companyName, numberAsSpreadsheetText(c.businessPhone),
+              numberAsSpreadsheetText(c.fax), numberAsSpreadsheetText(c.mobile), date, c.fileAs})
             fields << csvField(value);
         lines << fields.join(u';');
     }

@@ -15,10 +15,17 @@ namespace ContactExport {
 QByteArray toVCard(const QList<OwnContactRecord>& contacts);
 
 // The German office suite's CSV layout: ';', UTF-8 with a byte-order mark,
-// CRLF, every field quoted, so that a spreadsheet told to take quoted
-// fields as text keeps a leading "+" or "0"; numbers are written as stored,
-// never as a formula. A last column "Speichern unter" keeps the save-as
-// text; "0.0.00" stands for no birthday, "TT.MM." for one without a year.
+// CRLF, every field quoted, numbers as numberAsSpreadsheetText() writes
+// them, never as a formula. A last column "Speichern unter" keeps the
+// save-as text; "0.0.00" stands for no birthday, "TT.MM." for one without
+// a year.
 QByteArray toCsv(const QList<OwnContactRecord>& contacts);
+
+// A number as a spreadsheet keeps it as text with its leading "+" or "0",
+// whatever its import settings: one of digits only gets a blank after its
+// country or area code ("01711234567" -> "0171 1234567", "+491711234567"
+// -> "+49 1711234567"), which every spreadsheet reads as text and every
+// address book as the same number. Others are written as stored.
+QString numberAsSpreadsheetText(const QString& number);
 
 } // namespace ContactExport

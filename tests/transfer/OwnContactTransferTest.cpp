@@ -1,5 +1,6 @@
 #include "transfer/OwnContactTransfer.h"
 
+#include "base/PhoneNumber.h"
 #include "contacts/ContactDate.h"
 #include "contacts/OwnContacts.h"
 #include "database/DatabaseTestKit.h"
@@ -42,9 +43,14 @@ protected:
         return planOf(readFile(QStringLiteral(TAVRIN_TEST_DATA_DIR "/transfer/") + name));
     }
 
+    enum class Numbers { AsStored, Comparable };
+
     // The contacts of a folder without their IDs and folder, in the order stored.
-    QStringList contactsIn(qint32 folder)
+    QStringList contactsIn(qint32 folder, Numbers numbers = Numbers::AsStored)
     {
+        const auto number = [numbers](const QString& text) {
+            return numbers == Numbers::AsStored ? text : PhoneNumber::comparable(text);
+        };
         QStringList lines;
         for (const OwnContactRecord& c : m_transfer->contacts(folder).value_or(QList<OwnContactRecord>())) {
             lines << QStringList {c.fileAs,
@@ -52,9 +58,9 @@ protected:
                                   c.firstName,
                                   c.lastName,
                                   c.companyName,
-                                  c.mobile,
-                                  c.businessPhone,
-                                  c.fax,
+                                  number(c.mobile),
+                                  number(c.businessPhone),
+                                  number(c.fax),
                                   ContactDate(OwnContacts::birthdayFromRecord(c.birthday)).toText()}
                          .join(u'|');
         }
@@ -108,19 +114,36 @@ TEST_F(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
         ContactImportPlan plan = fixturePlan(file);
         ASSERT_TRUE(m_transfer->store(plan, OwnContactTransfer::kDefaultFolder)) << file.toStdString();
     }
-    const QStringList original = contactsIn(OwnContactTransfer::kDefaultFolder);
-    const QList<OwnContactRecord> contacts = m_transfer->contacts(OwnContactTransfer::kDefaultFolder).value();
+    // Numbers of digits only, as the contact dialog stores what was typed.
+    ContactImportPlan typed = planOf("Vorname;Nachname;Mobiltelefon;Fax gesch\xE4"
+                                     "ftlich;Telefon gesch\xE4"
+                                     "ftlich\n"
+                                     "Tina;Tipp;01711234567;+4922812345;004930123456\n");
+    ASSERT_TRUE(m_transfer->store(typed, OwnContactTransfer::kDefaultFolder));
+    ASSERT_EQ(typed.acceptedCount(), 1);
 
-    const std::pair<QString, QByteArray> exports[] = {
-        {u"vCard"_s, ContactExport::toVCard(contacts)},
-        {u"CSV"_s, ContactExport::toCsv(contacts)},
+    const QList<OwnContactRecord> contacts = m_transfer->contacts(OwnContactTransfer::kDefaultFolder).value();
+    const struct
+    {
+        QString name;
+        QByteArray bytes;
+        Numbers numbers; // the CSV groups numbers of digits only for spreadsheets
+    } exports[] = {
+        {u"vCard"_s, ContactExport::toVCard(contacts), Numbers::AsStored},
+        {u"CSV"_s, ContactExport::toCsv(contacts), Numbers::Comparable},
     };
-    for (const auto& [name, bytes] : exports) {
+    for (const auto& [name, bytes, numbers] : exports) {
+        const QStringList original = contactsIn(OwnContactTransfer::kDefaultFolder, numbers);
         const qint32 folder = addFolder(name);
         ContactImportPlan plan = planOf(bytes);
         ASSERT_TRUE(m_transfer->store(plan, folder)) << name.toStdString();
         EXPECT_EQ(plan.acceptedCount(), original.size()) << name.toStdString();
-        EXPECT_EQ(contactsIn(folder), original) << name.toStdString();
+        EXPECT_EQ(contactsIn(folder, numbers), original) << name.toStdString();
+
+        // Imported once more into the same folder, it is recognised.
+        ContactImportPlan again = planOf(bytes);
+        ASSERT_TRUE(m_transfer->check(again, folder));
+        EXPECT_EQ(again.acceptedCount(), 0) << name.toStdString();
     }
 }
 
@@ -144,6 +167,28 @@ TEST_F(OwnContactTransferTest, vCardExportFoldsLongLinesBetweenCharacters)
     EXPECT_EQ(read.firstName, contact.firstName);
     EXPECT_EQ(read.companyName, contact.companyName);
     EXPECT_EQ(read.mobile, contact.mobile);
+}
+
+TEST(ContactExportTest, numbersOfDigitsOnlyAreWrittenAsTextForSpreadsheets)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"01711234567"_s, u"0171 1234567"_s},
+        {u"0301234567"_s, u"030 1234567"_s},
+        {u"02281234"_s, u"0228 1234"_s},
+        {u"+491711234567"_s, u"+49 1711234567"_s},
+        {u"+12125550100"_s, u"+1 2125550100"_s},
+        {u"+3531234567"_s, u"+353 1234567"_s},
+        {u"00491711234567"_s, u"0049 1711234567"_s},
+        {u"0171 1234567"_s, u"0171 1234567"_s},
+        {u"089/12345"_s, u"089/12345"_s},
+        {u"1711234567"_s, u"1711234567"_s},
+        {u"0171"_s, u"0171"_s},
+        {QString(), QString()},
+    };
+    for (const auto& [stored, written] : cases) {
+        EXPECT_EQ(ContactExport::numberAsSpreadsheetText(stored), written) << stored.toStdString();
+        EXPECT_EQ(PhoneNumber::comparable(written), PhoneNumber::comparable(stored));
+    }
 }
 
 TEST_F(OwnContactTransferTest, csvExportKeepsNumbersAsQuotedText)
