@@ -1,5 +1,6 @@
 // tavrinsms-cli: scripted use of the client's settings, sending and text blocks, on the
 // same konfig.ini, log and settings store as the client.
+#include "base/FileVersion.h"
 #include "cli/CliContext.h"
 #include "cli/CommandArguments.h"
 #include "cli/ContactsCommand.h"
@@ -27,6 +28,10 @@ int main(int argc, char** argv)
         return CliUsage;
     }
     const QStringList& arguments = decoded.arguments;
+    if (arguments == QStringList {QStringLiteral("--version")}) {
+        out << versionText(QStringLiteral("tavrinsms-cli")) << Qt::endl;
+        return 0;
+    }
     CliContext context(AppPaths::fromEnvironment(QCoreApplication::applicationDirPath()));
 
     const QString command = arguments.value(0);

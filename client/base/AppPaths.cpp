@@ -1,5 +1,7 @@
 #include "base/AppPaths.h"
 
+#include "base/InstallKind.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,12 +13,26 @@ QString fromEnvOr(const char* variable, const QString& fallback)
     return value.isEmpty() ? fallback : QDir::cleanPath(value);
 }
 
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default under the home folder.
+QString xdgBase(const char* variable, const QString& homeDefault)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + u'/' + homeDefault;
+}
+
 } // namespace
 
 AppPaths AppPaths::fromEnvironment(const QString& executableDir)
 {
     AppPaths paths;
     paths.programDir = fromEnvOr("TAVRIN_PROGRAM_DIR", executableDir);
+    paths.packageManaged = qEnvironmentVariableIsEmpty("TAVRIN_PROGRAM_DIR") && isPackageManaged(executableDir);
+    paths.systemConfigDir = QStringLiteral("/etc/tavrinsms");
+    paths.userStateDir = xdgBase("XDG_STATE_HOME", QStringLiteral(".local/state")) + QStringLiteral("/Tavrin");
+    paths.userCacheDir = xdgBase("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/Tavrin");
     paths.userConfigDir =
         fromEnvOr("TAVRIN_CONFIG_DIR",
                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tavrin"));
@@ -28,17 +44,17 @@ AppPaths AppPaths::fromEnvironment(const QString& executableDir)
 
 QString AppPaths::konfigIniPath() const
 {
-    return programDir + QStringLiteral("/konfig.ini");
+    return (packageManaged ? systemConfigDir : programDir) + QStringLiteral("/konfig.ini");
 }
 
 QString AppPaths::logDir() const
 {
-    return programDir + QStringLiteral("/log");
+    return (packageManaged ? userStateDir : programDir) + QStringLiteral("/log");
 }
 
 QString AppPaths::tempDir() const
 {
-    return programDir + QStringLiteral("/temp");
+    return (packageManaged ? userCacheDir : programDir) + QStringLiteral("/temp");
 }
 
 QString AppPaths::userSettingsPath() const

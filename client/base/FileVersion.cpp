@@ -77,3 +77,8 @@ QString ownFileVersion()
 {
     return readFileVersion(QCoreApplication::applicationFilePath());
 }
+
+QString versionText(const QString& programName)
+{
+    return programName + QStringLiteral(" (Sendora) ") + ownFileVersion();
+}

@@ -12,3 +12,6 @@ QString readFileVersion(const QString& path);
 
 // The version of the running program's own file.
 QString ownFileVersion();
+
+// What a program answers to --version: "NAME (Sendora) VERSION".
+QString versionText(const QString& programName);

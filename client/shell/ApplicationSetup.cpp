@@ -1,5 +1,7 @@
 #include "shell/ApplicationSetup.h"
 
+#include "base/widgets/ProgramIcon.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -13,6 +15,10 @@ void setUpApplication(QApplication& app)
     // window, and the titles are exactly the captions. Where a name for the
     // program is shown (taskbar, tray), the application name serves.
     QApplication::setApplicationName(QStringLiteral("Sendora"));
+    // The window's class on X11 is the application name; on Wayland the
+    // desktop entry's ID names the window, so that docks group it with its
+    // menu entry.
+    QGuiApplication::setDesktopFileName(ProgramIcon::themeName());
     QApplication::setQuitOnLastWindowClosed(false);
     // Tool bar and menu icons come from the desktop's icon theme; where it
     // lacks one (or there is no desktop theme at all), from Tango, which the

@@ -2,7 +2,7 @@
 
 #include "base/widgets/WindowTitleFit.h"
 #include "settings/MakerLinks.h"
-#include "shell/AppIcon.h"
+#include "base/widgets/ProgramIcon.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,7 +15,7 @@ InfoDialog::InfoDialog(const QString& appVersion, const MakerLinks& links, QWidg
     setWindowTitle(QStringLiteral("Info über Sendora"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(appIcon().pixmap(64, 64));
+    icon->setPixmap(ProgramIcon::icon().pixmap(64, 64));
 
     auto* product = new QLabel(QStringLiteral("<b>Sendora</b><br>SMS und Fax für Ihr Geschäft"), this);
     auto* version = new QLabel(QStringLiteral("Version ") + appVersion, this);

@@ -26,7 +26,7 @@
 #include "settings/SettingsKeys.h"
 #include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
-#include "shell/AppIcon.h"
+#include "base/widgets/ProgramIcon.h"
 #include "shell/ComposeController.h"
 #include "shell/ContactSearchController.h"
 #include "shell/ContactTransferController.h"
@@ -79,14 +79,14 @@ MainWindow::MainWindow(MainWindowContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kCaption);
-    setWindowIcon(appIcon());
+    setWindowIcon(ProgramIcon::icon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_commands = new MainCommands(this);
     m_dialogCloser = new DialogCloser(this);
     buildLayout();
-    m_tray = new TrayController(appIcon(), this);
+    m_tray = new TrayController(ProgramIcon::icon(), this);
     assignAccessKeys(m_tray->menu());
     m_history = new HistoryController(m_context.settings, *m_commands, *m_addressBook, this);
     m_proxyPassword = new ProxyPasswordController(

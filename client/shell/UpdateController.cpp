@@ -6,7 +6,7 @@
 #include "messaging/SendSettings.h"
 #include "notify/StatusPanels.h"
 #include "shell/MainCommands.h"
-#include "update/InstallKind.h"
+#include "base/InstallKind.h"
 #include "update/ProgramFileInventory.h"
 #include "update/UpdateDownloads.h"
 #include "update/UpdateHandOver.h"

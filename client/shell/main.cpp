@@ -1,4 +1,5 @@
 #include "base/AppPaths.h"
+#include "base/FileVersion.h"
 #include "base/SingleInstance.h"
 #include "shell/ApplicationSetup.h"
 #include "shell/ProgramRun.h"
@@ -6,8 +7,19 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Answered before the window system is touched, so that it works
+    // without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const QCoreApplication core(argc, argv);
+        std::puts(qPrintable(versionText(QStringLiteral("TavrinSMS"))));
+        return 0;
+    }
+
     QApplication app(argc, argv);
     setUpApplication(app);
 

@@ -1,4 +1,4 @@
-#include "update/InstallKind.h"
+#include "base/InstallKind.h"
 
 #include <QFileInfo>
 
