@@ -19,7 +19,8 @@ struct CliContext
 
     AppPaths paths;
     SystemClock clock;
-    LogWriter log {paths.logDir(), clock};
+    LogWriter log {paths.logDir(), clock,
+                   paths.logParentsAreOurs() ? LogWriter::MissingParents::Create : LogWriter::MissingParents::Leave};
     KonfigIni konfig {KonfigIni::read(paths.konfigIniPath(), log.sink())};
     SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings();

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   tinyproxy-bin openssl clang clang-format libclang-rt-14-dev
   fonts-dejavu-core xdg-utils tango-icon-theme dbus-daemon
+  lintian desktop-file-utils appstream file
 )
 
 missing=()

@@ -28,6 +28,8 @@ struct AppPaths
 
     QString konfigIniPath() const;
     QString logDir() const;
+    // Whether the folders above logDir() are the user's, for the log to create.
+    bool logParentsAreOurs() const { return packageManaged; }
     QString tempDir() const;
     QString userSettingsPath() const;
     QString machineSettingsPath() const;

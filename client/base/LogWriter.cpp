@@ -33,18 +33,21 @@ struct OpenDayFile
         return ::stat(encodedPath.constData(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
     }
 
-    bool use(const QString& wantedDir, const QDate& wantedDay)
+    bool use(const QString& wantedDir, const QDate& wantedDay, bool createParents)
     {
         if (file.isOpen() && day == wantedDay && logDir == wantedDir && stillThere())
             return true;
         file.close();
         logDir = wantedDir;
         day = wantedDay;
-        // One level only, like the original mkdir: a missing program folder
-        // is not ours to create. A failure shows up at open().
+        // A failure shows up at open().
         const QDir dir(wantedDir);
-        if (!dir.exists())
-            QDir().mkdir(wantedDir);
+        if (!dir.exists()) {
+            if (createParents)
+                QDir().mkpath(wantedDir);
+            else
+                QDir().mkdir(wantedDir);
+        }
         file.setFileName(dir.filePath(wantedDay.toString(u"yyyy-MM-dd") + QStringLiteral(".log")));
         encodedPath = QFile::encodeName(file.fileName());
         // Unbuffered: each line goes to the file in one write of its own.
@@ -71,9 +74,10 @@ OpenDayFile& dayFile()
 
 } // namespace
 
-LogWriter::LogWriter(QString logDir, const Clock& clock)
+LogWriter::LogWriter(QString logDir, const Clock& clock, MissingParents parents)
     : m_logDir(std::move(logDir))
     , m_clock(&clock)
+    , m_parents(parents)
 {
 }
 
@@ -91,7 +95,7 @@ void LogWriter::write(const QString& text) const noexcept
                 .append(text)
                 .append(u"\r\n")
                 .toUtf8();
-        if (!log.use(m_logDir, now.date))
+        if (!log.use(m_logDir, now.date, m_parents == MissingParents::Create))
             return;
         // Written through at once: the log is complete up to its last line
         // even when the program is killed.

@@ -17,8 +17,13 @@ class Clock;
 class LogWriter
 {
 public:
+    // Whether the folders above the log folder may be created: never for a
+    // program folder, which is not ours to create; always for the user's
+    // state folder.
+    enum class MissingParents : quint8 { Leave, Create };
+
     // The clock must outlive the writer and every sink taken from it.
-    LogWriter(QString logDir, const Clock& clock);
+    LogWriter(QString logDir, const Clock& clock, MissingParents parents = MissingParents::Leave);
 
     void write(const QString& text) const noexcept;
 
@@ -33,4 +38,5 @@ public:
 private:
     QString m_logDir;
     const Clock* m_clock;
+    MissingParents m_parents;
 };

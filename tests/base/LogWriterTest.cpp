@@ -115,6 +115,15 @@ TEST_F(LogWriterTest, write_createsOnlyOneFolderLevel)
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"fehlt"_s)));
 }
 
+TEST_F(LogWriterTest, write_createsTheUsersFoldersAboveTheLogWhenAllowed)
+{
+    setNow(2026, 12, 16, 9, 0, 0, 0);
+    const QString deep = m_dir.filePath(u".local/state/Tavrin/log"_s);
+    const LogWriter writer(deep, m_clock, LogWriter::MissingParents::Create);
+    writer.write(u"angekommen"_s);
+    EXPECT_TRUE(readFile(deep + u"/2026-12-16.log"_s).endsWith("angekommen\r\n"));
+}
+
 TEST_F(LogWriterTest, write_dropsTheLineWhenTheFolderCannotBeUsed)
 {
     // A regular file where the folder belongs stops writes even for root.
