@@ -32,7 +32,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 depends="$(field Depends)"
-for dep in libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n tango-icon-theme libqt6widgets6 libqt6sql6 libc6; do
+for dep in libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n tango-icon-theme hicolor-icon-theme libqt6widgets6 libqt6sql6 libc6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 
