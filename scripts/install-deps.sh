@@ -12,6 +12,7 @@ PACKAGES=(
   tinyproxy-bin openssl clang clang-format libclang-rt-14-dev
   fonts-dejavu-core xdg-utils tango-icon-theme dbus-daemon
   lintian desktop-file-utils appstream file
+  postgresql libqt6sql6-psql
 )
 
 missing=()

@@ -107,12 +107,10 @@ bool OwnContactDirectory::read(const Progress& progress)
     // own; without one, the whole table is read here.
     std::atomic<int> read = 0;
     Share shares[2];
-    const QString file = m_database.connection().path();
     runAlongside(
         [&] {
             DatabaseConnection second(QStringLiteral("kontakte-lesen"));
-            second.setBusyTimeout(m_database.connection().busyTimeout());
-            if (!second.open(file, DatabaseConnection::OpenMode::ReadOnly))
+            if (!m_database.openSibling(second, DatabaseConnection::OpenMode::ReadOnly))
                 return;
             OwnContactStore store(second);
             shares[1].ok = readShare(store, {1, 2}, folderAt, read, {}, shares[1]);

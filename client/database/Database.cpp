@@ -4,6 +4,7 @@
 #include "database/DatabaseFileCheck.h"
 #include "database/DatabaseMigration.h"
 #include "database/SchemaUpdater.h"
+#include "database/SqlScripts.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lc, "tavrin.database", QtCriticalMsg)
+
+// The key of the server lock under which the tables are checked ("SEND").
+constexpr qint64 kSchemaLockKey = 0x53454E44;
 
 bool somethingAt(const QString& path)
 {
@@ -44,6 +48,7 @@ bool Database::initialize(const QString& overridePath)
 {
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_server.reset();
     const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
     m_dataDir = company + QStringLiteral("/Sendora");
 
@@ -91,14 +96,83 @@ bool Database::initialize(const QString& overridePath)
     return true;
 }
 
+bool Database::initializeServer(const DatabaseServer& server)
+{
+    m_lastError.clear();
+    m_lastErrorKind = DatabaseError::Kind::None;
+    m_server = server;
+    m_filePath = server.describe();
+    m_dataDir.clear();
+    m_schema.reset();
+    m_scriptConnection.reset();
+
+    auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
+    if (!connection->openServer(server)) {
+        m_lastError = connection->lastError();
+        m_lastErrorKind = connection->lastErrorKind();
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht erreichbar: ") + m_lastError);
+    }
+    m_scriptConnection = std::move(connection);
+    // One workstation at a time checks the tables; one that starts at the
+    // same moment waits here and then finds them finished. The lock ends
+    // with the session at the latest.
+    if (!m_scriptConnection->execNative(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSchemaLockKey))) {
+        m_lastError = m_scriptConnection->lastError();
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": ") + m_lastError);
+    }
+    const bool prepared = prepareServerSchema(*m_scriptConnection);
+    m_scriptConnection->execNative(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSchemaLockKey));
+    if (!prepared)
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": Prüfung der Tabellen abgebrochen: ")
+                    + m_lastError);
+    return true;
+}
+
+bool Database::prepareServerSchema(DatabaseConnection& connection)
+{
+    // The text order of the ORDER BY terms: German, without regard to case.
+    if (!connection.execNative(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, "
+                                              "locale = 'de-u-ks-level2', deterministic = false)")
+                                   .arg(QLatin1StringView(JetSql::kTextCollation)))) {
+        m_lastError = connection.lastError();
+        return false;
+    }
+    m_schema = std::make_unique<SchemaUpdater>(
+        connection, m_connection, [this] { return open(); }, m_log, m_prompts);
+    if (!m_schema->update()) {
+        m_lastError = m_schema->lastError();
+        return false;
+    }
+    // Rows written with their number (the default folder) do not move an
+    // identity column's counter: it goes on behind the highest number.
+    for (const VersionedTable& table : SqlScripts::tables() + QList<VersionedTable> {SqlScripts::gruppen()}) {
+        if (!connection.execNative(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
+                                                  "coalesce(max(id), 0) + 1, false) FROM %1")
+                                       .arg(table.name))) {
+            m_lastError = connection.lastError();
+            return false;
+        }
+    }
+    addReadIndexes();
+    return true;
+}
+
+bool Database::openSibling(DatabaseConnection& connection, DatabaseConnection::OpenMode mode) const
+{
+    connection.setBusyTimeout(m_busyTimeoutMs);
+    return m_server ? connection.openServer(*m_server, mode) : connection.open(m_filePath, mode);
+}
+
 void Database::addReadIndexes()
 {
     // Deleting a folder finds its contacts through it, and counting the
     // contacts reads it rather than the whole table. It is no part of any
     // table version: the versions stay, so older builds and tools find the
     // tables they expect, and a kontakte without [group] yet gets none.
+    const bool server = m_scriptConnection->dialect() == JetSql::Dialect::Postgres;
     if (!m_scriptConnection->execNative(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_KO_GROUP ON kontakte ([group], lastname)")))
+            server ? QStringLiteral("CREATE INDEX IF NOT EXISTS IX_KO_GROUP ON kontakte (\"group\", lastname)")
+                   : QStringLiteral("CREATE INDEX IF NOT EXISTS IX_KO_GROUP ON kontakte ([group], lastname)")))
         qCWarning(lc) << "no folder index on" << m_filePath << ":" << m_scriptConnection->lastError();
 }
 
@@ -138,6 +212,13 @@ bool Database::open()
     // Closed in every case: a connection left on a deleted file would take
     // the next writes without error, and they would be lost.
     m_connection.close();
+    if (m_server) {
+        if (m_connection.openServer(*m_server))
+            return true;
+        m_lastError = m_connection.lastError();
+        m_lastErrorKind = m_connection.lastErrorKind();
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht erreichbar: ") + m_lastError);
+    }
     if (!QFileInfo::exists(m_filePath))
         return fail(QStringLiteral("Datei ") + m_filePath + QStringLiteral(" nicht vorhanden!"));
     if (!refuseIfNotOurs(m_filePath))
@@ -232,7 +313,7 @@ std::unique_ptr<DatabaseConnection> Database::openScriptConnection(const QString
 
 QUrl Database::folderUrl() const
 {
-    if (m_filePath.isEmpty())
+    if (m_filePath.isEmpty() || m_server)
         return {};
     return QUrl::fromLocalFile(QFileInfo(m_filePath).absolutePath());
 }

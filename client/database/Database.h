@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class SchemaUpdater;
 class UrlOpener;
@@ -35,9 +36,21 @@ public:
     // file another program keeps locked is waited for twice before that.
     bool initialize(const QString& overridePath);
 
+    // Uses a database on a PostgreSQL server instead of the file: connects,
+    // and brings its tables to their current versions while holding the
+    // server's lock for that, so that workstations starting together create
+    // them once. False (with lastError() and a log line) when the server
+    // cannot be reached or refuses the login.
+    bool initializeServer(const DatabaseServer& server);
+    // The server in use, if any.
+    const std::optional<DatabaseServer>& server() const { return m_server; }
+
     // (Re)opens the main connection on the file: true when it is open. A
     // missing file is logged and never created here.
     bool open();
+    // Opens another connection on the same database (file or server), for
+    // reading on a thread of its own.
+    bool openSibling(DatabaseConnection& connection, DatabaseConnection::OpenMode mode) const;
     // The main connection the stores run their statements on.
     DatabaseConnection& connection() { return m_connection; }
 
@@ -51,6 +64,7 @@ public:
     bool openFolder(UrlOpener& urls) const;
     QUrl folderUrl() const;
 
+    // The file, or the server's description (user@host:port/database).
     const QString& filePath() const { return m_filePath; }
     const QString& dataDir() const { return m_dataDir; }
     const QString& lastError() const { return m_lastError; }
@@ -68,6 +82,7 @@ private:
     bool refuseIfNotOurs(const QString& path);
     void migrateFromProgramDir();
     void addReadIndexes();
+    bool prepareServerSchema(DatabaseConnection& connection);
     std::unique_ptr<DatabaseConnection> openScriptConnection(const QString& path);
 
     AppPaths m_paths;
@@ -76,6 +91,7 @@ private:
     DatabaseConnection m_connection;
 
     QString m_filePath;
+    std::optional<DatabaseServer> m_server;
     QString m_dataDir;
     QString m_lastError;
     DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;

@@ -66,12 +66,60 @@ QSqlDatabase DatabaseConnection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+void DatabaseConnection::useDriver(const QString& driver)
+{
+    if (database().driverName() == driver)
+        return;
+    QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase::addDatabase(driver, m_name);
+}
+
+bool DatabaseConnection::openServer(const DatabaseServer& server, OpenMode mode)
+{
+    close();
+    m_path = server.describe();
+    m_lastError.clear();
+    m_lastErrorKind = DatabaseError::Kind::None;
+    m_dialect = JetSql::Dialect::Postgres;
+    m_serverReadOnly = mode == OpenMode::ReadOnly;
+
+    useDriver(QStringLiteral("QPSQL"));
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isDriverAvailable(QStringLiteral("QPSQL"))) {
+        m_lastError = QStringLiteral("Der PostgreSQL-Treiber von Qt ist nicht installiert (libqt6sql6-psql)");
+        m_lastErrorKind = DatabaseError::Kind::Other;
+        return false;
+    }
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.name);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    db.setConnectOptions(server.connectOptions());
+    if (!db.open()) {
+        setError(db.lastError());
+        qCWarning(lc) << "cannot connect to" << m_path << ":" << m_lastError;
+        return false;
+    }
+    // Dates and texts as the program writes them, whatever the server's defaults.
+    if (!execNative(QStringLiteral("SET DateStyle = 'ISO, YMD'"))
+        || !execNative(QStringLiteral("SET client_encoding = 'UTF8'"))
+        || (m_serverReadOnly && !execNative(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
 bool DatabaseConnection::open(const QString& path, OpenMode mode)
 {
     close();
     m_path = path;
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_dialect = JetSql::Dialect::Sqlite;
+    m_serverReadOnly = false;
+    useDriver(QStringLiteral("QSQLITE"));
 
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isDriverAvailable(QStringLiteral("QSQLITE"))) {
@@ -111,6 +159,8 @@ bool DatabaseConnection::isReadOnly() const
     const QSqlDatabase db = database();
     if (!db.isOpen() || !db.driver())
         return true;
+    if (m_dialect == JetSql::Dialect::Postgres)
+        return m_serverReadOnly;
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return true;
@@ -128,6 +178,17 @@ std::optional<QStringList> DatabaseConnection::tables()
     }
     // The driver's list hides read errors; a damaged file must not pass
     // for one without tables.
+    if (m_dialect == JetSql::Dialect::Postgres) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"))) {
+            setError(query.lastError());
+            return std::nullopt;
+        }
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        return names;
+    }
     if (!execNative(QStringLiteral("SELECT count(*) FROM sqlite_master")))
         return std::nullopt;
     return db.tables(QSql::Tables);
@@ -173,6 +234,9 @@ bool DatabaseConnection::transaction(const std::function<bool()>& work, QString*
 
 bool DatabaseConnection::canTakeWriteLock()
 {
+    // A server grants rights per table; a refused write says so itself.
+    if (m_dialect == JetSql::Dialect::Postgres)
+        return isOpen() && !m_serverReadOnly;
     if (!beginWrite())
         return false;
     // The lock alone writes nothing: only the first changed page opens the
@@ -205,8 +269,10 @@ void DatabaseConnection::setError(const QSqlError& error)
 bool DatabaseConnection::beginWrite()
 {
     // The write lock is taken at once, so that a second writer waits at the
-    // start instead of failing halfway.
-    if (!execNative(QStringLiteral("BEGIN IMMEDIATE")))
+    // start instead of failing halfway. A server locks rows as they are
+    // written instead.
+    if (!execNative(m_dialect == JetSql::Dialect::Postgres ? QStringLiteral("BEGIN")
+                                                           : QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     m_inTransaction = true;
     return true;

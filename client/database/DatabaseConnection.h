@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database/DatabaseError.h"
+#include "database/DatabaseServer.h"
+#include "database/JetSql.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -39,11 +41,17 @@ public:
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
     bool open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    // A database on a PostgreSQL server (Create is taken as ReadWrite: the
+    // database is the administrator's to create).
+    bool openServer(const DatabaseServer& server, OpenMode mode = OpenMode::ReadWrite);
     void close();
     bool isOpen() const;
     // The engine opens a file it may not write read-only without saying so.
     bool isReadOnly() const;
+    // The file, or the server's description.
     const QString& path() const { return m_path; }
+    // The dialect the program's statements are translated into for it.
+    JetSql::Dialect dialect() const { return m_dialect; }
     const QString& lastError() const { return m_lastError; }
     // What kind of failure lastError() describes.
     DatabaseError::Kind lastErrorKind() const { return m_lastErrorKind; }
@@ -74,6 +82,7 @@ public:
     QSqlDatabase database() const;
 
 private:
+    void useDriver(const QString& driver);
     bool beginWrite();
     bool commit();
     bool rollback();
@@ -85,4 +94,6 @@ private:
     DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     bool m_inTransaction = false;
+    bool m_serverReadOnly = false;
+    JetSql::Dialect m_dialect = JetSql::Dialect::Sqlite;
 };

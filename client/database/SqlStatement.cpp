@@ -106,8 +106,10 @@ SqlStatement::SqlStatement(DatabaseConnection& connection, const QString& text)
 SqlStatement::SqlStatement(DatabaseConnection& connection, const QString& text, bool parameters)
     : m_connection(&connection)
     , m_parameters(parameters)
+    , m_jet(text)
+    , m_dialect(connection.dialect())
 {
-    prepare(text);
+    prepare();
 }
 
 SqlStatement SqlStatement::scriptStatement(DatabaseConnection& connection, const QString& text)
@@ -115,13 +117,17 @@ SqlStatement SqlStatement::scriptStatement(DatabaseConnection& connection, const
     return SqlStatement(connection, text, false);
 }
 
-void SqlStatement::prepare(const QString& jet)
+void SqlStatement::prepare()
 {
-    const QString translated = jet.trimmed().isEmpty() ? QString() : JetSql::toSqlite(jet);
+    const QString translated = m_jet.trimmed().isEmpty() ? QString() : JetSql::translate(m_jet, m_dialect);
+    m_prepared.reset();
     if (!m_parameters) {
         m_translated = translated;
         return;
     }
+    // Translated again for another engine: the parameters are the same, and
+    // the values bound so far stay.
+    m_occurrences.clear();
 
     // Every ":name" outside literals, quoted names and comments becomes a
     // placeholder of our own spelling, so that names match without regard
@@ -207,6 +213,10 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
         m_lastError = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet");
         return false;
     }
+    if (m_connection->dialect() != m_dialect) {
+        m_dialect = m_connection->dialect();
+        prepare();
+    }
 
     std::optional<QSqlQuery> once;
     QSqlQuery* used = nullptr;
@@ -247,7 +257,16 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
 
     if (!visit) {
         m_rowsAffected = query.numRowsAffected();
-        m_lastInsertId = query.lastInsertId();
+        if (m_dialect == JetSql::Dialect::Postgres) {
+            // The insert returned its row (see JetSql::toPostgres).
+            if (query.isSelect() && query.next()) {
+                const int id = query.record().indexOf(QStringLiteral("id"));
+                if (id >= 0)
+                    m_lastInsertId = query.value(id);
+            }
+        } else {
+            m_lastInsertId = query.lastInsertId();
+        }
         query.finish();
         return true;
     }

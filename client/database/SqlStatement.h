@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/JetSql.h"
 #include "database/SqlRow.h"
 
 #include <QList>
@@ -59,11 +60,13 @@ private:
     };
 
     SqlStatement(DatabaseConnection& connection, const QString& text, bool parameters);
-    void prepare(const QString& jet);
+    void prepare();
     bool run(const std::function<void(const SqlRow&)>* visit);
 
     DatabaseConnection* m_connection;
     bool m_parameters = true;
+    QString m_jet;                    // as written
+    JetSql::Dialect m_dialect;        // what m_translated is for
     QString m_translated;             // parameters as :tsmsp<n>
     QList<Placeholder> m_occurrences; // one per parameter in the text
     QStringList m_keys;               // distinct case-folded names

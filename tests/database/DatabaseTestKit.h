@@ -36,6 +36,12 @@ public:
     {
         m_open = m_connection.open(path);
     }
+    // On the database that `database` uses, file or server.
+    explicit FileProbe(const Database& database)
+        : m_connection(QStringLiteral("FileProbe"))
+    {
+        m_open = database.openSibling(m_connection, DatabaseConnection::OpenMode::ReadWrite);
+    }
 
     bool isOpen() const { return m_open; }
     DatabaseConnection& connection() { return m_connection; }

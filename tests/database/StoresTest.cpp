@@ -1,4 +1,5 @@
 #include "DatabaseTestKit.h"
+#include "common/PrivatePostgres.h"
 #include "database/DistributionListMemberStore.h"
 #include "database/DistributionListStore.h"
 #include "database/FolderStore.h"
@@ -11,23 +12,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StoresTest : public DatabaseFixture
+enum class Engine { Sqlite, Postgres };
+
+// Every store test runs on the embedded file and on a server.
+class StoresTest : public DatabaseFixture, public ::testing::WithParamInterface<Engine>
 {
 protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<PrivatePostgres>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        ASSERT_TRUE(start().initialize(QString()));
+        if (GetParam() == Engine::Postgres) {
+            if (!s_server->isRunning())
+                GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
+            ASSERT_TRUE(start().initializeServer(s_server->createDatabase())) << m_database->lastError().toStdString();
+        } else {
+            ASSERT_TRUE(start().initialize(QString()));
+        }
         ASSERT_TRUE(m_database->open());
     }
 
     DatabaseConnection& connection() { return m_database->connection(); }
-    QStringList rows(const QString& jet) { return FileProbe(m_database->filePath()).rows(jet); }
+    QStringList rows(const QString& jet) { return FileProbe(*m_database).rows(jet); }
+
+    static std::unique_ptr<PrivatePostgres> s_server;
 };
+
+std::unique_ptr<PrivatePostgres> StoresTest::s_server;
 
 } // namespace
 
-TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndReadAllByPosition)
+TEST_P(StoresTest, ownContacts_roundTripEveryColumnAndReadAllByPosition)
 {
     OwnContactStore store(connection());
     OwnContactRecord anna {0,           0,          u"Frau"_s,         u"Anna"_s,
@@ -91,13 +108,18 @@ TEST_F(StoresTest, ownContacts_roundTripEveryColumnAndReadAllByPosition)
     OwnContactRecord tooLong = carl;
     tooLong.fileAs = QString(61, u'x');
     EXPECT_FALSE(store.insert(tooLong));
-    EXPECT_TRUE(store.lastError().contains(u"CHECK constraint failed"_s)) << store.lastError().toStdString();
+    EXPECT_TRUE(store.lastError().contains(u"CHECK constraint failed"_s)
+                || store.lastError().contains(u"value too long"_s))
+        << store.lastError().toStdString();
+    EXPECT_EQ(store.count(), 1);
 }
 
 // Rows written by other tools or older files, read by position the way
 // the named reads take them.
-TEST_F(StoresTest, ownContacts_readAllTakesValuesOfOtherKindsAsTheNamedReadDoes)
+TEST_P(StoresTest, ownContacts_readAllTakesValuesOfOtherKindsAsTheNamedReadDoes)
 {
+    if (GetParam() == Engine::Postgres)
+        GTEST_SKIP() << "a server keeps every column to its type";
     FileProbe probe(m_database->filePath());
     ASSERT_EQ(probe.exec(u"INSERT INTO kontakte ([group], title, firstname, lastname, birthday, fileas) "
                          "VALUES ('Kunden', X'4865727220C3A4', X'48616E73', NULL, 45000.75, 'Hans')"_s),
@@ -113,7 +135,7 @@ TEST_F(StoresTest, ownContacts_readAllTakesValuesOfOtherKindsAsTheNamedReadDoes)
         << "a text in [group] names no folder; blobs read as UTF-8; a day number is a date of older files";
 }
 
-TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolder)
+TEST_P(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolder)
 {
     FolderStore store(connection());
     const std::optional<qint32> kunden = store.insert(u"Kunden"_s);
@@ -136,7 +158,7 @@ TEST_F(StoresTest, folders_listOnlyTheOwnOnesByNameAndNeverDeleteTheDefaultFolde
 
 // The contacts' order is made in memory (OwnContactDirectory, tested with
 // the contacts); the folders' is SQLite's.
-TEST_F(StoresTest, folders_sortGermanWithoutRegardToCase)
+TEST_P(StoresTest, folders_sortGermanWithoutRegardToCase)
 {
     FolderStore folders(connection());
     for (const QString& name : {u"Zulieferer"_s, u"arbeit"_s, u"Leer"_s, u"Ämter"_s})
@@ -148,7 +170,7 @@ TEST_F(StoresTest, folders_sortGermanWithoutRegardToCase)
     EXPECT_EQ(folderNames, (QStringList {u"Ämter"_s, u"arbeit"_s, u"Leer"_s, u"Zulieferer"_s}));
 }
 
-TEST_F(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
+TEST_P(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
 {
     TextBlockStore store(connection());
     const std::optional<qint32> gruss = store.insert(u"Gruß"_s, u"Hallo"_s);
@@ -168,7 +190,7 @@ TEST_F(StoresTest, textBlocks_listByNameUpdateTextAndRemove)
     EXPECT_EQ(blocks->size(), 1);
 }
 
-TEST_F(StoresTest, distributionLists_countMembersFindNamesWithoutCaseAndRemove)
+TEST_P(StoresTest, distributionLists_countMembersFindNamesWithoutCaseAndRemove)
 {
     DistributionListStore lists(connection());
     DistributionListMemberStore members(connection());
@@ -199,7 +221,7 @@ TEST_F(StoresTest, distributionLists_countMembersFindNamesWithoutCaseAndRemove)
     EXPECT_EQ(rows(u"SELECT bezeichnung FROM verteilerliste"_s), QStringList {u"Leer"_s});
 }
 
-TEST_F(StoresTest, closedConnection_failsEveryStoreWithAnError)
+TEST_P(StoresTest, closedConnection_failsEveryStoreWithAnError)
 {
     connection().close();
     OwnContactStore contacts(connection());
@@ -214,3 +236,8 @@ TEST_F(StoresTest, closedConnection_failsEveryStoreWithAnError)
     for (const QString& error : {contacts.lastError(), folders.lastError(), blocks.lastError(), lists.lastError()})
         EXPECT_EQ(error, u"Die Verbindung zur Datenbank ist nicht geöffnet"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoresTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const ::testing::TestParamInfo<Engine>& engine) {
+                             return engine.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+                         });
