@@ -4,6 +4,8 @@
 #include "base/Clock.h"
 #include "base/KonfigIni.h"
 #include "base/LogWriter.h"
+#include "database/Database.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <QTextStream>
@@ -24,6 +26,12 @@ struct CliContext
     KonfigIni konfig {KonfigIni::read(paths.konfigIniPath(), log.sink())};
     SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings();
+
+    // The database konfig.ini names, as the window opens it.
+    bool initializeDatabase(Database& database) const
+    {
+        return database.initialize(konfig, settings.value(SettingsKeys::kDbPassword));
+    }
 };
 
 // Exit codes of the command-line program.

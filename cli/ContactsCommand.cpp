@@ -94,7 +94,7 @@ bool ContactsCommand::readOwnContacts(ContactTreeModel& tree)
 {
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
-    if (!database.initialize(m_context.konfig.databaseFile)) {
+    if (!m_context.initializeDatabase(database)) {
         m_err << u"Die Datenbank kann nicht verwendet werden: "_s << database.lastError() << Qt::endl;
         return false;
     }
@@ -165,7 +165,7 @@ int ContactsCommand::transfer(const QStringList& arguments)
 
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
-    if (!database.initialize(m_context.konfig.databaseFile)) {
+    if (!m_context.initializeDatabase(database)) {
         m_err << u"Die Datenbank kann nicht verwendet werden: "_s << database.lastError() << Qt::endl;
         return CliFailed;
     }

@@ -75,7 +75,7 @@ int ListsCommand::run(const QStringList& arguments)
 
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
-    if (!database.initialize(m_context.konfig.databaseFile))
+    if (!m_context.initializeDatabase(database))
         return fail(u"Die Datenbank kann nicht verwendet werden: "_s + database.lastError());
     DistributionLists lists(database, m_context.log.sink());
 

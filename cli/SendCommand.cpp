@@ -227,7 +227,7 @@ std::optional<int> SendCommand::collectRecipients(const SendOptions& options, Co
 
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
-    if (!database.initialize(m_context.konfig.databaseFile))
+    if (!m_context.initializeDatabase(database))
         return refuse(QStringLiteral("Die Datenbank kann nicht verwendet werden: ") + database.lastError());
     if (const std::optional<int> stop = addListMembers(database, options.lists, mode, recipients))
         return stop;

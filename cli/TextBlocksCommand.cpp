@@ -43,7 +43,7 @@ int TextBlocksCommand::run(const QStringList& arguments)
 
     ConsolePrompts prompts(m_err);
     Database database(m_context.paths, m_context.log.sink(), prompts);
-    if (!database.initialize(m_context.konfig.databaseFile)) {
+    if (!m_context.initializeDatabase(database)) {
         m_err << "Die Datenbank kann nicht verwendet werden: " << database.lastError() << Qt::endl;
         return CliFailed;
     }

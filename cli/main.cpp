@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/CommandArguments.h"
 #include "cli/ContactsCommand.h"
+#include "cli/DbCommand.h"
 #include "cli/ListsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/SettingsCommand.h"
@@ -45,11 +46,14 @@ int main(int argc, char** argv)
         return ListsCommand(context, out, err).run(arguments.mid(1));
     if (command == u"contacts")
         return ContactsCommand(context, out, err).run(arguments.mid(1));
+    if (command == u"db")
+        return DbCommand(context, out, err).run(arguments.mid(1));
 
     err << "Aufruf: tavrinsms-cli settings get NAME | settings set NAME WERT" << Qt::endl
         << SendCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
         << TextBlocksCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
         << ListsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
-        << ContactsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
+        << ContactsCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl
+        << DbCommand::usageText().replace(QStringLiteral("Aufruf:"), QStringLiteral("       ")) << Qt::endl;
     return CliUsage;
 }

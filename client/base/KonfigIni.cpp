@@ -186,6 +186,33 @@ KonfigIni KonfigIni::read(const QString& path, const LogSink& log)
     const IniReader r(values, log);
 
     r.text(u"db", u"file", ini.databaseFile);
+    r.text(u"db", u"driver", ini.databaseDriver);
+    ini.databaseDriver = ini.databaseDriver.trimmed().toLower();
+    if (!ini.databaseDriver.isEmpty() && ini.databaseDriver != u"postgres") {
+        if (log)
+            log(QStringLiteral("konfig.ini [db] driver=%1 ist unbekannt, es gilt die Datei").arg(ini.databaseDriver));
+        ini.databaseDriver.clear();
+    }
+    r.text(u"db", u"host", ini.databaseHost);
+    r.integer(u"db", u"port", ini.databasePort, 1, 65535);
+    r.text(u"db", u"name", ini.databaseName);
+    r.text(u"db", u"user", ini.databaseUser);
+    r.text(u"db", u"sslmode", ini.databaseSslMode);
+    ini.databaseSslMode = ini.databaseSslMode.trimmed().toLower();
+    static const QStringList sslModes {QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require"),
+                                       QStringLiteral("verify-full")};
+    if (!sslModes.contains(ini.databaseSslMode)) {
+        // A mistyped mode never weakens the connection: the strictest applies.
+        if (log)
+            log(QStringLiteral("konfig.ini [db] sslmode=%1 ist ungültig, es gilt verify-full")
+                    .arg(ini.databaseSslMode));
+        ini.databaseSslMode = QStringLiteral("verify-full");
+    }
+    r.text(u"db", u"sslrootcert", ini.databaseSslRootCert);
+    // The password belongs in the user's settings, never in this file.
+    if (values.contains(makeKey(u"db", u"password")) && log)
+        log(QStringLiteral("konfig.ini [db] password wird nicht gelesen: das Kennwort gehört in die Einstellungen "
+                           "(tavrinsms-cli settings set DbPassword -)"));
     r.integer(u"debug", u"level", ini.debugLevel);
     r.boolean(u"test", u"donotsend", ini.doNotSend);
     r.text(u"test", u"url", ini.testUrl);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Every message box and modal question goes through this interface, so that
 // tests can answer for the user. The window shows real message boxes.
 class UserPrompts
@@ -35,6 +37,20 @@ public:
     virtual bool confirmWarning(const QString& question) = 0;
     // Without a window of its own, a question is an OK/Cancel confirmation.
     virtual Answer ask(const Question& question) { return {confirm(question.text), false}; }
+    // A secret the program needs and does not have (a password), typed
+    // masked; `checkBox` offers to store it. Nothing when the user cancels;
+    // without a window of its own nothing is asked.
+    struct Secret
+    {
+        QString text;
+        bool checked = false; // the check box
+    };
+    virtual std::optional<Secret> askSecret(const QString& question, const QString& checkBox)
+    {
+        Q_UNUSED(question);
+        Q_UNUSED(checkBox);
+        return std::nullopt;
+    }
     // Information with a way on: "OK" (the default) and `actionButton`;
     // true when the user chose the action.
     virtual bool offerAction(const QString& text, const QString& actionButton)

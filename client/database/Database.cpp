@@ -96,6 +96,13 @@ bool Database::initialize(const QString& overridePath)
     return true;
 }
 
+bool Database::initialize(const KonfigIni& konfig, const QString& serverPassword)
+{
+    if (konfig.usesDatabaseServer())
+        return initializeServer(DatabaseServer::fromKonfig(konfig, serverPassword));
+    return initialize(konfig.databaseFile);
+}
+
 bool Database::initializeServer(const DatabaseServer& server)
 {
     m_lastError.clear();

@@ -42,6 +42,11 @@ public:
     // them once. False (with lastError() and a log line) when the server
     // cannot be reached or refuses the login.
     bool initializeServer(const DatabaseServer& server);
+
+    // The database konfig.ini names: the server of [db] driver=postgres,
+    // logged in with `serverPassword`, else the file ([db] file or the
+    // one in the data folder).
+    bool initialize(const KonfigIni& konfig, const QString& serverPassword);
     // The server in use, if any.
     const std::optional<DatabaseServer>& server() const { return m_server; }
 

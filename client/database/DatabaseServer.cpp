@@ -1,5 +1,18 @@
 #include "database/DatabaseServer.h"
 
+DatabaseServer DatabaseServer::fromKonfig(const KonfigIni& konfig, const QString& password)
+{
+    DatabaseServer server;
+    server.host = konfig.databaseHost;
+    server.port = konfig.databasePort;
+    server.name = konfig.databaseName;
+    server.user = konfig.databaseUser;
+    server.password = password;
+    server.sslMode = konfig.databaseSslMode;
+    server.sslRootCert = konfig.databaseSslRootCert;
+    return server;
+}
+
 QString DatabaseServer::describe() const
 {
     return QStringLiteral("%1@%2:%3/%4").arg(user, host).arg(port).arg(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KonfigIni.h"
+
 #include <QString>
 
 // A PostgreSQL database that several workstations share: where it is, who
@@ -13,6 +15,10 @@ struct DatabaseServer
     QString password;
     QString sslMode = QStringLiteral("prefer"); // disable, prefer, require, verify-full
     QString sslRootCert;                        // the CA file for verify-full
+
+    // The server konfig.ini's [db] names, with the password from the user's
+    // settings (konfig.ini never holds one).
+    static DatabaseServer fromKonfig(const KonfigIni& konfig, const QString& password);
 
     // "user@host:port/name", for messages and the log; never the password.
     QString describe() const;

@@ -32,6 +32,10 @@ inline constexpr TextSetting kPassword {{u"Password", Hive::User, kRootKey, u"Pa
                                         u""};
 inline constexpr TextSetting kApikey {{u"Apikey", Hive::User, kRootKey, u"Apikey", CommandLine | Secret | Protected},
                                       u""};
+// The login to a database server that konfig.ini names ([db] driver=postgres).
+inline constexpr TextSetting kDbPassword {{u"DbPassword", Hive::User, kRootKey, u"DbPassword",
+                                           CommandLine | Secret | Protected},
+                                          u""};
 // Stored as typed, not trimmed.
 inline constexpr TextSetting kSenderNr {{u"SenderNr", Hive::User, kRootKey, u"SenderNr", CommandLine}, u""};
 inline constexpr TextSetting kMinCredits {{u"minCredits", Hive::User, kRootKey, u"minCredits", CommandLine}, u""};
@@ -160,6 +164,7 @@ inline constexpr auto kAllSettings = std::to_array<AnySetting>({
     &kUser,
     &kPassword,
     &kApikey,
+    &kDbPassword,
     &kSenderNr,
     &kMinCredits,
     &kConfirmEmailAddress,

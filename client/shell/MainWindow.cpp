@@ -7,6 +7,7 @@
 #include "base/UrlOpener.h"
 #include "base/UserPrompts.h"
 #include "base/WindowLock.h"
+#include "base/widgets/ProgramIcon.h"
 #include "contacts/ContactSourceSetting.h"
 #include "contacts/RecipientListModel.h"
 #include "contacts/store/CardFile.h"
@@ -26,7 +27,6 @@
 #include "settings/SettingsKeys.h"
 #include "shell/AccessKeys.h"
 #include "shell/AddressBookController.h"
-#include "base/widgets/ProgramIcon.h"
 #include "shell/ComposeController.h"
 #include "shell/ContactSearchController.h"
 #include "shell/ContactTransferController.h"
@@ -452,7 +452,7 @@ void MainWindow::placeWindow()
 void MainWindow::initDatabase()
 {
     m_database = std::make_unique<Database>(m_context.paths, m_context.log.sink(), m_context.prompts);
-    m_databaseOk = m_database->initialize(m_konfig.databaseFile);
+    m_databaseOk = m_database->initialize(m_konfig, databasePassword());
     m_ownContacts =
         new OwnContactsController(*m_database, *m_addressBook, *m_commands, m_statusPanels, m_context.prompts, this);
     m_contactTransfer = new ContactTransferController(
@@ -502,8 +502,34 @@ RecipientListModel& MainWindow::recipientList()
     return m_addressBook->recipientList();
 }
 
+QString MainWindow::databasePassword()
+{
+    QString password = m_context.settings.value(SettingsKeys::kDbPassword);
+    if (!m_konfig.usesDatabaseServer() || !password.isEmpty())
+        return password;
+    const DatabaseServer server = DatabaseServer::fromKonfig(m_konfig, QString());
+    const std::optional<UserPrompts::Secret> typed =
+        m_context.prompts.askSecret(QStringLiteral("Kennwort für die Datenbank %1 auf %2 (Benutzer %3):")
+                                        .arg(server.name, server.host, server.user),
+                                    QStringLiteral("Kennwort speichern"));
+    if (!typed)
+        return password;
+    if (typed->checked && !m_context.settings.setValue(SettingsKeys::kDbPassword, typed->text))
+        m_context.log.write(QStringLiteral("Das Datenbank-Kennwort konnte nicht gespeichert werden"));
+    return typed->text;
+}
+
 void MainWindow::openDatabaseFolder()
 {
+    if (m_database && m_database->server()) {
+        const DatabaseServer& server = *m_database->server();
+        m_context.prompts.showInformation(QStringLiteral("Die Datenbank liegt auf einem Server.\n\nServer: %1:%2\n"
+                                                         "Datenbank: %3\nBenutzer: %4")
+                                              .arg(server.host)
+                                              .arg(server.port)
+                                              .arg(server.name, server.user));
+        return;
+    }
     if (!m_database || !m_database->openFolder(m_context.urls))
         m_context.prompts.showError(QStringLiteral("Der Datenbankordner konnte nicht geöffnet werden."));
 }
@@ -511,7 +537,10 @@ void MainWindow::openDatabaseFolder()
 void MainWindow::readConfiguration()
 {
     m_konfig = KonfigIni::read(m_context.paths.konfigIniPath(), m_context.log.sink());
-    if (!m_konfig.databaseFile.isEmpty())
+    if (m_konfig.usesDatabaseServer())
+        m_context.log.write(
+            QStringLiteral("Datenbank: Server %1").arg(DatabaseServer::fromKonfig(m_konfig, QString()).describe()));
+    else if (!m_konfig.databaseFile.isEmpty())
         m_context.log.write(QStringLiteral("Datenbank: %1").arg(m_konfig.databaseFile));
     if (debug())
         m_context.log.write(QStringLiteral("Debuglevel: %1").arg(m_konfig.debugLevel));

@@ -172,6 +172,8 @@ private:
     void announce(StartupProgressDialog& progress, const QString& step, int percent);
     void readConfiguration();
     void initDatabase();
+    // The stored login to a configured database server, or one asked for now.
+    QString databasePassword();
     void connectExternalContacts();
     void reportDatabaseFailure();
     void readCommandLine(const QStringList& arguments);

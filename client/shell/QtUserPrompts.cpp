@@ -1,8 +1,15 @@
 #include "shell/QtUserPrompts.h"
 
+#include "base/widgets/DialogButtons.h"
+
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -68,4 +75,32 @@ bool QtUserPrompts::offerAction(const QString& text, const QString& actionButton
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     return box.clickedButton() == action;
+}
+
+std::optional<UserPrompts::Secret> QtUserPrompts::askSecret(const QString& question, const QString& checkBox)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(kTitle);
+    auto* label = new QLabel(question, &dialog);
+    label->setWordWrap(true);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("secretEdit"));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setAccessibleName(question);
+    label->setBuddy(edit);
+    auto* store = new QCheckBox(checkBox, &dialog);
+    store->setObjectName(QStringLiteral("storeCheckBox"));
+    store->setVisible(!checkBox.isEmpty());
+    const DialogButtons buttons = DialogButtons::create(&dialog);
+    QObject::connect(buttons.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(store);
+    layout->addWidget(buttons.box);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return Secret {edit->text(), store->isChecked()};
 }

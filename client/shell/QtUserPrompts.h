@@ -18,6 +18,7 @@ public:
     bool confirmWarning(const QString& question) override;
     Answer ask(const Question& question) override;
     bool offerAction(const QString& text, const QString& actionButton) override;
+    std::optional<Secret> askSecret(const QString& question, const QString& checkBox) override;
 
 private:
     QWidget* m_parent;

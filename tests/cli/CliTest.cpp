@@ -1,3 +1,4 @@
+#include "common/PrivatePostgres.h"
 #include "common/QtPrinters.h"
 #include "common/RecordingPrompts.h"
 #include "common/TestFiles.h"
@@ -231,6 +232,10 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains("ABCD-1234-SECRET")) << "the key is stored protected";
     EXPECT_FALSE(stored.contains("geheim")) << "the password is stored scrambled";
+    // The database server's login, read from standard input, is stored protected as well.
+    EXPECT_EQ(run({u"settings"_s, u"set"_s, u"DbPassword"_s, u"-"_s}, "Server-Kennwort 42\n").exitCode, 0);
+    EXPECT_EQ(run({u"settings"_s, u"get"_s, u"DbPassword"_s}).out, u"gesetzt\n"_s);
+    EXPECT_FALSE(readFile(configDir() + u"/settings.json"_s).contains("Server-Kennwort"));
 
     // Bytes that are no UTF-8 are refused, not stored as replacement characters.
     const CliRun notUtf8 = run({u"settings"_s, u"set"_s, u"SenderNr"_s, u"-"_s}, "M\xfc"
@@ -242,7 +247,7 @@ TEST_F(CliTest, settingsAreTypedAndSecretsStayHidden)
 
     // The list shows what is stored; secrets only whether they are.
     const QStringList listed = run({u"settings"_s, u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(listed.size(), 26);
+    EXPECT_EQ(listed.size(), 27);
     for (const QString& line :
          {u"SenderNr:  Tavrin "_s, u"Apikey: gesetzt"_s, u"Password: gesetzt"_s, u"User: nicht gesetzt"_s,
           u"SMSlength: 0"_s, u"FlashSMSOK: 1"_s, u"HistoryOK: nicht gesetzt"_s, u"useDataOK:MDB: 0"_s,
@@ -285,7 +290,7 @@ TEST_F(CliTest, settingsUsageNamesTheValuesInTheirOrder)
                   "Aufruf: tavrinsms-cli settings list\n"
                   "        tavrinsms-cli settings get NAME\n"
                   "        tavrinsms-cli settings set NAME WERT   (WERT \"-\": von der Standardeingabe lesen)\n"
-                  "Namen: User Password Apikey SenderNr minCredits ConfirmEmailAddress FlashSMSOK SMSlength "
+                  "Namen: User Password Apikey DbPassword SenderNr minCredits ConfirmEmailAddress FlashSMSOK SMSlength "
                   "MessageSendClearOK HistoryOK HistoryLength DeliveryOK AutostartOK secureOK ConfirmLargeJobOK "
                   "MailToSMS EMailOK MailToSMS SubjectOK MailToSMS MessageOK MailToSMS EMailMaxLengthOK "
                   "MailToSMS SubjectMaxLengthOK MailToSMS MessageMaxLengthOK MailToSMS EMailMaxLength "
@@ -1003,6 +1008,44 @@ TEST_F(CliTest, contactsImportRefusesBadInputAndStoresNothingOnAFailingDatabase)
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("injected failure"))) << failed.err.toStdString();
     EXPECT_EQ(run({QStringLiteral("contacts"), QStringLiteral("list")}).out, before);
+}
+
+TEST_F(CliTest, dbInfoNamesTheDatabaseInUseAndItsTables)
+{
+    const CliRun file = run({u"db"_s, u"info"_s});
+    EXPECT_EQ(file.exitCode, 0) << file.err.toStdString();
+    EXPECT_TRUE(file.out.startsWith(u"Datenbank: Datei "_s + m_dir.filePath(u"data"_s))) << file.out.toStdString();
+    EXPECT_TRUE(file.out.contains(u"kontakte\t2\t0\n"_s)) << file.out.toStdString();
+    EXPECT_TRUE(file.out.contains(u"gruppen\t2\t1\n"_s)) << file.out.toStdString();
+    EXPECT_EQ(run({u"db"_s}).exitCode, 2);
+
+    PrivatePostgres server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "kein PostgreSQL-Server: " << server.problem().toStdString();
+    const DatabaseServer shared = server.createDatabase();
+    writeKonfig(QStringLiteral("[db]\ndriver=postgres\nhost=127.0.0.1\nport=%1\nname=%2\nuser=%3\nsslmode=disable\n")
+                    .arg(shared.port)
+                    .arg(shared.name, shared.user)
+                    .toUtf8());
+
+    // Without the stored password the server refuses the login.
+    const CliRun refused = run({u"db"_s, u"info"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith(u"Die Datenbank kann nicht verwendet werden: "_s)) << refused.err.toStdString();
+
+    ASSERT_EQ(run({u"settings"_s, u"set"_s, u"DbPassword"_s, u"-"_s}, shared.password.toUtf8() + '\n').exitCode, 0);
+    ASSERT_EQ(run({u"textblocks"_s, u"add"_s, u"Gruß"_s, u"Hallo vom Server"_s}).exitCode, 0);
+    const CliRun info = run({u"db"_s, u"info"_s});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.startsWith(
+        u"Datenbank: PostgreSQL-Server 127.0.0.1:%1\nDatenbankname: %2\nBenutzer: tavrin\n"_s.arg(shared.port)
+            .arg(shared.name)))
+        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(u"textbaustein\t1\t1\n"_s)) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(u"gruppen\t2\t1\n"_s)) << info.out.toStdString();
+    EXPECT_FALSE(info.out.contains(shared.password));
+    EXPECT_EQ(run({u"textblocks"_s, u"show"_s, u"Gruß"_s}).out, u"Hallo vom Server\n"_s);
+    EXPECT_FALSE(logText().contains(shared.password)) << "the password is never logged";
 }
 
 } // namespace

@@ -28,6 +28,13 @@ public:
         questions << question;
         return confirmAnswer;
     }
+    // Recorded among the questions; secretAnswer answers (nothing: cancelled).
+    std::optional<Secret> askSecret(const QString& question, const QString& checkBox) override
+    {
+        questions << question;
+        secretCheckBoxes << checkBox;
+        return secretAnswer;
+    }
     // Recorded among the questions as well; confirmAnswer answers both kinds.
     bool confirmWarning(const QString& question) override
     {
@@ -51,6 +58,8 @@ public:
     QStringList warnings; // the questions asked as warnings
     bool confirmAnswer = true;
     QList<Question> asked;
+    QStringList secretCheckBoxes;
+    std::optional<Secret> secretAnswer;
     Answer askAnswer {true, false};
     std::function<Answer(const Question&)> answer;
 };
