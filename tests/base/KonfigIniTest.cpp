@@ -218,6 +218,36 @@ TEST_F(KonfigIniTest, read_logsOneLinePerValueThatKeepsItsDefault)
     EXPECT_TRUE(log.isEmpty()) << "values that parse log nothing";
 }
 
+TEST_F(KonfigIniTest, read_databaseServerWithoutEverTakingAPassword)
+{
+    const QByteArray content = "[db]\ndriver=PostgreS\nhost=db.buero.lan\nport=5433\nname=sendora\nuser=kasse\n"
+                               "sslmode=Verify-Full\nsslrootcert=/etc/ssl/buero-ca.pem\npassword=geheim\n";
+    QStringList log;
+    const KonfigIni ini = KonfigIni::read(writeFile(content), [&log](const QString& line) { log << line; });
+    EXPECT_TRUE(ini.usesDatabaseServer());
+    EXPECT_EQ(ini, defaultsWith([](KonfigIni& i) {
+                  i.databaseDriver = u"postgres"_s;
+                  i.databaseHost = u"db.buero.lan"_s;
+                  i.databasePort = 5433;
+                  i.databaseName = u"sendora"_s;
+                  i.databaseUser = u"kasse"_s;
+                  i.databaseSslMode = u"verify-full"_s;
+                  i.databaseSslRootCert = u"/etc/ssl/buero-ca.pem"_s;
+              }));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith(u"konfig.ini [db] password wird nicht gelesen"_s));
+    EXPECT_FALSE(log.join(u'\n').contains(u"geheim"_s));
+
+    // An unknown driver keeps the file; a mistyped mode never weakens the connection.
+    log.clear();
+    const KonfigIni odd = KonfigIni::read(writeFile("[db]\ndriver=mysql\nsslmode=verify_full\nport=0\n"),
+                                          [&log](const QString& line) { log << line; });
+    EXPECT_FALSE(odd.usesDatabaseServer());
+    EXPECT_EQ(odd.databaseSslMode, u"verify-full"_s);
+    EXPECT_EQ(odd.databasePort, 5432);
+    EXPECT_EQ(log.size(), 3) << log.join(u'\n').toStdString();
+}
+
 // The example of the README is what people copy: it must mean what it says.
 TEST_F(KonfigIniTest, readmeExample_meansWhatItsCommentsSay)
 {

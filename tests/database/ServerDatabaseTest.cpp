@@ -1,0 +1,89 @@
+#include "DatabaseTestKit.h"
+#include "common/PrivatePostgres.h"
+#include "database/OwnContactStore.h"
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What only a shared server has: several workstations at once.
+class ServerDatabaseTest : public DatabaseFixture
+{
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<PrivatePostgres>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        if (!s_server->isRunning())
+            GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
+    }
+
+    static std::unique_ptr<PrivatePostgres> s_server;
+};
+
+std::unique_ptr<PrivatePostgres> ServerDatabaseTest::s_server;
+
+TEST_F(ServerDatabaseTest, workstationsStartingTogetherOnAnEmptyDatabaseEndWithOneSchema)
+{
+    const DatabaseServer server = s_server->createDatabase();
+    constexpr int kWorkstations = 3;
+    std::latch ready(kWorkstations);
+    bool started[kWorkstations] = {};
+    QStringList errors[kWorkstations];
+    std::vector<std::thread> workstations;
+    for (int i = 0; i < kWorkstations; ++i) {
+        workstations.emplace_back([&, i] {
+            RecordingPrompts prompts;
+            Database database(paths(), {}, prompts);
+            ready.arrive_and_wait();
+            started[i] = database.initializeServer(server) && database.open();
+            errors[i] = prompts.errors;
+            if (!started[i])
+                errors[i] << database.lastError();
+        });
+    }
+    for (std::thread& workstation : workstations)
+        workstation.join();
+    for (int i = 0; i < kWorkstations; ++i) {
+        EXPECT_TRUE(started[i]) << i;
+        EXPECT_TRUE(errors[i].isEmpty()) << errors[i].join(u'\n').toStdString();
+    }
+
+    ASSERT_TRUE(start().initializeServer(server));
+    FileProbe probe(*m_database);
+    EXPECT_EQ(probe.rows(u"SELECT TABLENAME, VERSION FROM tabellenversion ORDER BY TABLENAME"_s),
+              (QStringList {u"gruppen|2"_s, u"kontakte|2"_s, u"textbaustein|1"_s, u"verteilerliste|1"_s,
+                            u"verteilerlistedaten|1"_s}));
+    EXPECT_EQ(probe.rows(u"SELECT ID, groupname FROM gruppen"_s), QStringList {u"1|Kontakte"_s});
+    // The counter goes on behind the default folder.
+    EXPECT_EQ(probe.exec(u"INSERT INTO gruppen (groupname) VALUES (\"Kunden\")"_s), QString());
+    EXPECT_EQ(probe.rows(u"SELECT ID FROM gruppen WHERE groupname = 'Kunden'"_s), QStringList {u"2"_s});
+}
+
+TEST_F(ServerDatabaseTest, aSaveOfSeveralRowsLandsWholeOrNotAtAll)
+{
+    ASSERT_TRUE(start().initializeServer(s_server->createDatabase()));
+    ASSERT_TRUE(m_database->open());
+    OwnContactStore store(m_database->connection());
+    QList<OwnContactRecord> contacts(3);
+    contacts[0].lastName = u"Adler"_s;
+    contacts[1].lastName = u"Böhm"_s;
+    contacts[2].lastName = QString(61, u'x'); // longer than its column
+    QString error;
+    EXPECT_FALSE(m_database->connection().transaction([&] { return store.insertAll(contacts, 1); }, &error));
+    EXPECT_EQ(store.count(), 0);
+
+    contacts.removeLast();
+    ASSERT_TRUE(m_database->connection().transaction([&] { return store.insertAll(contacts, 1); }, &error))
+        << error.toStdString();
+    EXPECT_EQ(store.count(), 2);
+}
+
+} // namespace
