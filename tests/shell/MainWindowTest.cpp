@@ -1,3 +1,4 @@
+#include "common/PrivatePostgres.h"
 #include "common/QtPrinters.h"
 #include "common/TestEnvironment.h"
 #include "common/TestFiles.h"
@@ -436,6 +437,54 @@ TEST(MainWindow, startUpOpensTheDatabaseAndReportsAForeignFileWithoutTouchingIt)
     EXPECT_TRUE(foreign.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
     EXPECT_FALSE(other.database()->open());
     EXPECT_EQ(readFile(path), jet) << "a foreign file is never changed";
+}
+
+TEST(MainWindow, aServerDatabaseAsksForItsPasswordOnceWhenToldToStoreIt)
+{
+    PrivatePostgres server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "kein PostgreSQL-Server: " << server.problem().toStdString();
+    const DatabaseServer shared = server.createDatabase();
+    MainWindowFixture office;
+    office.writeKonfig(QStringLiteral("[db]\ndriver=postgres\nhost=127.0.0.1\nport=%1\nname=%2\nuser=%3\n"
+                                      "sslmode=disable\n")
+                           .arg(shared.port)
+                           .arg(shared.name, shared.user)
+                           .toUtf8());
+
+    // Cancelled: the server refuses the login and the user learns it.
+    MainWindow& refused = office.start();
+    ASSERT_EQ(office.prompts.secretCheckBoxes, QStringList {QStringLiteral("Kennwort speichern")});
+    EXPECT_TRUE(office.prompts.questions.constLast().contains(shared.name));
+    ASSERT_EQ(office.prompts.errors.size(), 1);
+    EXPECT_TRUE(office.prompts.errors[0].startsWith(QStringLiteral("Die Datenbank kann nicht verwendet werden")));
+    EXPECT_FALSE(refused.database()->open());
+
+    // Typed and stored: the next start asks nothing.
+    office.prompts.errors.clear();
+    office.prompts.secretAnswer = UserPrompts::Secret {shared.password, true};
+    MainWindow& typed = office.restart();
+    EXPECT_TRUE(office.prompts.errors.isEmpty()) << office.prompts.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(typed.database()->open());
+    EXPECT_EQ(office.settings.value(SettingsKeys::kDbPassword), shared.password);
+    EXPECT_FALSE(readFile(office.paths.userSettingsPath()).contains(shared.password.toUtf8()));
+
+    office.prompts.secretAnswer.reset();
+    office.prompts.secretCheckBoxes.clear();
+    MainWindow& stored = office.restart();
+    EXPECT_TRUE(office.prompts.secretCheckBoxes.isEmpty()) << "a stored password is not asked for";
+    EXPECT_TRUE(stored.database()->open());
+
+    // "Datenbank" names the server instead of opening a folder.
+    stored.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
+    EXPECT_TRUE(office.urls.opened.isEmpty());
+    ASSERT_FALSE(office.prompts.informations.isEmpty());
+    EXPECT_EQ(office.prompts.informations.constLast(),
+              QStringLiteral(
+                  "Die Datenbank liegt auf einem Server.\n\nServer: 127.0.0.1:%1\nDatenbank: %2\nBenutzer: tavrin")
+                  .arg(shared.port)
+                  .arg(shared.name));
+    EXPECT_FALSE(office.logText().contains(shared.password));
 }
 
 TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +64,39 @@ TEST(QtUserPrompts, deleteQuestionIsAWarningWithJaAndNeinAndNeinAsDefault)
         EXPECT_EQ(shown->text, u"Wollen Sie diesen Kontakt wirklich löschen?"_s);
         EXPECT_EQ(shown->buttons, (QStringList {u"&Ja"_s, u"&Nein"_s}));
         EXPECT_EQ(shown->defaultButton, u"&Nein"_s);
+    }
+}
+
+TEST(QtUserPrompts, aSecretIsTypedMaskedAndItsCheckBoxReported)
+{
+    QtUserPrompts prompts;
+    const struct
+    {
+        bool accept;
+        bool store;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        auto echo = std::make_shared<QLineEdit::EchoMode>(QLineEdit::Normal);
+        QTimer::singleShot(0, [c, echo] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>(u"secretEdit"_s);
+            auto* store = dialog->findChild<QCheckBox*>(u"storeCheckBox"_s);
+            ASSERT_TRUE(edit && store);
+            *echo = edit->echoMode();
+            QTest::keyClicks(edit, u"Kennwort"_s);
+            edit->insert(u" ä"_s); // typed through an input method
+            store->setChecked(c.store);
+            QTest::keyClick(edit, c.accept ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const std::optional<UserPrompts::Secret> secret =
+            prompts.askSecret(u"Kennwort für die Datenbank sendora:"_s, u"Kennwort speichern"_s);
+        EXPECT_EQ(*echo, QLineEdit::Password);
+        ASSERT_EQ(secret.has_value(), c.accept);
+        if (secret) {
+            EXPECT_EQ(secret->text, u"Kennwort ä"_s);
+            EXPECT_EQ(secret->checked, c.store);
+        }
     }
 }
 
