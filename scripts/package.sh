@@ -21,7 +21,7 @@ folder="sendora-$version"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$folder"
-install -m 755 -s build/client/TavrinSMS build/cli/tavrinsms-cli build/updater/tavrincomreplace "$stage/$folder/"
+install -m 755 -s build/client/TavrinSMS build/cli/tavrinsms-cli build/client/tavrincomreplace "$stage/$folder/"
 tar -C "$stage" --owner=0 --group=0 -czf "$out/$folder-linux-$arch.tar.gz" "$folder"
 
 ls -l "$out"

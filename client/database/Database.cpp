@@ -216,6 +216,11 @@ bool Database::refuseIfNotOurs(const QString& path)
 
 bool Database::open()
 {
+    // A server's connection stays while it answers: logging in again costs
+    // more than many a statement. One that no longer answers is replaced.
+    if (m_server && m_connection.isOpen() && !m_connection.inTransaction()
+        && m_connection.execNative(QStringLiteral("SELECT 1")))
+        return true;
     // Closed in every case: a connection left on a deleted file would take
     // the next writes without error, and they would be lost.
     m_connection.close();

@@ -179,6 +179,9 @@ QDate fixedFormDate(QStringView text)
 
 QDate SqlRow::dateOf(const QVariant& v)
 {
+    // A server's DATE column arrives as a date: no local time to ask for it.
+    if (v.metaType().id() == QMetaType::QDate && !v.isNull())
+        return v.toDate();
     if (v.metaType().id() == QMetaType::QString && !v.isNull()) {
         const QStringView text = QStringView(*static_cast<const QString*>(v.constData())).trimmed();
         if (const QDate date = fixedFormDate(text); date.isValid())
