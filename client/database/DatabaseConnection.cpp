@@ -102,7 +102,10 @@ bool DatabaseConnection::openServer(const DatabaseServer& server, OpenMode mode)
         return false;
     }
     // Dates and texts as the program writes them, whatever the server's defaults.
-    if (!execNative(QStringLiteral("SET DateStyle = 'ISO, YMD'"))
+    // The server's notices ("already exists, skipping") are nothing for the
+    // user; libpq would print them to standard error.
+    if (!execNative(QStringLiteral("SET client_min_messages = warning"))
+        || !execNative(QStringLiteral("SET DateStyle = 'ISO, YMD'"))
         || !execNative(QStringLiteral("SET client_encoding = 'UTF8'"))
         || (m_serverReadOnly && !execNative(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))) {
         db.close();
