@@ -107,12 +107,11 @@ bool OwnContactDirectory::read(const Progress& progress)
     // own; without one, the whole table is read here.
     std::atomic<int> read = 0;
     Share shares[2];
-    runAlongside(
-        [&] {
-            DatabaseConnection second(QStringLiteral("kontakte-lesen"));
-            if (!m_database.openSibling(second, DatabaseConnection::OpenMode::ReadOnly))
+    m_database.readAlongside(
+        [&](DatabaseConnection* second) {
+            if (!second)
                 return;
-            OwnContactStore store(second);
+            OwnContactStore store(*second);
             shares[1].ok = readShare(store, {1, 2}, folderAt, read, {}, shares[1]);
             shares[1].error = store.lastError();
             shares[1].read = true;

@@ -4,6 +4,7 @@
 #include "database/DatabaseFileCheck.h"
 #include "database/DatabaseMigration.h"
 #include "database/SchemaUpdater.h"
+#include "database/SiblingReader.h"
 #include "database/SqlScripts.h"
 
 #include <QDir>
@@ -64,6 +65,7 @@ bool Database::initialize(const QString& overridePath)
 
     m_schema.reset();
     m_scriptConnection.reset();
+    m_siblingReader.reset();
 
     if (!somethingAt(m_filePath)) {
         if (!createFile(m_filePath))
@@ -112,6 +114,7 @@ bool Database::initializeServer(const DatabaseServer& server)
     m_dataDir.clear();
     m_schema.reset();
     m_scriptConnection.reset();
+    m_siblingReader.reset();
 
     auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
     if (!connection->openServer(server)) {
@@ -162,6 +165,19 @@ bool Database::prepareServerSchema(DatabaseConnection& connection)
     }
     addReadIndexes();
     return true;
+}
+
+void Database::readAlongside(const std::function<void(DatabaseConnection*)>& elsewhere,
+                             const std::function<void()>& here)
+{
+    if (!m_siblingReader) {
+        m_siblingReader = std::make_unique<SiblingReader>(
+            [this](DatabaseConnection& connection) {
+                return openSibling(connection, DatabaseConnection::OpenMode::ReadOnly);
+            },
+            m_server.has_value());
+    }
+    m_siblingReader->runAlongside(elsewhere, here);
 }
 
 bool Database::openSibling(DatabaseConnection& connection, DatabaseConnection::OpenMode mode) const

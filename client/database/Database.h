@@ -7,10 +7,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class SchemaUpdater;
+class SiblingReader;
 class UrlOpener;
 class UserPrompts;
 
@@ -53,9 +55,12 @@ public:
     // (Re)opens the main connection on the file: true when it is open. A
     // missing file is logged and never created here.
     bool open();
-    // Opens another connection on the same database (file or server), for
-    // reading on a thread of its own.
+    // Opens another connection on the same database (file or server).
     bool openSibling(DatabaseConnection& connection, DatabaseConnection::OpenMode mode) const;
+    // Runs `elsewhere` with a read-only second connection (null when none
+    // could be opened) on a thread of its own while `here` runs on the
+    // calling thread; returns when both are done.
+    void readAlongside(const std::function<void(DatabaseConnection*)>& elsewhere, const std::function<void()>& here);
     // The main connection the stores run their statements on.
     DatabaseConnection& connection() { return m_connection; }
 
@@ -103,5 +108,6 @@ private:
     int m_busyTimeoutMs = DatabaseConnection::kBusyTimeoutMs;
 
     std::unique_ptr<DatabaseConnection> m_scriptConnection;
+    std::unique_ptr<SiblingReader> m_siblingReader;
     std::unique_ptr<SchemaUpdater> m_schema;
 };

@@ -1,8 +1,8 @@
 #include "shell/InfoDialog.h"
 
+#include "base/widgets/ProgramIcon.h"
 #include "base/widgets/WindowTitleFit.h"
 #include "settings/MakerLinks.h"
-#include "base/widgets/ProgramIcon.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

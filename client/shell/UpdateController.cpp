@@ -1,12 +1,12 @@
 #include "shell/UpdateController.h"
 
+#include "base/InstallKind.h"
 #include "base/KonfigIni.h"
 #include "base/UserPrompts.h"
 #include "gateway/GatewayClient.h"
 #include "messaging/SendSettings.h"
 #include "notify/StatusPanels.h"
 #include "shell/MainCommands.h"
-#include "base/InstallKind.h"
 #include "update/ProgramFileInventory.h"
 #include "update/UpdateDownloads.h"
 #include "update/UpdateHandOver.h"

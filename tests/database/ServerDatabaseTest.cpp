@@ -86,4 +86,36 @@ TEST_F(ServerDatabaseTest, aSaveOfSeveralRowsLandsWholeOrNotAtAll)
     EXPECT_EQ(store.count(), 2);
 }
 
+TEST_F(ServerDatabaseTest, theSecondReaderKeepsItsLoginWhileTheServerAnswersAndLogsInAgainAfterwards)
+{
+    ASSERT_TRUE(start().initializeServer(s_server->createDatabase()));
+    ASSERT_TRUE(m_database->open());
+    const auto readerSession = [this] {
+        QString pid;
+        bool onOtherThread = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        m_database->readAlongside(
+            [&](DatabaseConnection* second) {
+                onOtherThread = std::this_thread::get_id() != caller;
+                QVariant value;
+                if (second && second->execNative(u"SELECT pg_backend_pid()"_s, &value))
+                    pid = value.toString();
+            },
+            [] {});
+        EXPECT_TRUE(onOtherThread);
+        return pid;
+    };
+    const QString first = readerSession();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(readerSession(), first) << "no new login for every read";
+    EXPECT_FALSE(m_database->connection().isReadOnly());
+
+    // The server ends that session (a restart, an administrator): the next
+    // read logs in again instead of failing.
+    ASSERT_TRUE(m_database->connection().execNative(u"SELECT pg_terminate_backend(%1)"_s.arg(first)));
+    const QString next = readerSession();
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_NE(next, first);
+}
+
 } // namespace

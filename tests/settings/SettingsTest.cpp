@@ -190,7 +190,7 @@ TEST_F(SettingsTest, lengths_fallBackToTheirDefaultForZeroAndBelow_otherNumbersD
 TEST_F(SettingsTest, texts_roundTrip_senderAsTyped_confirmAddressTrimmed)
 {
     const QList<const TextSetting*> texts = entries<TextSetting>(writable<TextSetting>);
-    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.size(), 8);
     for (const TextSetting* entry : texts) {
         SCOPED_TRACE(nameOf(*entry));
         for (const QString& text : {QStringLiteral("Grüße 0171"), QString()}) {
@@ -451,7 +451,7 @@ TEST_F(SettingsTest, writers_returnFalseWhenTheStoreCannotBeWritten)
             },
             setting);
     }
-    EXPECT_EQ(tried, 7 + 4 + 13 + 7);
+    EXPECT_EQ(tried, 8 + 4 + 13 + 7);
 }
 
 TEST_F(SettingsTest, readOnlyValues_areNeverWritten)
