@@ -161,6 +161,8 @@ private:
                     ::_exit(126);
             });
         }
+        // The server's user may not enter the folder the tests run in.
+        process.setWorkingDirectory(m_dir->path());
         process.start(m_bin + u'/' + program, arguments);
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
