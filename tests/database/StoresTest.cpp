@@ -1,5 +1,4 @@
-#include "DatabaseTestKit.h"
-#include "common/PrivatePostgres.h"
+#include "BothEngines.h"
 #include "database/DistributionListMemberStore.h"
 #include "database/DistributionListStore.h"
 #include "database/FolderStore.h"
@@ -12,35 +11,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Engine { Sqlite, Postgres };
-
 // Every store test runs on the embedded file and on a server.
-class StoresTest : public DatabaseFixture, public ::testing::WithParamInterface<Engine>
+class StoresTest : public BothEnginesFixture
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<PrivatePostgres>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        if (GetParam() == Engine::Postgres) {
-            if (!s_server->isRunning())
-                GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
-            ASSERT_TRUE(start().initializeServer(s_server->createDatabase())) << m_database->lastError().toStdString();
-        } else {
-            ASSERT_TRUE(start().initialize(QString()));
-        }
-        ASSERT_TRUE(m_database->open());
+        startDatabase();
     }
 
     DatabaseConnection& connection() { return m_database->connection(); }
     QStringList rows(const QString& jet) { return FileProbe(*m_database).rows(jet); }
-
-    static std::unique_ptr<PrivatePostgres> s_server;
 };
-
-std::unique_ptr<PrivatePostgres> StoresTest::s_server;
 
 } // namespace
 
@@ -237,7 +220,4 @@ TEST_P(StoresTest, closedConnection_failsEveryStoreWithAnError)
         EXPECT_EQ(error, u"Die Verbindung zur Datenbank ist nicht geöffnet"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StoresTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const ::testing::TestParamInfo<Engine>& engine) {
-                             return engine.param == Engine::Sqlite ? "Sqlite" : "Postgres";
-                         });
+TAVRIN_ON_BOTH_ENGINES(StoresTest);

@@ -3,7 +3,7 @@
 #include "base/PhoneNumber.h"
 #include "contacts/ContactDate.h"
 #include "contacts/OwnContacts.h"
-#include "database/DatabaseTestKit.h"
+#include "database/BothEngines.h"
 #include "database/FolderStore.h"
 #include "transfer/ContactExport.h"
 #include "transfer/ContactImportPlan.h"
@@ -12,16 +12,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class OwnContactTransferTest : public DatabaseFixture
+// Import and export on the embedded file and on a server alike.
+class OwnContactTransferTest : public BothEnginesFixture
 {
 protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        Database& db = start();
-        ASSERT_TRUE(db.initialize(QString())) << db.lastError().toStdString();
-        ASSERT_TRUE(db.open());
-        m_transfer = std::make_unique<OwnContactTransfer>(db);
+        startDatabase();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_transfer = std::make_unique<OwnContactTransfer>(*m_database);
     }
 
     qint32 addFolder(const QString& name)
@@ -70,7 +71,7 @@ protected:
     std::unique_ptr<OwnContactTransfer> m_transfer;
 };
 
-TEST_F(OwnContactTransferTest, importingTheSameFileTwiceAddsNothingTheSecondTime)
+TEST_P(OwnContactTransferTest, importingTheSameFileTwiceAddsNothingTheSecondTime)
 {
     const qint32 folder = addFolder(u"Kunden"_s);
     ASSERT_GT(folder, 1);
@@ -95,19 +96,24 @@ TEST_F(OwnContactTransferTest, importingTheSameFileTwiceAddsNothingTheSecondTime
     EXPECT_EQ(elsewhere.acceptedCount(), first.acceptedCount());
 }
 
-TEST_F(OwnContactTransferTest, aFailingInsertStoresNoneOfTheRows)
+TEST_P(OwnContactTransferTest, aFailingInsertStoresNoneOfTheRows)
 {
-    FileProbe probe(m_database->filePath());
-    ASSERT_EQ(probe.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON kontakte WHEN NEW.phone = '0170 3333' "
-                         u"BEGIN SELECT RAISE(ABORT, 'injected failure'); END"_s),
-              QString());
+    FileProbe probe(*m_database);
+    const QString trigger =
+        GetParam() == Engine::Sqlite
+            ? u"CREATE TRIGGER refuse BEFORE INSERT ON kontakte WHEN NEW.phone = '0170 3333' "
+              u"BEGIN SELECT RAISE(ABORT, 'injected failure'); END"_s
+            : u"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.phone = '0170 3333' THEN "
+              u"RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql; "
+              u"CREATE TRIGGER refuse BEFORE INSERT ON kontakte FOR EACH ROW EXECUTE FUNCTION refuse()"_s;
+    ASSERT_TRUE(probe.connection().execNative(trigger)) << probe.connection().lastError().toStdString();
     ContactImportPlan plan = fixturePlan(u"office-de.csv"_s);
     EXPECT_FALSE(m_transfer->store(plan, OwnContactTransfer::kDefaultFolder));
     EXPECT_TRUE(m_transfer->lastError().contains(u"injected failure"_s)) << m_transfer->lastError().toStdString();
     EXPECT_TRUE(contactsIn(OwnContactTransfer::kDefaultFolder).isEmpty());
 }
 
-TEST_F(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
+TEST_P(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
 {
     for (const QString& file :
          {u"office-de.csv"_s, u"office-en.csv"_s, u"webmail.csv"_s, u"mailclient.csv"_s, u"cards.vcf"_s}) {
@@ -147,7 +153,7 @@ TEST_F(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
     }
 }
 
-TEST_F(OwnContactTransferTest, vCardExportFoldsLongLinesBetweenCharacters)
+TEST_P(OwnContactTransferTest, vCardExportFoldsLongLinesBetweenCharacters)
 {
     OwnContactRecord contact;
     contact.lastName = QString(60, u'ä');
@@ -191,7 +197,7 @@ TEST(ContactExportTest, numbersOfDigitsOnlyAreWrittenAsTextForSpreadsheets)
     }
 }
 
-TEST_F(OwnContactTransferTest, csvExportKeepsNumbersAsQuotedText)
+TEST_P(OwnContactTransferTest, csvExportKeepsNumbersAsQuotedText)
 {
     OwnContactRecord contact;
     contact.firstName = u"Jürgen"_s;
@@ -205,5 +211,7 @@ TEST_F(OwnContactTransferTest, csvExportKeepsNumbersAsQuotedText)
     EXPECT_TRUE(csv.contains(";\"0.0.00\";")) << csv.toStdString();
     EXPECT_FALSE(csv.contains("=\""));
 }
+
+TAVRIN_ON_BOTH_ENGINES(OwnContactTransferTest);
 
 } // namespace
