@@ -1,7 +1,7 @@
 #include "lists/DistributionLists.h"
 
 #include "contacts/RecipientListModel.h"
-#include "database/DatabaseTestKit.h"
+#include "database/BothEngines.h"
 #include "database/DistributionListStore.h"
 #include "lists/SavedListMenuRules.h"
 
@@ -13,13 +13,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DistributionListsTest : public DatabaseFixture
+// On the embedded file and on a server alike.
+class DistributionListsTest : public BothEnginesFixture
 {
 protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        ASSERT_TRUE(start().initialize(QString()));
+        startDatabase();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_lists = std::make_unique<DistributionLists>(*m_database, m_log.sink());
     }
 
@@ -44,22 +47,28 @@ protected:
         return result.id;
     }
 
-    QStringList rows(const QString& jet) { return FileProbe(m_database->filePath()).rows(jet); }
+    QStringList rows(const QString& jet) { return FileProbe(*m_database).rows(jet); }
 
     // Makes the database refuse every member with this number, as a full
     // disk or a broken file would refuse a row in the middle of a write.
     void refuseNumber(const QString& number)
     {
-        FileProbe probe(m_database->filePath());
-        ASSERT_TRUE(probe.connection().execNative(
-            u"CREATE TRIGGER refuse BEFORE INSERT ON verteilerlistedaten WHEN NEW.phone = '%1' "
-            u"BEGIN SELECT RAISE(ABORT, 'injected failure'); END"_s.arg(number)))
-            << probe.connection().lastError().toStdString();
+        FileProbe probe(*m_database);
+        const QString trigger =
+            GetParam() == Engine::Sqlite
+                ? u"CREATE TRIGGER refuse BEFORE INSERT ON verteilerlistedaten WHEN NEW.phone = '%1' "
+                  u"BEGIN SELECT RAISE(ABORT, 'injected failure'); END"_s.arg(number)
+                : u"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.phone = '%1' THEN "
+                  u"RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql; "
+                  u"CREATE TRIGGER refuse BEFORE INSERT ON verteilerlistedaten FOR EACH ROW "
+                  u"EXECUTE FUNCTION refuse()"_s.arg(number);
+        ASSERT_TRUE(probe.connection().execNative(trigger)) << probe.connection().lastError().toStdString();
     }
     void acceptAllNumbers()
     {
-        FileProbe probe(m_database->filePath());
-        ASSERT_TRUE(probe.connection().execNative(u"DROP TRIGGER refuse"_s));
+        FileProbe probe(*m_database);
+        ASSERT_TRUE(probe.connection().execNative(
+            GetParam() == Engine::Sqlite ? u"DROP TRIGGER refuse"_s : u"DROP TRIGGER refuse ON verteilerlistedaten"_s));
     }
 
     static QStringList shown(const RecipientListModel& recipients)
@@ -115,7 +124,7 @@ TEST(SavedListMenus, followTheListsAndTheComposeMode)
     }
 }
 
-TEST_F(DistributionListsTest, read_offersOnlyListsWithMembersWithTheirCounts)
+TEST_P(DistributionListsTest, read_offersOnlyListsWithMembersWithTheirCounts)
 {
     create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}, {u"Bert"_s, u"0171 2"_s}});
     ASSERT_TRUE(m_database->open());
@@ -130,8 +139,10 @@ TEST_F(DistributionListsTest, read_offersOnlyListsWithMembersWithTheirCounts)
     EXPECT_EQ(found, (QStringList {u"Kunden:2"_s, u"Team:1"_s}));
 }
 
-TEST_F(DistributionListsTest, read_withoutTheFile_keepsTheListsAndLogs)
+TEST_P(DistributionListsTest, read_withoutTheFile_keepsTheListsAndLogs)
 {
+    if (GetParam() == Engine::Postgres)
+        GTEST_SKIP() << "a server has no file to remove";
     create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}});
     ASSERT_TRUE(lists().read());
     ASSERT_TRUE(QFile::remove(m_database->filePath()));
@@ -143,7 +154,7 @@ TEST_F(DistributionListsTest, read_withoutTheFile_keepsTheListsAndLogs)
         << logLines().join(u'\n').toStdString();
 }
 
-TEST_F(DistributionListsTest, namesWithQuotesUmlautsAndEmoji_roundTripExactly)
+TEST_P(DistributionListsTest, namesWithQuotesUmlautsAndEmoji_roundTripExactly)
 {
     const QString names[] = {
         u"Kunden \"VIP\" & 'Partner'"_s,
@@ -169,7 +180,7 @@ TEST_F(DistributionListsTest, namesWithQuotesUmlautsAndEmoji_roundTripExactly)
     EXPECT_EQ(read, expected);
 }
 
-TEST_F(DistributionListsTest, create_refusesANameTakenInAnyLetterCase)
+TEST_P(DistributionListsTest, create_refusesANameTakenInAnyLetterCase)
 {
     create(u"Ärzte Süd"_s, {{u"A"_s, u"01"_s}});
     create(u"Kunden"_s, {{u"B"_s, u"02"_s}});
@@ -184,7 +195,7 @@ TEST_F(DistributionListsTest, create_refusesANameTakenInAnyLetterCase)
     EXPECT_EQ(lists().create(u"Ärzte Nord"_s, entries({{u"C"_s, u"03"_s}})).status, NewListResult::Created);
 }
 
-TEST_F(DistributionListsTest, create_refusesEmptyAndOverlongNamesBeforeTheDatabase)
+TEST_P(DistributionListsTest, create_refusesEmptyAndOverlongNamesBeforeTheDatabase)
 {
     const QString emoji = u"😀"_s;
     const struct
@@ -210,13 +221,13 @@ TEST_F(DistributionListsTest, create_refusesEmptyAndOverlongNamesBeforeTheDataba
     EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerliste"_s), QStringList {QString::number(created)});
 }
 
-TEST_F(DistributionListsTest, create_withoutRecipientsStoresNothing)
+TEST_P(DistributionListsTest, create_withoutRecipientsStoresNothing)
 {
     EXPECT_EQ(lists().create(u"Kunden"_s, {}).status, NewListResult::NothingToStore);
     EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerliste"_s), QStringList {u"0"_s});
 }
 
-TEST_F(DistributionListsTest, create_failingMemberLeavesNoEmptyListBehind)
+TEST_P(DistributionListsTest, create_failingMemberLeavesNoEmptyListBehind)
 {
     refuseNumber(u"0172"_s);
     const NewListResult result =
@@ -230,7 +241,7 @@ TEST_F(DistributionListsTest, create_failingMemberLeavesNoEmptyListBehind)
     EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerlistedaten"_s), QStringList {u"0"_s});
 }
 
-TEST_F(DistributionListsTest, load_replacesTheRecipientsAndTwiceGivesTheSameRecipients)
+TEST_P(DistributionListsTest, load_replacesTheRecipientsAndTwiceGivesTheSameRecipients)
 {
     const qint32 kunden = create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}, {u"Bert"_s, u"0171 2"_s}});
     ASSERT_TRUE(lists().read());
@@ -249,7 +260,7 @@ TEST_F(DistributionListsTest, load_replacesTheRecipientsAndTwiceGivesTheSameReci
     EXPECT_EQ(lists().loadedListId(), kunden);
 }
 
-TEST_F(DistributionListsTest, saveIntoLoaded_storesAllOrNothing)
+TEST_P(DistributionListsTest, saveIntoLoaded_storesAllOrNothing)
 {
     const qint32 kunden = create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}, {u"Bert"_s, u"0171 2"_s}});
     const qint32 team = create(u"Team"_s, {{u"Carl"_s, u"0171 3"_s}});
@@ -284,7 +295,7 @@ TEST_F(DistributionListsTest, saveIntoLoaded_storesAllOrNothing)
     EXPECT_EQ(other->size(), 1) << "other lists keep their members";
 }
 
-TEST_F(DistributionListsTest, saveIntoLoaded_listDeletedMeanwhile_storesNothingAndForgetsIt)
+TEST_P(DistributionListsTest, saveIntoLoaded_listDeletedMeanwhile_storesNothingAndForgetsIt)
 {
     const qint32 kunden = create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}});
     ASSERT_TRUE(lists().read());
@@ -300,7 +311,7 @@ TEST_F(DistributionListsTest, saveIntoLoaded_listDeletedMeanwhile_storesNothingA
     EXPECT_EQ(rows(u"SELECT Count(*) FROM verteilerlistedaten"_s), QStringList {u"0"_s}) << "no orphaned members";
 }
 
-TEST_F(DistributionListsTest, remove_deletesListAndMembersAndForgetsTheLoadedList)
+TEST_P(DistributionListsTest, remove_deletesListAndMembersAndForgetsTheLoadedList)
 {
     const qint32 kunden = create(u"Kunden"_s, {{u"Anna"_s, u"0171 1"_s}, {u"Bert"_s, u"0171 2"_s}});
     const qint32 team = create(u"Team"_s, {{u"Carl"_s, u"0171 3"_s}});
@@ -317,7 +328,7 @@ TEST_F(DistributionListsTest, remove_deletesListAndMembersAndForgetsTheLoadedLis
     EXPECT_EQ(lists().lists().size(), 1);
 }
 
-TEST_F(DistributionListsTest, aMemberNameLongerThanItsColumnIsCutButItsNumberNever)
+TEST_P(DistributionListsTest, aMemberNameLongerThanItsColumnIsCutButItsNumberNever)
 {
     const QString longName = QString(59, u'n') + u"😀 und mehr"_s;
     const qint32 id = create(u"Lang"_s, {{longName, u"0171 1"_s}});
@@ -332,3 +343,7 @@ TEST_F(DistributionListsTest, aMemberNameLongerThanItsColumnIsCutButItsNumberNev
     EXPECT_EQ(refused.status, NewListResult::Failed) << "a number is stored whole or not at all";
     EXPECT_EQ(lists().idByName(u"Zu lange Nummer"_s), 0);
 }
+
+namespace {
+TAVRIN_ON_BOTH_ENGINES(DistributionListsTest);
+} // namespace

@@ -1,6 +1,6 @@
 #include "lists/TextBlocks.h"
 
-#include "database/DatabaseTestKit.h"
+#include "database/BothEngines.h"
 #include "database/TextBlockStore.h"
 
 #include <QSignalSpy>
@@ -11,17 +11,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TextBlocksTest : public DatabaseFixture
+// On the embedded file and on a server alike.
+class TextBlocksTest : public BothEnginesFixture
 {
 protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        ASSERT_TRUE(start().initialize(QString()));
+        startDatabase();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_blocks.setDatabase(m_database.get());
     }
 
-    QStringList rows() { return FileProbe(m_database->filePath()).rows(u"SELECT * FROM textbaustein ORDER BY ID"_s); }
+    QStringList rows() { return FileProbe(*m_database).rows(u"SELECT * FROM textbaustein ORDER BY ID"_s); }
 
     TextBlocks m_blocks {m_log.sink()};
 };
@@ -83,7 +86,7 @@ TEST(TextBlockRules, refusalsNameWhatIsMissingOrTooLong)
         EXPECT_EQ(TextBlocks::refusal(c.name, c.text), c.refusal) << c.name.toStdString();
 }
 
-TEST_F(TextBlocksTest, namesAndTextsRoundTripExactly)
+TEST_P(TextBlocksTest, namesAndTextsRoundTripExactly)
 {
     const QStringList names = {u"\"Zitat\" und 'Apostroph'"_s, u"Grüße aus Köln – Straße"_s, u"Party 🎉👍🏽"_s,
                                u"  Leerzeichen  "_s, u"😀"_s.repeated(19) + u"xy"_s};
@@ -104,7 +107,7 @@ TEST_F(TextBlocksTest, namesAndTextsRoundTripExactly)
     EXPECT_EQ(read, expected);
 }
 
-TEST_F(TextBlocksTest, aTooLongNameIsRefusedBeforeTheDatabase)
+TEST_P(TextBlocksTest, aTooLongNameIsRefusedBeforeTheDatabase)
 {
     ASSERT_TRUE(m_database->open());
     TextBlockStore store(m_database->connection());
@@ -116,7 +119,7 @@ TEST_F(TextBlocksTest, aTooLongNameIsRefusedBeforeTheDatabase)
     EXPECT_EQ(rows(), QStringList {u"%1|%2|Hallo"_s.arg(m_blocks.blocks().first().id).arg(QString(40, u'ä'))});
 }
 
-TEST_F(TextBlocksTest, readingListsByNameAndTellsOnEveryRead)
+TEST_P(TextBlocksTest, readingListsByNameAndTellsOnEveryRead)
 {
     ASSERT_TRUE(m_database->open());
     TextBlockStore store(m_database->connection());
@@ -132,7 +135,7 @@ TEST_F(TextBlocksTest, readingListsByNameAndTellsOnEveryRead)
     EXPECT_EQ(m_blocks.blocks().at(1).text, u"Gern"_s);
 }
 
-TEST_F(TextBlocksTest, overwriteWritesTheCurrentBlockOnlyAndNothingAfterItWasDeleted)
+TEST_P(TextBlocksTest, overwriteWritesTheCurrentBlockOnlyAndNothingAfterItWasDeleted)
 {
     const std::optional<qint32> gruss = m_blocks.create(u"Gruß"_s, u"Hallo"_s);
     const std::optional<qint32> absage = m_blocks.create(u"Absage"_s, u"Leider"_s);
@@ -152,8 +155,10 @@ TEST_F(TextBlocksTest, overwriteWritesTheCurrentBlockOnlyAndNothingAfterItWasDel
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(TextBlocksTest, aMissingFileIsLoggedAndKeepsTheList)
+TEST_P(TextBlocksTest, aMissingFileIsLoggedAndKeepsTheList)
 {
+    if (GetParam() == Engine::Postgres)
+        GTEST_SKIP() << "a server has no file to remove";
     ASSERT_TRUE(m_blocks.create(u"Gruß"_s, u"Hallo"_s));
     m_database->connection().close();
     ASSERT_TRUE(QFile::remove(defaultFile()));
@@ -172,3 +177,7 @@ TEST_F(TextBlocksTest, aMissingFileIsLoggedAndKeepsTheList)
     EXPECT_FALSE(m_blocks.create(u"Neu"_s, u"Text"_s));
     EXPECT_FALSE(QFile::exists(defaultFile())) << "never created behind the user's back";
 }
+
+namespace {
+TAVRIN_ON_BOTH_ENGINES(TextBlocksTest);
+} // namespace
