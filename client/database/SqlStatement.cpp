@@ -218,6 +218,11 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
         prepare();
     }
 
+    // SQLite's rows are read one by one as they are stepped through. A
+    // server's come in one piece: Qt's driver would otherwise take them one
+    // network message per row, which costs more than holding the rows of
+    // one statement.
+    const bool forwardOnly = m_dialect != JetSql::Dialect::Postgres;
     std::optional<QSqlQuery> once;
     QSqlQuery* used = nullptr;
     bool ok = false;
@@ -226,7 +231,7 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
         // its prepared query and only binds new values.
         if (!m_prepared || m_preparedFor != db.connectionName()) {
             m_prepared.emplace(db);
-            m_prepared->setForwardOnly(true);
+            m_prepared->setForwardOnly(forwardOnly);
             m_preparedFor = db.connectionName();
             if (!m_prepared->prepare(m_translated)) {
                 m_lastError = errorText(m_prepared->lastError());
@@ -243,7 +248,7 @@ bool SqlStatement::run(const std::function<void(const SqlRow&)>* visit)
         ok = used->exec();
     } else {
         once.emplace(db);
-        once->setForwardOnly(true);
+        once->setForwardOnly(forwardOnly);
         used = &*once;
         ok = used->exec(m_translated);
     }
