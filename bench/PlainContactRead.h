@@ -8,6 +8,8 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QLocale>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -85,6 +87,17 @@ inline void readSortedPlain(QSqlQuery& q, const QString& statement, const QColla
     for (std::vector<SortedRow>& rows : folders)
         sortFolder(collator, rows);
     benchmark::DoNotOptimize(folders.size());
+}
+
+// The floor measured: the whole read on an open connection, each iteration.
+inline void measurePlainRead(benchmark::State& state, const QSqlDatabase& db)
+{
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        readSortedPlain(q, kContactColumns, collator);
+    }
 }
 
 } // namespace

@@ -77,12 +77,7 @@ void BM_PlainQtSqlRead(benchmark::State& state)
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"plain"_s);
     db.setDatabaseName(f.file);
     db.open();
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        readSortedPlain(q, kContactColumns, collator);
-    }
+    measurePlainRead(state, db);
 }
 BENCHMARK(BM_PlainQtSqlRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

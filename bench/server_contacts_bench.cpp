@@ -117,12 +117,7 @@ void BM_PlainServerRead(benchmark::State& state)
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"plain"_s);
     f.configure(db);
     db.open();
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        readSortedPlain(q, kContactColumns, collator);
-    }
+    measurePlainRead(state, db);
 }
 BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 

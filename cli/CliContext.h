@@ -21,8 +21,7 @@ struct CliContext
 
     AppPaths paths;
     SystemClock clock;
-    LogWriter log {paths.logDir(), clock,
-                   paths.logParentsAreOurs() ? LogWriter::MissingParents::Create : LogWriter::MissingParents::Leave};
+    LogWriter log {paths, clock};
     KonfigIni konfig {KonfigIni::read(paths.konfigIniPath(), log.sink())};
     SettingsStore store {paths, log.sink()};
     Settings& settings = store.settings();

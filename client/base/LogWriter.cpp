@@ -1,5 +1,6 @@
 #include "base/LogWriter.h"
 
+#include "base/AppPaths.h"
 #include "base/Clock.h"
 
 #include <QDir>
@@ -73,6 +74,11 @@ OpenDayFile& dayFile()
 }
 
 } // namespace
+
+LogWriter::LogWriter(const AppPaths& paths, const Clock& clock)
+    : LogWriter(paths.logDir(), clock, paths.logParentsAreOurs() ? MissingParents::Create : MissingParents::Leave)
+{
+}
 
 LogWriter::LogWriter(QString logDir, const Clock& clock, MissingParents parents)
     : m_logDir(std::move(logDir))

@@ -14,6 +14,8 @@ class Clock;
 // Errors are swallowed: a line that cannot be written is lost, quietly.
 // Lines may come from any thread: every writer of the program appends under
 // one lock, so lines never interleave within the file.
+struct AppPaths;
+
 class LogWriter
 {
 public:
@@ -24,6 +26,9 @@ public:
 
     // The clock must outlive the writer and every sink taken from it.
     LogWriter(QString logDir, const Clock& clock, MissingParents parents = MissingParents::Leave);
+    // The program's day log: in the log folder of `paths`, whose parents it
+    // creates where they are the user's (a package-managed installation).
+    LogWriter(const AppPaths& paths, const Clock& clock);
 
     void write(const QString& text) const noexcept;
 

@@ -158,14 +158,35 @@ std::optional<OwnContactRecord> OwnContactStore::byId(qint32 id)
     return found->constFirst();
 }
 
+namespace {
+
+// A new contact; without a value for :group the column stays NULL, which
+// files the contact under the root.
+const QStringList& insertLines()
+{
+    static const QStringList
+        lines {u"INSERT INTO kontakte"_s,
+               u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
+               u"VALUES ("_s,
+               u":group,"_s,
+               u":title,"_s,
+               u":firstname,"_s,
+               u":lastname,"_s,
+               u":companyname,"_s,
+               u":birthday,"_s,
+               u":phone,"_s,
+               u":telefon,"_s,
+               u":telefax,"_s,
+               u":fileas"_s,
+               u")"_s};
+    return lines;
+}
+
+} // namespace
+
 bool OwnContactStore::insertAll(const QList<OwnContactRecord>& contacts, qint32 folderId)
 {
-    SqlStatement statement(
-        connection(),
-        QStringList {u"INSERT INTO kontakte"_s,
-                     u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                     u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
-                     u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s});
+    SqlStatement statement(connection(), insertLines());
     if (folderId > 1)
         statement.bind(u"group"_s, folderId);
     for (const OwnContactRecord& contact : contacts) {
@@ -178,12 +199,7 @@ bool OwnContactStore::insertAll(const QList<OwnContactRecord>& contacts, qint32 
 
 std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 {
-    SqlStatement statement(
-        connection(),
-        QStringList {u"INSERT INTO kontakte"_s,
-                     u"([group],title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                     u"VALUES ("_s, u":group,"_s, u":title,"_s, u":firstname,"_s, u":lastname,"_s, u":companyname,"_s,
-                     u":birthday,"_s, u":phone,"_s, u":telefon,"_s, u":telefax,"_s, u":fileas"_s, u")"_s});
+    SqlStatement statement(connection(), insertLines());
     // Without a value the column stays NULL: shown under the root.
     if (contact.folderId > 1)
         statement.bind(u"group"_s, contact.folderId);

@@ -7,8 +7,7 @@
 #include <QThread>
 
 ProgramRun::ProgramRun(const AppPaths& paths, SingleInstance& instance, UserPrompts& prompts)
-    : m_log(paths.logDir(), m_clock,
-            paths.logParentsAreOurs() ? LogWriter::MissingParents::Create : LogWriter::MissingParents::Leave)
+    : m_log(paths, m_clock)
     , m_store(paths, m_log.sink())
     , m_context {paths, m_clock, m_log, m_store.settings(), prompts, m_urls, MakerLinks::read(m_store.machineFile())}
     , m_window(m_context)
