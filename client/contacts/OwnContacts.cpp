@@ -3,6 +3,7 @@
 #include "base/NumberRules.h"
 #include "contacts/ContactTreeModel.h"
 #include "contacts/OwnContactDirectory.h"
+#include "contacts/OwnContactSave.h"
 #include "database/Database.h"
 
 #include <QLoggingCategory>
@@ -183,6 +184,10 @@ bool OwnContacts::removeFolder(qint32 id)
     QString error;
     const bool done = m_database.connection().transaction(
         [this, id]() {
+            // A contact being filed into the folder at another workstation
+            // lands first or waits; none is left behind without its folder.
+            if (!m_folders.hold(id) && !m_folders.rowGone())
+                return fail(m_folders.lastError());
             if (!m_contacts.removeInFolder(id))
                 return fail(m_contacts.lastError());
             return m_folders.remove(id) || fail(m_folders.lastError());
@@ -198,5 +203,15 @@ bool OwnContacts::importContact(const ContactEntry& entry, qint32 folder)
     m_lastError.clear();
     if (!open())
         return false;
-    return m_contacts.insertCopy(recordFromEntry(entry), folder).has_value() || fail(m_contacts.lastError());
+    OwnContactSaveResult result;
+    const bool stored = OwnContactSave::insertIntoFolder(
+        m_database.connection(), folder,
+        [&](QString& why) {
+            if (m_contacts.insertCopy(recordFromEntry(entry), folder))
+                return true;
+            why = m_contacts.lastError();
+            return false;
+        },
+        result);
+    return stored || fail(result.message);
 }

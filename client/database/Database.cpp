@@ -4,6 +4,7 @@
 #include "database/DatabaseFileCheck.h"
 #include "database/DatabaseMigration.h"
 #include "database/SchemaUpdater.h"
+#include "database/ServerFailure.h"
 #include "database/SiblingReader.h"
 #include "database/SqlScripts.h"
 
@@ -43,6 +44,26 @@ bool Database::fail(const QString& logLine)
     if (m_log)
         m_log(logLine);
     return false;
+}
+
+void Database::setAvailable(bool available)
+{
+    if (available == m_available)
+        return;
+    m_available = available;
+    if (m_availabilityHandler)
+        m_availabilityHandler(available);
+}
+
+bool Database::serverUnusable(const QString& driverText)
+{
+    // The user reads what is wrong and with which server; the driver's own
+    // words are for the administrator, in the log.
+    m_lastError = ServerFailure::describe(*m_server, driverText);
+    m_lastErrorKind = DatabaseError::Kind::Other;
+    setAvailable(false);
+    return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht erreichbar: ") + m_lastError
+                + QStringLiteral(" (") + driverText.trimmed() + u')');
 }
 
 bool Database::initialize(const QString& overridePath)
@@ -95,6 +116,7 @@ bool Database::initialize(const QString& overridePath)
                     + m_lastError);
     }
     addReadIndexes();
+    setAvailable(true);
     return true;
 }
 
@@ -112,29 +134,36 @@ bool Database::initializeServer(const DatabaseServer& server)
     m_server = server;
     m_filePath = server.describe();
     m_dataDir.clear();
+    m_serverSchemaChecked = false;
     m_schema.reset();
     m_scriptConnection.reset();
     m_siblingReader.reset();
 
     auto connection = std::make_unique<DatabaseConnection>(QStringLiteral("ScriptConnection"));
-    if (!connection->openServer(server)) {
-        m_lastError = connection->lastError();
-        m_lastErrorKind = connection->lastErrorKind();
-        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht erreichbar: ") + m_lastError);
-    }
+    if (!connection->openServer(server))
+        return serverUnusable(connection->lastError());
     m_scriptConnection = std::move(connection);
     // One workstation at a time checks the tables; one that starts at the
     // same moment waits here and then finds them finished. The lock ends
     // with the session at the latest.
     if (!m_scriptConnection->execNative(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSchemaLockKey))) {
         m_lastError = m_scriptConnection->lastError();
+        setAvailable(false);
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": ") + m_lastError);
     }
+    // The check opens the main connection through open(), which must not
+    // start another check.
+    m_checkingServerSchema = true;
     const bool prepared = prepareServerSchema(*m_scriptConnection);
+    m_checkingServerSchema = false;
     m_scriptConnection->execNative(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSchemaLockKey));
-    if (!prepared)
+    if (!prepared) {
+        setAvailable(false);
         return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(": Prüfung der Tabellen abgebrochen: ")
                     + m_lastError);
+    }
+    m_serverSchemaChecked = true;
+    setAvailable(true);
     return true;
 }
 
@@ -230,33 +259,46 @@ bool Database::refuseIfNotOurs(const QString& path)
     return false;
 }
 
-bool Database::open()
+bool Database::openServerConnection()
 {
     // A server's connection stays while it answers: logging in again costs
     // more than many a statement. One that no longer answers is replaced.
-    if (m_server && m_connection.isOpen() && !m_connection.inTransaction()
-        && m_connection.execNative(QStringLiteral("SELECT 1")))
+    if (m_connection.isOpen() && !m_connection.inTransaction() && m_connection.execNative(QStringLiteral("SELECT 1")))
         return true;
+    m_connection.close();
+    // A server that was down when the program started (or when its tables
+    // were to be checked) gets the whole start now.
+    if (!m_serverSchemaChecked && !m_checkingServerSchema)
+        return initializeServer(*m_server) && openServerConnection();
+    if (!m_connection.openServer(*m_server))
+        return serverUnusable(m_connection.lastError());
+    setAvailable(true);
+    return true;
+}
+
+bool Database::open()
+{
+    if (m_server)
+        return openServerConnection();
     // Closed in every case: a connection left on a deleted file would take
     // the next writes without error, and they would be lost.
     m_connection.close();
-    if (m_server) {
-        if (m_connection.openServer(*m_server))
-            return true;
-        m_lastError = m_connection.lastError();
-        m_lastErrorKind = m_connection.lastErrorKind();
-        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht erreichbar: ") + m_lastError);
-    }
-    if (!QFileInfo::exists(m_filePath))
+    if (!QFileInfo::exists(m_filePath)) {
+        setAvailable(false);
         return fail(QStringLiteral("Datei ") + m_filePath + QStringLiteral(" nicht vorhanden!"));
-    if (!refuseIfNotOurs(m_filePath))
+    }
+    if (!refuseIfNotOurs(m_filePath)) {
+        setAvailable(false);
         return false;
+    }
     m_connection.setBusyTimeout(m_busyTimeoutMs);
     if (!m_connection.open(m_filePath, DatabaseConnection::OpenMode::ReadWrite)) {
         m_lastError = m_connection.lastError();
         m_lastErrorKind = m_connection.lastErrorKind();
+        setAvailable(false);
         return false;
     }
+    setAvailable(true);
     return true;
 }
 

@@ -52,9 +52,20 @@ public:
     // The server in use, if any.
     const std::optional<DatabaseServer>& server() const { return m_server; }
 
-    // (Re)opens the main connection on the file: true when it is open. A
-    // missing file is logged and never created here.
+    // (Re)opens the main connection: true when it is open. A missing file
+    // is logged and never created here. A server that could not be used
+    // before is tried again, its tables checked first if that never
+    // happened (it was down when the program started).
     bool open();
+
+    // Told when the database becomes usable again after it could not be
+    // opened (false → true), and when it stops being usable (true → false).
+    void setAvailabilityHandler(std::function<void(bool available)> handler)
+    {
+        m_availabilityHandler = std::move(handler);
+    }
+    // Whether the last initialize() or open() succeeded.
+    bool isAvailable() const { return m_available; }
     // Opens another connection on the same database (file or server).
     bool openSibling(DatabaseConnection& connection, DatabaseConnection::OpenMode mode) const;
     // Runs `elsewhere` with a read-only second connection (null when none
@@ -89,6 +100,9 @@ public:
 
 private:
     bool fail(const QString& logLine);
+    bool serverUnusable(const QString& driverText);
+    bool openServerConnection();
+    void setAvailable(bool available);
     bool refuseIfNotOurs(const QString& path);
     void migrateFromProgramDir();
     void addReadIndexes();
@@ -106,6 +120,10 @@ private:
     QString m_lastError;
     DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;
     int m_busyTimeoutMs = DatabaseConnection::kBusyTimeoutMs;
+    bool m_available = false;
+    bool m_serverSchemaChecked = false;
+    bool m_checkingServerSchema = false;
+    std::function<void(bool)> m_availabilityHandler;
 
     std::unique_ptr<DatabaseConnection> m_scriptConnection;
     std::unique_ptr<SiblingReader> m_siblingReader;

@@ -53,14 +53,11 @@ std::optional<qint32> DistributionListStore::insert(const QString& name)
     return ids->constFirst();
 }
 
-std::optional<bool> DistributionListStore::exists(qint32 id)
+bool DistributionListStore::hold(qint32 id)
 {
-    SqlStatement statement(connection(), u"SELECT ID FROM verteilerliste WHERE ID="_s + QString::number(id) + u";"_s);
-    const std::optional<QList<qint32>> ids =
-        select<qint32>(statement, [](const SqlRow& row) { return row.integer(u"ID"); });
-    if (!ids)
-        return std::nullopt;
-    return !ids->isEmpty();
+    SqlStatement statement(connection(), u"UPDATE verteilerliste SET bezeichnung = bezeichnung WHERE ID = :ID"_s);
+    statement.bind(u"ID"_s, id);
+    return runOnRow(statement);
 }
 
 bool DistributionListStore::remove(qint32 id)

@@ -33,7 +33,9 @@ public:
     std::optional<qint32> idByName(const QString& name);
     // Adds a list and gives its ID, read back by the exact name.
     std::optional<qint32> insert(const QString& name);
-    // Whether a list with this ID is there; nullopt on an error.
-    std::optional<bool> exists(qint32 id);
+    // Takes the list's row for the rest of the transaction, so that
+    // another workstation changing or deleting the same list waits until it
+    // ends. False with rowGone() when the list is no longer there.
+    bool hold(qint32 id);
     bool remove(qint32 id);
 };

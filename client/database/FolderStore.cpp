@@ -50,7 +50,14 @@ bool FolderStore::rename(qint32 id, const QString& name)
                            QStringList {u"UPDATE gruppen SET"_s, u"groupname=:GROUPNAME"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, id);
     statement.bind(u"GROUPNAME"_s, name);
-    return run(statement);
+    return runOnRow(statement);
+}
+
+bool FolderStore::hold(qint32 id)
+{
+    SqlStatement statement(connection(), u"UPDATE gruppen SET groupname = groupname WHERE ID = :ID"_s);
+    statement.bind(u"ID"_s, id);
+    return runOnRow(statement);
 }
 
 bool FolderStore::remove(qint32 id)

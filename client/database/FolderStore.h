@@ -29,7 +29,12 @@ public:
     // nullopt with an empty lastError() when there is no such row.
     std::optional<FolderRecord> byId(qint32 id);
     std::optional<qint32> insert(const QString& name);
+    // False with rowGone() when the folder is no longer there.
     bool rename(qint32 id, const QString& name);
+    // Takes the folder's row for the rest of the transaction: a contact
+    // filed into it, or its deletion, waits for the other. False with
+    // rowGone() when the folder is no longer there.
+    bool hold(qint32 id);
     // Never deletes the default folder.
     bool remove(qint32 id);
 };

@@ -254,7 +254,7 @@ bool OwnContactStore::update(const OwnContactRecord& contact)
                                         u"telefax=:telefax,"_s, u"fileas=:fileas"_s, u"WHERE ID=:ID"_s});
     statement.bind(u"ID"_s, contact.id);
     bindValues(statement, contact, contact.birthday);
-    return run(statement);
+    return runOnRow(statement);
 }
 
 bool OwnContactStore::remove(qint32 id)

@@ -100,6 +100,7 @@ public:
     // A contact copied from the tree into a folder (0 or less: under the
     // root); a missing birthday is stored as the zero date.
     std::optional<qint32> insertCopy(const OwnContactRecord& contact, qint32 folderId);
+    // False with rowGone() when the contact is no longer there.
     bool update(const OwnContactRecord& contact);
     bool remove(qint32 id);
     bool removeInFolder(qint32 folderId);

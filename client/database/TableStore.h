@@ -16,6 +16,9 @@ class TableStore
 {
 public:
     const QString& lastError() const { return m_lastError; }
+    // The last change of one row found no row: another workstation (or
+    // program) deleted it meanwhile. lastError() is then empty.
+    bool rowGone() const { return m_rowGone; }
 
 protected:
     explicit TableStore(DatabaseConnection& connection)
@@ -33,6 +36,20 @@ protected:
         if (statement.exec())
             return true;
         m_lastError = statement.lastError();
+        return false;
+    }
+
+    // Runs a statement that changes one existing row; false with rowGone()
+    // when it found none.
+    bool runOnRow(SqlStatement& statement)
+    {
+        m_rowGone = false;
+        if (!run(statement))
+            return false;
+        if (statement.rowsAffected() > 0)
+            return true;
+        m_lastError.clear();
+        m_rowGone = true;
         return false;
     }
 
@@ -58,4 +75,5 @@ protected:
 private:
     DatabaseConnection& m_connection;
     QString m_lastError;
+    bool m_rowGone = false;
 };

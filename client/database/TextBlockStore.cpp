@@ -31,7 +31,7 @@ bool TextBlockStore::updateText(qint32 id, const QString& text)
     SqlStatement statement(connection(), u"UPDATE textbaustein SET Nachricht = :param1 WHERE ID= :param2 ;"_s);
     statement.bind(u"param1"_s, text);
     statement.bind(u"param2"_s, id);
-    return run(statement);
+    return runOnRow(statement);
 }
 
 bool TextBlockStore::remove(qint32 id)

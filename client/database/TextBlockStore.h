@@ -26,6 +26,7 @@ public:
     // Every text block, by name.
     std::optional<QList<TextBlockRecord>> list();
     std::optional<qint32> insert(const QString& name, const QString& text);
+    // False with rowGone() when the block is no longer there.
     bool updateText(qint32 id, const QString& text);
     bool remove(qint32 id);
 };

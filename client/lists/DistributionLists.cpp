@@ -174,15 +174,13 @@ bool DistributionLists::saveIntoLoaded(const QList<ContactEntryPtr>& recipients)
     QString detail;
     const bool stored = m_database.connection().transaction(
         [&] {
-            // Members of a list deleted meanwhile (by another program) would
-            // be stored where no menu ever finds them.
-            const std::optional<bool> there = m_listStore.exists(id);
-            if (!there) {
+            // Members of a list deleted meanwhile (at another workstation)
+            // would be stored where no menu ever finds them. Holding the
+            // list's row also makes a second workstation saving the same
+            // list wait: its members replace these whole, never mix in.
+            if (!m_listStore.hold(id)) {
+                gone = m_listStore.rowGone();
                 why = m_listStore.lastError();
-                return false;
-            }
-            if (!*there) {
-                gone = true;
                 return false;
             }
             if (!m_memberStore.removeAll(id)) {
@@ -258,6 +256,12 @@ bool DistributionLists::remove(qint32 id)
     QString detail;
     const bool removed = m_database.connection().transaction(
         [&] {
+            // Waits for a save of the same list, whose members would
+            // otherwise outlive it.
+            if (!m_listStore.hold(id) && !m_listStore.rowGone()) {
+                why = m_listStore.lastError();
+                return false;
+            }
             if (!m_memberStore.removeOfDeletedList(id)) {
                 why = m_memberStore.lastError();
                 return false;

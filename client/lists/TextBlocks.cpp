@@ -1,5 +1,6 @@
 #include "lists/TextBlocks.h"
 
+#include "contacts/ChangedElsewhere.h"
 #include "contacts/DatabaseErrorText.h"
 #include "database/ColumnLengths.h"
 #include "database/Database.h"
@@ -40,8 +41,9 @@ bool TextBlocks::openDatabase(const QString& failedSentence)
         return true;
     // A missing file leaves no error of its own behind.
     const QString path = m_database->filePath();
-    fail(failedSentence,
-         QFileInfo::exists(path) ? m_database->lastError() : u"Die Datei %1 ist nicht vorhanden."_s.arg(path));
+    fail(failedSentence, m_database->server() || QFileInfo::exists(path)
+                             ? m_database->lastError()
+                             : u"Die Datei %1 ist nicht vorhanden."_s.arg(path));
     return false;
 }
 
@@ -61,7 +63,7 @@ TextBlocks::ReadResult TextBlocks::read()
     }
     if (!m_database->open()) {
         const QString path = m_database->filePath();
-        if (!QFileInfo::exists(path)) {
+        if (!m_database->server() && !QFileInfo::exists(path)) {
             if (m_log)
                 m_log(u"öffnen von "_s + path + u" fehlgeschlagen!"_s);
             return ReadResult::FileMissing;
@@ -106,11 +108,19 @@ bool TextBlocks::overwriteCurrent(const QString& text)
     const QString sentence = u"Der Textbaustein konnte nicht gespeichert werden."_s;
     bool written = openDatabase(sentence);
     if (written) {
-        // No row (the block was deleted meanwhile) is no failure.
         TextBlockStore store(m_database->connection());
         written = store.updateText(m_currentId, text);
-        if (!written)
+        if (!written && store.rowGone() && m_removedHere.contains(m_currentId)) {
+            // The user deleted it here: nothing to store, and nothing to say.
+            written = true;
+        } else if (!written && store.rowGone()) {
+            // Deleted at another workstation: nothing was stored, and the
+            // menus lose it.
+            m_lastError = ChangedElsewhere::textBlockGone();
+            m_currentId = 0;
+        } else if (!written) {
             fail(sentence, store.lastError());
+        }
     }
     const QString error = m_lastError;
     reload(); // the character counts in the menus change
@@ -128,6 +138,7 @@ bool TextBlocks::remove(qint32 id)
         fail(sentence, store.lastError());
         return false;
     }
+    m_removedHere.insert(id);
     reload();
     return true;
 }

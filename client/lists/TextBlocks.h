@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -63,9 +64,10 @@ public:
     void setCurrentId(qint32 id) { m_currentId = id; }
 
     // Writes the message text into the current block and reads the list
-    // again. Without a current block nothing happens; a block deleted
-    // meanwhile is no error and nothing is written. False (lastError) only
-    // when the database refused.
+    // again. Without a current block nothing happens, nor for one the user
+    // deleted here. False (lastError) when the database refused, or when
+    // the block was deleted at another workstation: then nothing is written
+    // and no block counts as inserted any more.
     bool overwriteCurrent(const QString& text);
 
     // Deletes the block and reads the list again; the current block stays
@@ -112,5 +114,6 @@ private:
     Database* m_database = nullptr;
     QList<TextBlockRecord> m_blocks;
     qint32 m_currentId = 0;
+    QSet<qint32> m_removedHere;
     QString m_lastError;
 };

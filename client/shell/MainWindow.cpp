@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -462,6 +463,38 @@ void MainWindow::initDatabase()
         new DistributionListController({*m_database, *m_addressBook, *m_compose, *m_commands, m_context.prompts,
                                         m_context.log.sink(), m_recipientsGroup, this},
                                        this);
+    m_database->setAvailabilityHandler([this](bool available) { databaseAvailabilityChanged(available); });
+}
+
+void MainWindow::databaseAvailabilityChanged(bool available)
+{
+    if (!available) {
+        setStatusText(StatusPanelId::SendState, QStringLiteral("Datenbank nicht erreichbar"));
+        return;
+    }
+    setStatusText(StatusPanelId::SendState, QStringLiteral("Datenbank wieder erreichbar"));
+    // Not in the middle of the action that found it back.
+    QTimer::singleShot(0, this, &MainWindow::readWhatTheDatabaseMissed);
+}
+
+void MainWindow::readWhatTheDatabaseMissed()
+{
+    // A dialog open on the data waits: the tree must not change under it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, &MainWindow::readWhatTheDatabaseMissed);
+        return;
+    }
+    if (!m_database->isAvailable())
+        return;
+    if (!m_databaseOk) {
+        // Down since the start: nothing of it was read yet.
+        m_databaseOk = true;
+        m_textBlocks->readAtStartup(m_database.get(), true);
+        m_distributionLists->readLists();
+    }
+    if (m_context.settings.value(contactSourceSwitch(ContactSource::OwnContacts))
+        && !contactTree().topLevelRoot(ContactSource::OwnContacts))
+        m_ownContacts->synchronize();
 }
 
 void MainWindow::connectExternalContacts()
@@ -481,10 +514,13 @@ void MainWindow::reportDatabaseFailure()
     // left exactly as it is.
     if (m_databaseOk)
         return;
-    m_context.prompts.showError(
-        QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
-                       "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
-            .arg(m_database->lastError()));
+    QString text = QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
+                                  "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
+                       .arg(m_database->lastError());
+    if (m_database->server())
+        text += QStringLiteral(" Sobald der Server wieder erreichbar ist, werden sie geladen: beim nächsten Zugriff "
+                               "auf die Datenbank, etwa über „Datei“ > „Datenbank“.");
+    m_context.prompts.showError(text);
 }
 
 ComposeMode MainWindow::composeMode() const
@@ -523,11 +559,17 @@ void MainWindow::openDatabaseFolder()
 {
     if (m_database && m_database->server()) {
         const DatabaseServer& server = *m_database->server();
-        m_context.prompts.showInformation(QStringLiteral("Die Datenbank liegt auf einem Server.\n\nServer: %1:%2\n"
-                                                         "Datenbank: %3\nBenutzer: %4")
-                                              .arg(server.host)
-                                              .arg(server.port)
-                                              .arg(server.name, server.user));
+        // Also the way to try a server again that could not be used.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool connected = m_database->open();
+        QApplication::restoreOverrideCursor();
+        m_context.prompts.showInformation(
+            QStringLiteral("Die Datenbank liegt auf einem Server.\n\nServer: %1:%2\n"
+                           "Datenbank: %3\nBenutzer: %4\n\n%5")
+                .arg(server.host)
+                .arg(server.port)
+                .arg(server.name, server.user,
+                     connected ? QStringLiteral("Die Verbindung besteht.") : m_database->lastError()));
         return;
     }
     if (!m_database || !m_database->openFolder(m_context.urls))

@@ -176,6 +176,9 @@ private:
     QString databasePassword();
     void connectExternalContacts();
     void reportDatabaseFailure();
+    void databaseAvailabilityChanged(bool available);
+    // After the database could not be used: reads what is missing since.
+    void readWhatTheDatabaseMissed();
     void readCommandLine(const QStringList& arguments);
     void readContactSources(StartupProgressDialog& progress, const StartupEnvironment& environment);
     void startBackgroundServices();

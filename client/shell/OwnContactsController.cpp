@@ -1,6 +1,7 @@
 #include "shell/OwnContactsController.h"
 
 #include "base/UserPrompts.h"
+#include "contacts/ChangedElsewhere.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/ContactDialog.h"
 #include "contacts/widgets/ContactTreeView.h"
@@ -153,8 +154,11 @@ void OwnContactsController::copyToFolder(qint32 folderId)
     // Copied, not moved: the entries stay where they are.
     for (const ContactEntryPtr& entry : m_addressBook.contactTree().contactsBelow(dragged)) {
         if (!m_own.importContact(*entry, folderId)) {
+            const QString& why = m_own.lastError();
             m_prompts.showError(
-                databaseErrorText(u"Der Kontakt konnte nicht in den Ordner kopiert werden."_s, m_own.lastError()));
+                why == ChangedElsewhere::folderGone()
+                    ? why
+                    : databaseErrorText(u"Der Kontakt konnte nicht in den Ordner kopiert werden."_s, why));
             break;
         }
     }

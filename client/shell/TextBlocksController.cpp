@@ -1,6 +1,7 @@
 #include "shell/TextBlocksController.h"
 
 #include "base/UserPrompts.h"
+#include "database/Database.h"
 #include "lists/TextBlocks.h"
 #include "lists/widgets/TextBlockDialog.h"
 #include "messaging/SendTime.h"
@@ -49,10 +50,14 @@ TextBlocksController::TextBlocksController(MainCommands& commands, ComposeContro
     connect(m_blocks, &TextBlocks::changed, this, &TextBlocksController::fillMenus);
 }
 
-void TextBlocksController::readAtStartup(Database* database, bool reportErrors)
+void TextBlocksController::readAtStartup(Database* database, bool databaseUsable)
 {
     m_blocks->setDatabase(database);
-    if (m_blocks->reload() == TextBlocks::ReadResult::Failed && reportErrors)
+    if (!databaseUsable && database && database->server()) {
+        fillMenus();
+        return;
+    }
+    if (m_blocks->reload() == TextBlocks::ReadResult::Failed && databaseUsable)
         m_prompts.showError(m_blocks->lastError());
 }
 

@@ -33,9 +33,10 @@ public:
     TextBlocks& blocks() { return *m_blocks; }
 
     // The start-up step "Lese Textbausteine...": the blocks of this database
-    // (none without one). A failure is shown only when `reportErrors`; an
-    // unusable database is reported once by the start-up itself.
-    void readAtStartup(Database* database, bool reportErrors);
+    // (none without one). A failure is shown only when the database is
+    // usable; an unusable one is reported once by the start-up itself, and
+    // a server that was just found unusable is not waited for again.
+    void readAtStartup(Database* database, bool databaseUsable);
 
     void setDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
 

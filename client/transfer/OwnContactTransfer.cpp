@@ -1,5 +1,6 @@
 #include "transfer/OwnContactTransfer.h"
 
+#include "contacts/ChangedElsewhere.h"
 #include "database/Database.h"
 #include "database/FolderStore.h"
 #include "transfer/ContactImportPlan.h"
@@ -97,6 +98,12 @@ bool OwnContactTransfer::store(ContactImportPlan& plan, qint32 folderId)
     // between it and the inserts.
     const bool stored = m_database.connection().transaction(
         [&] {
+            // Contacts filed into a folder deleted meanwhile would never be
+            // shown; holding its row keeps it until they are in.
+            if (FolderStore folders(m_database.connection()); folderId > 1 && !folders.hold(folderId)) {
+                m_lastError = folders.rowGone() ? ChangedElsewhere::folderGone() : folders.lastError();
+                return false;
+            }
             const std::optional<QList<OwnContactRecord>> present = readContacts(folderId);
             if (!present)
                 return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 enum class Engine { Sqlite, Postgres };
@@ -25,12 +26,24 @@ protected:
         if (GetParam() == Engine::Postgres) {
             if (!s_server->isRunning())
                 GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
-            ASSERT_TRUE(start().initializeServer(s_server->createDatabase())) << m_database->lastError().toStdString();
+            m_server = s_server->createDatabase();
+            ASSERT_TRUE(start().initializeServer(*m_server)) << m_database->lastError().toStdString();
         } else {
             ASSERT_TRUE(start().initialize(QString())) << m_database->lastError().toStdString();
         }
         ASSERT_TRUE(m_database->open()) << m_database->lastError().toStdString();
     }
+
+    // Another workstation (or program) on the same database, initialized.
+    std::unique_ptr<Database> otherWorkstation(RecordingPrompts& prompts)
+    {
+        auto other = std::make_unique<Database>(paths(), LogSink(), prompts);
+        const bool started = m_server ? other->initializeServer(*m_server) : other->initialize(QString());
+        EXPECT_TRUE(started) << other->lastError().toStdString();
+        return other;
+    }
+
+    std::optional<DatabaseServer> m_server;
 
 public:
     static std::string engineName(const ::testing::TestParamInfo<Engine>& engine)

@@ -28,6 +28,25 @@ protected:
     static std::unique_ptr<PrivatePostgres> s_server;
 };
 
+// Stops the suite's server for a while; it runs again afterwards whatever
+// the test found.
+class ServerPause
+{
+public:
+    explicit ServerPause(PrivatePostgres& server)
+        : m_server(server)
+    {
+        m_stopped = m_server.stop();
+    }
+    ~ServerPause() { resume(); }
+    bool stopped() const { return m_stopped; }
+    bool resume() { return m_server.isRunning() || m_server.start(); }
+
+private:
+    PrivatePostgres& m_server;
+    bool m_stopped = false;
+};
+
 std::unique_ptr<PrivatePostgres> ServerDatabaseTest::s_server;
 
 TEST_F(ServerDatabaseTest, workstationsStartingTogetherOnAnEmptyDatabaseEndWithOneSchema)
@@ -116,6 +135,49 @@ TEST_F(ServerDatabaseTest, theSecondReaderKeepsItsLoginWhileTheServerAnswersAndL
     const QString next = readerSession();
     EXPECT_FALSE(next.isEmpty());
     EXPECT_NE(next, first);
+}
+
+TEST_F(ServerDatabaseTest, aServerThatGoesAwayIsNamedWithItsCauseAndUsedAgainWhenItIsBack)
+{
+    ASSERT_TRUE(start().initializeServer(s_server->createDatabase()));
+    QList<bool> changes;
+    m_database->setAvailabilityHandler([&changes](bool available) { changes << available; });
+    ASSERT_TRUE(m_database->open());
+    OwnContactStore store(m_database->connection());
+    ASSERT_TRUE(m_database->connection().transaction([&] { return store.insertAll({OwnContactRecord()}, 1); }));
+
+    ServerPause pause(*s_server);
+    ASSERT_TRUE(pause.stopped()) << s_server->problem().toStdString();
+    EXPECT_FALSE(m_database->open());
+    EXPECT_EQ(m_database->lastError(), u"Der Datenbankserver 127.0.0.1:%1 nimmt keine Verbindungen an. Läuft der "
+                                       u"Datenbankdienst, und stimmt der Port?"_s.arg(s_server->port()));
+    EXPECT_FALSE(m_database->open()) << "every use tries again";
+    EXPECT_EQ(changes, QList<bool> {false});
+
+    ASSERT_TRUE(pause.resume()) << s_server->problem().toStdString();
+    ASSERT_TRUE(m_database->open()) << m_database->lastError().toStdString();
+    EXPECT_EQ(changes, (QList<bool> {false, true}));
+    EXPECT_EQ(store.count(), 1);
+}
+
+TEST_F(ServerDatabaseTest, aServerDownAtTheStartIsTriedAgainWithItsTableCheckAtTheNextUse)
+{
+    const DatabaseServer server = s_server->createDatabase();
+    ServerPause pause(*s_server);
+    ASSERT_TRUE(pause.stopped()) << s_server->problem().toStdString();
+    EXPECT_FALSE(start().initializeServer(server));
+    EXPECT_TRUE(m_database->lastError().startsWith(u"Der Datenbankserver 127.0.0.1:%1 "_s.arg(s_server->port())))
+        << m_database->lastError().toStdString();
+    EXPECT_FALSE(m_database->isAvailable());
+    EXPECT_FALSE(m_database->open());
+    EXPECT_TRUE(logLines().last().contains(u"nicht erreichbar"_s)) << "the driver's own words go to the log";
+
+    ASSERT_TRUE(pause.resume()) << s_server->problem().toStdString();
+    ASSERT_TRUE(m_database->open()) << m_database->lastError().toStdString();
+    EXPECT_TRUE(m_database->isAvailable());
+    EXPECT_EQ(FileProbe(*m_database).rows(u"SELECT TABLENAME FROM tabellenversion ORDER BY TABLENAME"_s),
+              (QStringList {u"gruppen"_s, u"kontakte"_s, u"textbaustein"_s, u"verteilerliste"_s,
+                            u"verteilerlistedaten"_s}));
 }
 
 } // namespace

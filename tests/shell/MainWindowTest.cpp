@@ -39,6 +39,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A menu as a list of captions, "—" for a separator, "+" before a hidden
@@ -481,10 +483,70 @@ TEST(MainWindow, aServerDatabaseAsksForItsPasswordOnceWhenToldToStoreIt)
     ASSERT_FALSE(office.prompts.informations.isEmpty());
     EXPECT_EQ(office.prompts.informations.constLast(),
               QStringLiteral(
-                  "Die Datenbank liegt auf einem Server.\n\nServer: 127.0.0.1:%1\nDatenbank: %2\nBenutzer: tavrin")
+                  "Die Datenbank liegt auf einem Server.\n\nServer: 127.0.0.1:%1\nDatenbank: %2\nBenutzer: tavrin"
+                  "\n\nDie Verbindung besteht.")
                   .arg(shared.port)
                   .arg(shared.name));
     EXPECT_FALSE(office.logText().contains(shared.password));
+}
+
+TEST(MainWindow, aServerDownAtTheStartIsNamedAndItsDataIsReadOnceItIsBack)
+{
+    PrivatePostgres server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "kein PostgreSQL-Server: " << server.problem().toStdString();
+    const DatabaseServer shared = server.createDatabase();
+    MainWindowFixture office;
+    {
+        // What the other workstations stored before.
+        Database database(office.paths, {}, office.prompts);
+        ASSERT_TRUE(database.initializeServer(shared) && database.open());
+        const std::optional<qint32> folder = FolderStore(database.connection()).insert(u"Kunden"_s);
+        ASSERT_TRUE(folder);
+        OwnContactRecord contact;
+        contact.lastName = contact.fileAs = u"Adler"_s;
+        contact.mobile = u"0171 1"_s;
+        contact.folderId = *folder;
+        ASSERT_TRUE(OwnContactStore(database.connection()).insert(contact));
+        ASSERT_TRUE(database.connection().execNative(
+            u"INSERT INTO textbaustein (bezeichnung, nachricht) VALUES ('Gruß', 'Hallo')"_s));
+    }
+    office.settings.setValue(SettingsKeys::kDbPassword, shared.password);
+    office.writeKonfig(QStringLiteral("[db]\ndriver=postgres\nhost=127.0.0.1\nport=%1\nname=%2\nuser=%3\n"
+                                      "sslmode=disable\n")
+                           .arg(shared.port)
+                           .arg(shared.name, shared.user)
+                           .toUtf8());
+    ASSERT_TRUE(server.stop());
+
+    MainWindow& form = office.start();
+    ASSERT_EQ(office.prompts.errors.size(), 1);
+    EXPECT_TRUE(office.prompts.errors[0].contains(
+        u"Der Datenbankserver 127.0.0.1:%1 nimmt keine Verbindungen an."_s.arg(shared.port)))
+        << office.prompts.errors[0].toStdString();
+    EXPECT_TRUE(office.prompts.errors[0].contains(u"Sobald der Server wieder erreichbar ist"_s));
+    EXPECT_EQ(form.contactTree().topLevelRoot(ContactSource::OwnContacts), nullptr);
+    QMenu* insertBlock = form.commands()->menu(MainCommands::Menu::InsertTextBlock);
+    EXPECT_FALSE(insertBlock->menuAction()->isEnabled());
+
+    // Still down: asked again, named again, the window goes on.
+    form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
+    ASSERT_FALSE(office.prompts.informations.isEmpty());
+    EXPECT_TRUE(office.prompts.informations.constLast().endsWith(u"Läuft der Datenbankdienst, und stimmt der Port?"_s));
+
+    // Back: the next use finds it, and what start-up missed is read.
+    ASSERT_TRUE(server.start());
+    form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
+    EXPECT_TRUE(office.prompts.informations.constLast().endsWith(u"Die Verbindung besteht."_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.contactTree().topLevelRoot(ContactSource::OwnContacts); }, 5000));
+    const ContactNode* root = form.contactTree().topLevelRoot(ContactSource::OwnContacts);
+    ASSERT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(root->children.at(0)->entry->folderName(), u"Kunden"_s);
+    EXPECT_EQ(root->children.at(0)->children.size(), 1u);
+    EXPECT_TRUE(insertBlock->menuAction()->isEnabled());
+    ASSERT_EQ(insertBlock->actions().size(), 1);
+    EXPECT_TRUE(insertBlock->actions().at(0)->text().contains(u"Gruß"_s));
+    EXPECT_EQ(office.prompts.errors.size(), 1) << office.prompts.errors.join(u'\n').toStdString();
 }
 
 TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)

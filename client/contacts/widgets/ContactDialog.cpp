@@ -3,7 +3,9 @@
 #include "base/UserPrompts.h"
 #include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
+#include "contacts/ChangedElsewhere.h"
 #include "contacts/DatabaseErrorText.h"
+#include "contacts/OwnContactSave.h"
 #include "contacts/OwnContacts.h"
 #include "contacts/widgets/DateField.h"
 #include "contacts/widgets/FieldWidth.h"
@@ -217,9 +219,14 @@ void ContactDialog::loadContact()
     }
     const std::optional<OwnContactRecord> contact = m_contacts.byId(m_request.contactId);
     if (!contact) {
-        if (!m_contacts.lastError().isEmpty())
+        if (!m_contacts.lastError().isEmpty()) {
             m_prompts.showError(
                 databaseErrorText(u"Der Kontakt konnte nicht gelesen werden."_s, m_contacts.lastError()));
+        } else {
+            // Nothing to edit any more; closing as done reads the tree again.
+            m_prompts.showError(ChangedElsewhere::contactGone());
+            QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+        }
         updateOkButton();
         return;
     }
@@ -242,11 +249,6 @@ void ContactDialog::loadContact()
 
 bool ContactDialog::save()
 {
-    if (!m_database.open()) {
-        m_prompts.showError(databaseErrorText(u"Der Kontakt konnte nicht gespeichert werden."_s + u' ' + kNoDatabase,
-                                              m_database.lastError()));
-        return false;
-    }
     OwnContactRecord contact;
     contact.id = m_request.contactId;
     contact.folderId = m_request.folderId;
@@ -259,11 +261,32 @@ bool ContactDialog::save()
     contact.businessPhone = m_phoneEdit->text();
     contact.fax = m_faxEdit->text();
     contact.fileAs = m_fileAsCombo->currentText();
-    const bool saved = contact.id != 0 ? m_contacts.update(contact) : m_contacts.insert(contact).has_value();
-    if (!saved)
-        m_prompts.showError(
-            databaseErrorText(u"Der Kontakt konnte nicht gespeichert werden."_s, m_contacts.lastError()));
-    return saved;
+    const OwnContactSaveResult result = OwnContactSave::save(m_database, contact);
+    switch (result.status) {
+    case OwnContactSaveResult::Saved:
+        return true;
+    case OwnContactSaveResult::Failed:
+        // The dialog stays open with everything typed, to try again.
+        m_prompts.showError(result.message);
+        return false;
+    case OwnContactSaveResult::ContactGone:
+    case OwnContactSaveResult::FolderGone:
+        break;
+    }
+    // What was typed is kept only if the user wants it: as a new contact,
+    // or under the root instead of the deleted folder. Either way the tree
+    // is read again, so the dialog closes as done.
+    const QString offer = result.status == OwnContactSaveResult::ContactGone
+                              ? u"Soll er mit Ihren Angaben neu angelegt werden?"_s
+                              : u"Soll der Kontakt stattdessen unter „eigene Kontaktdaten“ angelegt werden?"_s;
+    if (m_prompts.confirm(result.message + u"\n\n"_s + offer)) {
+        m_request.contactId = 0;
+        if (result.status == OwnContactSaveResult::FolderGone)
+            m_request.folderId = 0;
+        if (!save())
+            return false;
+    }
+    return true;
 }
 
 void ContactDialog::confirm()

@@ -15,7 +15,9 @@ class UserPrompts;
 
 // The address dialog: creates or edits one own contact. OK saves (own
 // contacts only) and closes; a database error is shown and the dialog stays
-// open with what was typed. Controls carry object names for tests and
+// open with what was typed. A contact or folder deleted meanwhile at another
+// workstation is reported, and the user decides whether what was typed is
+// stored anew. Controls carry object names for tests and
 // accessibility ("firstNameEdit", "okButton", ...).
 class ContactDialog : public QDialog
 {
@@ -31,7 +33,8 @@ public:
     ContactDialog(const ContactDialogRequest& request, Database& database, OwnContactStore& contacts,
                   UserPrompts& prompts, QWidget* parent = nullptr);
 
-    // Shows the dialog modally for the request; true when it was confirmed.
+    // Shows the dialog modally for the request; true when it was confirmed
+    // or found its contact or folder deleted: the tree is to be read again.
     static bool execFor(const ContactDialogRequest& request, Database& database, OwnContactStore& contacts,
                         UserPrompts& prompts, QWidget* parent);
 

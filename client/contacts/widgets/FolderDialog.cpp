@@ -3,6 +3,7 @@
 #include "base/UserPrompts.h"
 #include "base/widgets/DialogButtons.h"
 #include "base/widgets/WindowTitleFit.h"
+#include "contacts/ChangedElsewhere.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/FieldWidth.h"
 #include "database/ColumnLengths.h"
@@ -83,10 +84,15 @@ void FolderDialog::loadFolder()
         return;
     }
     const std::optional<FolderRecord> folder = m_folders.byId(m_request.folderId);
-    if (folder)
+    if (folder) {
         m_nameEdit->setText(folder->name);
-    else if (!m_folders.lastError().isEmpty())
+    } else if (!m_folders.lastError().isEmpty()) {
         m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gelesen werden."_s, m_folders.lastError()));
+    } else {
+        // Nothing to rename any more; closing as done reads the tree again.
+        m_prompts.showError(ChangedElsewhere::folderGone());
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
 }
 
 bool FolderDialog::save()
@@ -101,6 +107,11 @@ bool FolderDialog::save()
     // than rename nothing and report success.
     const bool saved = m_request.folderId > 0 ? m_folders.rename(m_request.folderId, m_nameEdit->text())
                                               : m_folders.insert(m_nameEdit->text()).has_value();
+    if (!saved && m_folders.rowGone()) {
+        // Done all the same: the tree is read again without the folder.
+        m_prompts.showError(ChangedElsewhere::folderGone());
+        return true;
+    }
     if (!saved)
         m_prompts.showError(databaseErrorText(u"Der Ordner konnte nicht gespeichert werden."_s, m_folders.lastError()));
     return saved;

@@ -323,4 +323,67 @@ TEST_F(ContactDialogTest, databaseError_isShownAndDialogKeepsTheTypedData)
     EXPECT_EQ(child<QComboBox>(*f, u"fileAsCombo"_s)->currentText(), u"Muster, Max"_s);
 }
 
+TEST_F(ContactDialogTest, deletedElsewhere_isToldAndTheUserDecidesWhetherTheTypedDataIsStoredAnew)
+{
+    const qint32 folder = addFolder(u"Kunden"_s);
+    const struct
+    {
+        const char* name;
+        bool editing; // else a new contact for the folder
+        bool storeAnew;
+        QStringList rows;
+    } cases[] = {
+        {"edited contact, stored anew", true, true, {u"Neu|0171 9|%1"_s.arg(folder)}},
+        {"edited contact, dropped", true, false, {}},
+        {"new contact, folder gone, under the root", false, true, {u"Neu|0171 9|"_s}},
+        {"new contact, folder gone, dropped", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileProbe probe(m_database->filePath());
+        ASSERT_EQ(probe.exec(u"DELETE FROM kontakte"_s), QString());
+        qint32 folderId = folder;
+        if (!c.editing) {
+            folderId = addFolder(u"Weg"_s);
+        } else {
+            ASSERT_EQ(probe.exec(u"INSERT INTO kontakte (lastname, fileas, phone, [group]) VALUES "
+                                 u"(\"Alt\", \"Alt\", \"0171 1\", %1)"_s.arg(folder)),
+                      QString());
+        }
+        const qint32 id = c.editing ? rows(u"SELECT ID FROM kontakte"_s).value(0).toInt() : 0;
+        auto f = form(id, ContactSource::OwnContacts, folderId);
+        fill(*f, u"Max"_s, u"Neu"_s, u"0171 9"_s);
+        child<QComboBox>(*f, u"fileAsCombo"_s)->setEditText(u"Neu"_s);
+        // The other workstation deletes while the dialog is open.
+        ASSERT_EQ(probe.exec(c.editing ? u"DELETE FROM kontakte"_s
+                                       : u"DELETE FROM gruppen WHERE ID=%1"_s.arg(folderId)),
+                  QString());
+        m_prompts.questions.clear();
+        m_prompts.confirmAnswer = c.storeAnew;
+        child<QPushButton>(*f, u"okButton"_s)->click();
+        ASSERT_EQ(m_prompts.questions.size(), 1);
+        EXPECT_TRUE(m_prompts.questions[0].startsWith(
+            c.editing ? u"Der Kontakt wurde inzwischen an einem anderen Arbeitsplatz gelöscht.\n\n"_s
+                      : u"Der Ordner wurde inzwischen an einem anderen Arbeitsplatz gelöscht.\n\n"_s))
+            << m_prompts.questions[0].toStdString();
+        EXPECT_EQ(f->result(), QDialog::Accepted) << "the tree is read again either way";
+        EXPECT_EQ(rows(u"SELECT fileas, phone, [group] FROM kontakte"_s), c.rows);
+        EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ContactDialogTest, deletedElsewhere_beforeTheDialogOpensIsToldAndClosesIt)
+{
+    ASSERT_EQ(FileProbe(m_database->filePath())
+                  .exec(u"INSERT INTO kontakte (lastname, fileas, phone) VALUES (\"Alt\", \"Alt\", \"0171\")"_s),
+              QString());
+    const qint32 id = rows(u"SELECT ID FROM kontakte"_s).value(0).toInt();
+    ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DELETE FROM kontakte"_s), QString());
+    auto f = form(id, ContactSource::OwnContacts, 0);
+    EXPECT_EQ(m_prompts.errors,
+              QStringList {u"Der Kontakt wurde inzwischen an einem anderen Arbeitsplatz gelöscht."_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->isVisible(); }, 2000));
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
 } // namespace
