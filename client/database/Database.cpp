@@ -45,10 +45,11 @@ bool Database::fail(const QString& logLine)
     return false;
 }
 
-bool Database::initialize(const QString& overridePath)
+bool Database::initialize(const QString& overridePath, MissingFile missing)
 {
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_fileMissing = false;
     m_server.reset();
     const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
     m_dataDir = company + QStringLiteral("/Sendora");
@@ -67,6 +68,11 @@ bool Database::initialize(const QString& overridePath)
     m_scriptConnection.reset();
     m_siblingReader.reset();
 
+    if (!somethingAt(m_filePath) && missing == MissingFile::Refuse) {
+        m_fileMissing = true;
+        m_lastError = QStringLiteral("Datei nicht vorhanden");
+        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht vorhanden"));
+    }
     if (!somethingAt(m_filePath)) {
         if (!createFile(m_filePath))
             return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht angelegt werden: ")
@@ -109,6 +115,7 @@ bool Database::initializeServer(const DatabaseServer& server)
 {
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_fileMissing = false;
     m_server = server;
     m_filePath = server.describe();
     m_dataDir.clear();
