@@ -68,12 +68,12 @@ bool Database::initialize(const QString& overridePath, MissingFile missing)
     m_scriptConnection.reset();
     m_siblingReader.reset();
 
-    if (!somethingAt(m_filePath) && missing == MissingFile::Refuse) {
-        m_fileMissing = true;
-        m_lastError = QStringLiteral("Datei nicht vorhanden");
-        return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht vorhanden"));
-    }
     if (!somethingAt(m_filePath)) {
+        if (missing == MissingFile::Refuse) {
+            m_fileMissing = true;
+            m_lastError = QStringLiteral("Datei nicht vorhanden");
+            return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht vorhanden"));
+        }
         if (!createFile(m_filePath))
             return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht angelegt werden: ")
                         + m_lastError);
