@@ -3,10 +3,13 @@
 #include <QStringList>
 
 struct CliContext;
+struct DatabaseCopyResult;
 class QTextStream;
 
 // "db info": which database is in use (the file, or server, database and
-// user), and each table's version and number of rows.
+// user), and each table's version and number of rows. "db copy --to-server":
+// the file's contacts, folders, text blocks and lists into the server
+// konfig.ini names, for an office that moves to one.
 class DbCommand
 {
 public:
@@ -18,6 +21,10 @@ public:
     static QString usageText();
 
 private:
+    int info();
+    int copyToServer();
+    void printCopy(const DatabaseCopyResult& result);
+
     CliContext& m_context;
     QTextStream& m_out;
     QTextStream& m_err;

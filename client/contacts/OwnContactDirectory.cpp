@@ -222,7 +222,7 @@ QList<ContactEntryPtr> OwnContactDirectory::contactsNamed(const QString& name) c
 const OwnContactDirectory::Folder* OwnContactDirectory::folderNamed(const QString& name) const
 {
     for (const Folder& folder : m_folders) {
-        if (sameName(folder.record.name, name))
+        if (FolderStore::sameName(folder.record.name, name))
             return &folder;
     }
     return nullptr;

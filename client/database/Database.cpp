@@ -66,10 +66,11 @@ bool Database::serverUnusable(const QString& driverText)
                 + QStringLiteral(" (") + driverText.trimmed() + u')');
 }
 
-bool Database::initialize(const QString& overridePath)
+bool Database::initialize(const QString& overridePath, MissingFile missing)
 {
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_fileMissing = false;
     m_server.reset();
     const QString company = m_paths.userDataDir + QStringLiteral("/Tavrincom GmbH");
     m_dataDir = company + QStringLiteral("/Sendora");
@@ -89,6 +90,11 @@ bool Database::initialize(const QString& overridePath)
     m_siblingReader.reset();
 
     if (!somethingAt(m_filePath)) {
+        if (missing == MissingFile::Refuse) {
+            m_fileMissing = true;
+            m_lastError = QStringLiteral("Datei nicht vorhanden");
+            return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" nicht vorhanden"));
+        }
         if (!createFile(m_filePath))
             return fail(QStringLiteral("Datenbank ") + m_filePath + QStringLiteral(" konnte nicht angelegt werden: ")
                         + m_lastError);
@@ -131,6 +137,7 @@ bool Database::initializeServer(const DatabaseServer& server)
 {
     m_lastError.clear();
     m_lastErrorKind = DatabaseError::Kind::None;
+    m_fileMissing = false;
     m_server = server;
     m_filePath = server.describe();
     m_dataDir.clear();

@@ -30,13 +30,21 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // What initialize() does where there is no file yet.
+    enum class MissingFile {
+        Create,
+        Refuse, // false, and fileMissing() says so: only an existing file is of use
+    };
+
     // Decides the file (the override path from konfig.ini, or the file in
     // the data folder after moving one out of the program folder), creates a
     // missing file, opens the script connection and brings the tables to
     // their current versions. False (with lastError() and a log line) when
     // the file could not be created, opened or checked, or is not ours; a
     // file another program keeps locked is waited for twice before that.
-    bool initialize(const QString& overridePath);
+    bool initialize(const QString& overridePath, MissingFile missing = MissingFile::Create);
+    // The last initialize() found no file and was told not to create one.
+    bool fileMissing() const { return m_fileMissing; }
 
     // Uses a database on a PostgreSQL server instead of the file: connects,
     // and brings its tables to their current versions while holding the
@@ -119,6 +127,7 @@ private:
     QString m_dataDir;
     QString m_lastError;
     DatabaseError::Kind m_lastErrorKind = DatabaseError::Kind::None;
+    bool m_fileMissing = false;
     int m_busyTimeoutMs = DatabaseConnection::kBusyTimeoutMs;
     bool m_available = false;
     bool m_serverSchemaChecked = false;

@@ -66,3 +66,8 @@ bool FolderStore::remove(qint32 id)
     statement.bind(u"ID"_s, id);
     return run(statement);
 }
+
+bool FolderStore::sameName(QStringView stored, QStringView asked)
+{
+    return stored.trimmed().compare(asked.trimmed(), Qt::CaseInsensitive) == 0;
+}

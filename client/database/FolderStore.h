@@ -37,4 +37,8 @@ public:
     bool hold(qint32 id);
     // Never deletes the default folder.
     bool remove(qint32 id);
+
+    // Whether two names mean the same folder to the user, who finds folders
+    // by name: letter case and blanks at either end do not count.
+    static bool sameName(QStringView stored, QStringView asked);
 };

@@ -1048,4 +1048,63 @@ TEST_F(CliTest, dbInfoNamesTheDatabaseInUseAndItsTables)
     EXPECT_FALSE(logText().contains(shared.password)) << "the password is never logged";
 }
 
+TEST_F(CliTest, dbCopyToServerCopiesTheFileOnceAndNamesWhatItCopiedAndSkipped)
+{
+    const CliRun noServer = run({u"db"_s, u"copy"_s, u"--to-server"_s});
+    EXPECT_EQ(noServer.exitCode, 1);
+    EXPECT_TRUE(noServer.err.startsWith(u"konfig.ini nennt keinen PostgreSQL-Server"_s)) << noServer.err.toStdString();
+    EXPECT_EQ(run({u"db"_s, u"copy"_s}).exitCode, 2);
+
+    PrivatePostgres server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "kein PostgreSQL-Server: " << server.problem().toStdString();
+    const DatabaseServer shared = server.createDatabase();
+    const QByteArray serverKonfig =
+        QStringLiteral("[db]\ndriver=postgres\nhost=127.0.0.1\nport=%1\nname=%2\nuser=%3\nsslmode=disable\n")
+            .arg(shared.port)
+            .arg(shared.name, shared.user)
+            .toUtf8();
+    ASSERT_EQ(run({u"settings"_s, u"set"_s, u"DbPassword"_s, u"-"_s}, shared.password.toUtf8() + '\n').exitCode, 0);
+    const QString file = m_dir.filePath(u"data/Tavrincom GmbH/Sendora/tavrinsms.mdb"_s);
+    writeKonfig(serverKonfig);
+    const CliRun noFile = run({u"db"_s, u"copy"_s, u"--to-server"_s});
+    EXPECT_EQ(noFile.exitCode, 1);
+    EXPECT_EQ(noFile.err, u"Es gibt keine Datenbankdatei zum Kopieren: "_s + file + u" ist nicht vorhanden.\n"_s);
+    EXPECT_FALSE(QFileInfo::exists(file)) << "no empty file is made for nothing";
+
+    writeKonfig({});
+    writeOwnContacts();
+    ASSERT_EQ(run({u"textblocks"_s, u"add"_s, u"Gruß"_s, u"Bis bald"_s}).exitCode, 0);
+    ASSERT_EQ(run({u"lists"_s, u"add"_s, u"Team"_s, u"+4915110000"_s, u"+4915120000"_s}).exitCode, 0);
+    const QString contactsInFile = run({u"contacts"_s, u"list"_s}).out;
+    ASSERT_EQ(run({u"lists"_s, u"add"_s, u"Kunden"_s, u"+4915140000"_s}).exitCode, 0);
+    const QString teamInFile = run({u"lists"_s, u"show"_s, u"Team"_s}).out;
+
+    // The server already has a list of that name with another recipient.
+    writeKonfig(serverKonfig);
+    ASSERT_EQ(run({u"lists"_s, u"add"_s, u"KUNDEN"_s, u"+4915130000"_s}).exitCode, 0);
+    const QString conflict = u"Nicht kopiert: Verteilerliste „Kunden“, auf dem Server gibt es eine gleichnamige Liste "
+                             u"mit anderem Inhalt.\n"_s;
+    const QString head = u"Kopiert von "_s + file + u" nach "_s + shared.describe() + u'\n';
+    const CliRun first = run({u"db"_s, u"copy"_s, u"--to-server"_s});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, head
+                             + u"Ordner: 1 kopiert, 1 übersprungen\n"
+                               u"Kontakte: 4 kopiert, 0 übersprungen\n"
+                               u"Textbausteine: 1 kopiert, 0 übersprungen\n"
+                               u"Verteilerlisten: 1 kopiert (2 Einträge), 0 übersprungen, 1 nicht kopiert\n"_s
+                             + conflict);
+    const CliRun second = run({u"db"_s, u"copy"_s, u"--to-server"_s});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, head
+                              + u"Ordner: 0 kopiert, 2 übersprungen\n"
+                                u"Kontakte: 0 kopiert, 4 übersprungen\n"
+                                u"Textbausteine: 0 kopiert, 1 übersprungen\n"
+                                u"Verteilerlisten: 0 kopiert (0 Einträge), 1 übersprungen, 1 nicht kopiert\n"_s
+                              + conflict);
+    EXPECT_EQ(run({u"contacts"_s, u"list"_s}).out, contactsInFile);
+    EXPECT_EQ(run({u"lists"_s, u"show"_s, u"Team"_s}).out, teamInFile);
+    EXPECT_EQ(run({u"lists"_s, u"show"_s, u"Kunden"_s}).out, u"+4915130000\t+4915130000\n"_s);
+}
+
 } // namespace

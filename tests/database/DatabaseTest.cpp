@@ -76,6 +76,24 @@ TEST_F(DatabaseTest, firstStart_createsBothFoldersAndAMarkedDatabaseFile)
     EXPECT_EQ(mode.toString(), u"delete"_s);
 }
 
+TEST_F(DatabaseTest, missingFileRefused_isNotCreatedAndSaysSoWhileAnExistingOneIsUsed)
+{
+    for (const QString& path : {QString(), programDir() + u"/andere.mdb"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        Database& database = start();
+        EXPECT_FALSE(database.initialize(path, Database::MissingFile::Refuse));
+        EXPECT_TRUE(database.fileMissing());
+        const QString file = path.isEmpty() ? defaultFile() : path;
+        EXPECT_EQ(database.filePath(), file);
+        EXPECT_FALSE(QFileInfo::exists(file));
+
+        ASSERT_TRUE(start().initialize(path));
+        Database& again = start();
+        EXPECT_TRUE(again.initialize(path, Database::MissingFile::Refuse)) << again.lastError().toStdString();
+        EXPECT_FALSE(again.fileMissing());
+    }
+}
+
 TEST_F(DatabaseTest, committedChange_isInAPlainCopyOfTheFileWhileTheProgramRuns)
 {
     Database& database = start();
