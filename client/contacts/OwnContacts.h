@@ -72,6 +72,8 @@ public:
     bool importContact(const ContactEntry& entry, qint32 folder);
 
     const QString& lastError() const { return m_lastError; }
+    // A read is under way (it lets window messages run at its steps).
+    bool isReading() const { return m_reading; }
 
     // The birthday of a row: the stored date, as long as its "dd.MM.yyyy"
     // form is ten characters long; "01.01.1900" (the address dialog's

@@ -479,8 +479,9 @@ void MainWindow::databaseAvailabilityChanged(bool available)
 
 void MainWindow::readWhatTheDatabaseMissed()
 {
-    // A dialog open on the data waits: the tree must not change under it.
-    if (QApplication::activeModalWidget()) {
+    // A dialog open on the data waits: the tree must not change under it;
+    // so does a read of the own contacts that is under way.
+    if (QApplication::activeModalWidget() || m_ownContacts->ownContacts().isReading()) {
         QTimer::singleShot(500, this, &MainWindow::readWhatTheDatabaseMissed);
         return;
     }
@@ -517,9 +518,11 @@ void MainWindow::reportDatabaseFailure()
     QString text = QStringLiteral("Die Datenbank kann nicht verwendet werden:\n%1\n\n"
                                   "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
                        .arg(m_database->lastError());
-    if (m_database->server())
+    if (m_database->server()) {
+        setStatusText(StatusPanelId::SendState, QStringLiteral("Datenbank nicht erreichbar"));
         text += QStringLiteral(" Sobald der Server wieder erreichbar ist, werden sie geladen: beim nächsten Zugriff "
                                "auf die Datenbank, etwa über „Datei“ > „Datenbank“.");
+    }
     m_context.prompts.showError(text);
 }
 

@@ -547,6 +547,22 @@ TEST(MainWindow, aServerDownAtTheStartIsNamedAndItsDataIsReadOnceItIsBack)
     ASSERT_EQ(insertBlock->actions().size(), 1);
     EXPECT_TRUE(insertBlock->actions().at(0)->text().contains(u"Gruß"_s));
     EXPECT_EQ(office.prompts.errors.size(), 1) << office.prompts.errors.join(u'\n').toStdString();
+
+    // Gone again during the session, and back: the synchronisation that
+    // finds it reads the tree once, without a second read getting in.
+    ASSERT_TRUE(server.stop());
+    form.commands()->action(MainCommands::Command::OpenDatabaseFolder)->trigger();
+    EXPECT_TRUE(office.prompts.informations.constLast().endsWith(u"Läuft der Datenbankdienst, und stimmt der Port?"_s));
+    EXPECT_NE(form.contactTree().topLevelRoot(ContactSource::OwnContacts), nullptr) << "what was read stays";
+    ASSERT_TRUE(server.start());
+    ContactTreeModel& tree = form.contactTree();
+    form.addressBook()->contactTreeView()->setCurrentIndex(
+        tree.modelIndex(tree.topLevelRoot(ContactSource::OwnContacts)));
+    form.commands()->action(MainCommands::Command::SynchronizeContacts)->trigger();
+    QTest::qWait(600);
+    EXPECT_EQ(office.prompts.errors.size(), 1) << office.prompts.errors.join(u'\n').toStdString();
+    ASSERT_NE(tree.topLevelRoot(ContactSource::OwnContacts), nullptr);
+    EXPECT_EQ(tree.topLevelRoot(ContactSource::OwnContacts)->children.size(), 1u);
 }
 
 TEST(MainWindow, ownContactCommandsChangeTheDatabaseAndRebuildTheTree)
