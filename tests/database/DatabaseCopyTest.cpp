@@ -1,9 +1,8 @@
 #include "database/DatabaseCopy.h"
 
-#include "DatabaseTestKit.h"
-#include "common/PrivatePostgres.h"
 #include "database/DistributionListStore.h"
 #include "database/FolderStore.h"
+#include "database/ServerFixture.h"
 #include "database/TextBlockStore.h"
 
 #include <gtest/gtest.h>
@@ -78,17 +77,14 @@ qint32 addList(DatabaseConnection& connection, const QString& name, const QList<
 const QList<Member> kTeam {{u"Jörg Müller"_s, u"+491701111111"_s}, {u"Änne Weiß"_s, u"+491703333333"_s}};
 
 // Copying an office's file into a private server.
-class DatabaseCopyTest : public DatabaseFixture
+class DatabaseCopyTest : public ServerFixture
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<PrivatePostgres>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        DatabaseFixture::SetUp();
-        if (!s_server->isRunning())
-            GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(start().initialize(QString())) << m_database->lastError().toStdString();
         ASSERT_TRUE(m_database->open());
         fillFile();
@@ -196,7 +192,6 @@ protected:
         return result;
     }
 
-    static inline std::unique_ptr<PrivatePostgres> s_server;
     std::unique_ptr<Database> m_server;
 };
 

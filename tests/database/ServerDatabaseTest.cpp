@@ -1,6 +1,5 @@
-#include "DatabaseTestKit.h"
-#include "common/PrivatePostgres.h"
 #include "database/OwnContactStore.h"
+#include "database/ServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What only a shared server has: several workstations at once.
-class ServerDatabaseTest : public DatabaseFixture
+class ServerDatabaseTest : public ServerFixture
 {
-protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<PrivatePostgres>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
-    void SetUp() override
-    {
-        DatabaseFixture::SetUp();
-        if (!s_server->isRunning())
-            GTEST_SKIP() << "kein PostgreSQL-Server: " << s_server->problem().toStdString();
-    }
-
-    static std::unique_ptr<PrivatePostgres> s_server;
 };
 
 // Stops the suite's server for a while; it runs again afterwards whatever
@@ -46,8 +33,6 @@ private:
     PrivatePostgres& m_server;
     bool m_stopped = false;
 };
-
-std::unique_ptr<PrivatePostgres> ServerDatabaseTest::s_server;
 
 TEST_F(ServerDatabaseTest, workstationsStartingTogetherOnAnEmptyDatabaseEndWithOneSchema)
 {
