@@ -113,6 +113,21 @@ TEST_P(OwnContactTransferTest, aFailingInsertStoresNoneOfTheRows)
     EXPECT_TRUE(contactsIn(OwnContactTransfer::kDefaultFolder).isEmpty());
 }
 
+TEST_P(OwnContactTransferTest, anImportIntoAFolderDeletedElsewhereStoresNothing)
+{
+    const qint32 folder = addFolder(u"Kunden"_s);
+    RecordingPrompts prompts;
+    std::unique_ptr<Database> other = otherWorkstation(prompts);
+    ASSERT_TRUE(other->open());
+    ASSERT_TRUE(FolderStore(other->connection()).remove(folder));
+
+    ContactImportPlan plan = fixturePlan(u"office-de.csv"_s);
+    EXPECT_FALSE(m_transfer->store(plan, folder));
+    EXPECT_EQ(m_transfer->lastError(), u"Der Ordner wurde inzwischen an einem anderen Arbeitsplatz gelöscht."_s);
+    EXPECT_EQ(FileProbe(*m_database).rows(u"SELECT COUNT(*) FROM kontakte"_s), QStringList {u"0"_s})
+        << "no contacts without their folder";
+}
+
 TEST_P(OwnContactTransferTest, anExportImportedAgainGivesTheSameContacts)
 {
     for (const QString& file :
