@@ -210,6 +210,24 @@ TEST(TextBlocksWindow, deleteAsksAndOverwritingTheDeletedBlockChangesNothing)
     EXPECT_FALSE(f.menu(Menu::DeleteTextBlock)->menuAction()->isEnabled());
 }
 
+TEST(TextBlocksWindow, savingABlockDeletedAtAnotherWorkstationSaysSoAndTheMenusLoseIt)
+{
+    TextBlocksFixture f({{u"Absage"_s, u"Leider nein"_s}, {u"Gruß"_s, u"Hallo"_s}});
+    f.click(Menu::InsertTextBlock, 2);
+    {
+        Database other(f.paths, {}, f.prompts);
+        ASSERT_TRUE(other.initialize(QString()) && other.open());
+        ASSERT_TRUE(TextBlockStore(other.connection()).remove(f.ids.at(1)));
+    }
+    QTest::keyClicks(f.sms(), u" anders"_s);
+    f.action(Command::SaveTextBlock)->trigger();
+    EXPECT_EQ(f.prompts.errors,
+              QStringList {u"Der Textbaustein wurde inzwischen an einem anderen Arbeitsplatz gelöscht."_s});
+    EXPECT_EQ(f.rows(), QStringList {u"Absage|Leider nein"_s}) << "nothing stored";
+    EXPECT_EQ(f.captions(Menu::InsertTextBlock), QStringList {u"[01]  Absage (11 Zeichen)"_s});
+    EXPECT_EQ(f.sms()->toPlainText(), u"Hallo anders"_s) << "the message stays as typed";
+}
+
 TEST(TextBlocksWindow, everyNewTextBlockCommandOpensTheDialogAndTheMenusFollow)
 {
     TextBlocksFixture f;
