@@ -275,8 +275,10 @@ bool Database::openServerConnection()
     m_connection.close();
     // A server that was down when the program started (or when its tables
     // were to be checked) gets the whole start now.
-    if (!m_serverSchemaChecked && !m_checkingServerSchema)
-        return initializeServer(*m_server) && openServerConnection();
+    if (!m_serverSchemaChecked && !m_checkingServerSchema) {
+        const DatabaseServer server = *m_server; // initializeServer() replaces m_server
+        return initializeServer(server) && openServerConnection();
+    }
     if (!m_connection.openServer(*m_server))
         return serverUnusable(m_connection.lastError());
     setAvailable(true);
