@@ -9,6 +9,7 @@
 
 #include "BenchDatabase.h"
 #include "OwnContactRows.h"
+#include "OwnContactsRead.h"
 #include "PlainContactRead.h"
 #include "RatioReport.h"
 #include "contacts/ContactTreeModel.h"
@@ -58,16 +59,7 @@ Fixture& fixture()
 
 void BM_ReadOwnContacts(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    ContactTreeModel tree;
-    OwnContacts own(*f.database, tree);
-    for (auto _ : state) {
-        const OwnContactsReadResult result = own.rebuild();
-        if (!result.ok)
-            state.SkipWithError(qPrintable(result.error));
-        benchmark::DoNotOptimize(tree.rootNode());
-    }
-    state.counters["contacts"] = kFolders * kContactsPerFolder;
+    measureOwnContactsRead(state, *fixture().database);
 }
 BENCHMARK(BM_ReadOwnContacts)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,11 +9,10 @@
 
 #include "BenchDatabase.h"
 #include "OwnContactRows.h"
+#include "OwnContactsRead.h"
 #include "PlainContactRead.h"
 #include "RatioReport.h"
 #include "common/PrivatePostgres.h"
-#include "contacts/ContactTreeModel.h"
-#include "contacts/OwnContacts.h"
 #include "database/Database.h"
 
 #include <QCoreApplication>
@@ -90,15 +89,7 @@ void readInto(benchmark::State& state, Database* database)
         state.SkipWithError("no database");
         return;
     }
-    ContactTreeModel tree;
-    OwnContacts own(*database, tree);
-    for (auto _ : state) {
-        const OwnContactsReadResult result = own.rebuild();
-        if (!result.ok)
-            state.SkipWithError(qPrintable(result.error));
-        benchmark::DoNotOptimize(tree.rootNode());
-    }
-    state.counters["contacts"] = kFolders * kContactsPerFolder;
+    measureOwnContactsRead(state, *database);
 }
 
 void BM_ReadOwnContactsFromServer(benchmark::State& state)

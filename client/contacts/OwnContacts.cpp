@@ -201,6 +201,7 @@ bool OwnContacts::removeFolder(qint32 id)
 bool OwnContacts::importContact(const ContactEntry& entry, qint32 folder)
 {
     m_lastError.clear();
+    m_folderGone = false;
     if (!open())
         return false;
     OwnContactSaveResult result;
@@ -213,5 +214,6 @@ bool OwnContacts::importContact(const ContactEntry& entry, qint32 folder)
             return false;
         },
         result);
+    m_folderGone = result.status == OwnContactSaveResult::FolderGone;
     return stored || fail(result.message);
 }

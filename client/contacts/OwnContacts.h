@@ -70,6 +70,9 @@ public:
     // Copies a contact entry into the own contacts: under the root for a
     // folder number of 0 or less, else into that folder. The caller rebuilds.
     bool importContact(const ContactEntry& entry, qint32 folder);
+    // The last import found its folder deleted meanwhile; lastError() is
+    // then the whole sentence for the user, not a database message.
+    bool folderWasGone() const { return m_folderGone; }
 
     const QString& lastError() const { return m_lastError; }
     // A read is under way (it lets window messages run at its steps).
@@ -101,5 +104,6 @@ private:
     OwnContactsProgress m_progress;
     OwnContactsReadMode m_mode = OwnContactsReadMode::Background;
     bool m_reading = false;
+    bool m_folderGone = false;
     QString m_lastError;
 };

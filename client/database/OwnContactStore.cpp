@@ -209,38 +209,9 @@ std::optional<qint32> OwnContactStore::insert(const OwnContactRecord& contact)
 
 std::optional<qint32> OwnContactStore::insertCopy(const OwnContactRecord& contact, qint32 folderId)
 {
-    const bool filed = folderId > 0;
-    const QStringList
-        filedCopy {u"INSERT INTO kontakte"_s,
-                   u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas,[group])"_s,
-                   u"VALUES ("_s,
-                   u":title,"_s,
-                   u":firstname,"_s,
-                   u":lastname,"_s,
-                   u":companyname,"_s,
-                   u":birthday,"_s,
-                   u":phone,"_s,
-                   u":telefon,"_s,
-                   u":telefax,"_s,
-                   u":fileas,"_s,
-                   u":groupid"_s,
-                   u")"_s};
-    const QStringList unfiledCopy {u"INSERT INTO kontakte"_s,
-                                   u"(title,firstname,lastname,companyname,birthday,phone,telefon,telefax,fileas)"_s,
-                                   u"VALUES ("_s,
-                                   u":title,"_s,
-                                   u":firstname,"_s,
-                                   u":lastname,"_s,
-                                   u":companyname,"_s,
-                                   u":birthday,"_s,
-                                   u":phone,"_s,
-                                   u":telefon,"_s,
-                                   u":telefax,"_s,
-                                   u":fileas"_s,
-                                   u")"_s};
-    SqlStatement statement(connection(), filed ? filedCopy : unfiledCopy);
-    if (filed)
-        statement.bind(u"groupid"_s, folderId);
+    SqlStatement statement(connection(), insertLines());
+    if (folderId > 0)
+        statement.bind(u"group"_s, folderId);
     bindValues(statement, contact, contact.birthday.isValid() ? contact.birthday : SqlRow::zeroDate().date());
     return runInsert(statement);
 }

@@ -519,7 +519,7 @@ void MainWindow::reportDatabaseFailure()
                                   "Eigene Kontakte, Textbausteine und Verteilerlisten stehen nicht zur Verfügung.")
                        .arg(m_database->lastError());
     if (m_database->server()) {
-        setStatusText(StatusPanelId::SendState, QStringLiteral("Datenbank nicht erreichbar"));
+        databaseAvailabilityChanged(false);
         text += QStringLiteral(" Sobald der Server wieder erreichbar ist, werden sie geladen: beim nächsten Zugriff "
                                "auf die Datenbank, etwa über „Datei“ > „Datenbank“.");
     }

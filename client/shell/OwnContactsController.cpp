@@ -1,7 +1,6 @@
 #include "shell/OwnContactsController.h"
 
 #include "base/UserPrompts.h"
-#include "contacts/ChangedElsewhere.h"
 #include "contacts/DatabaseErrorText.h"
 #include "contacts/widgets/ContactDialog.h"
 #include "contacts/widgets/ContactTreeView.h"
@@ -156,7 +155,7 @@ void OwnContactsController::copyToFolder(qint32 folderId)
         if (!m_own.importContact(*entry, folderId)) {
             const QString& why = m_own.lastError();
             m_prompts.showError(
-                why == ChangedElsewhere::folderGone()
+                m_own.folderWasGone()
                     ? why
                     : databaseErrorText(u"Der Kontakt konnte nicht in den Ordner kopiert werden."_s, why));
             break;
