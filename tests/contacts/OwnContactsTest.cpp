@@ -523,6 +523,16 @@ TEST_F(OwnContactsTest, copyOwnContactToAnotherFolder_copiesAndKeepsTheOriginal)
     // Into the root (folder 0 or less): group stays NULL.
     ASSERT_TRUE(m_own->importContact(*findContact(u"Ohne"_s), 0));
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte WHERE [group] IS NULL"_s), QStringList {u"3"_s});
+    EXPECT_FALSE(m_own->folderWasGone());
+
+    // Into a folder another program deleted meanwhile: nothing is stored.
+    const qint32 gone = addFolder(u"Weg"_s);
+    ASSERT_EQ(FileProbe(m_database->filePath()).exec(u"DELETE FROM gruppen WHERE ID=%1"_s.arg(gone)), QString());
+    const QStringList before = rows(u"SELECT COUNT(*) FROM kontakte"_s);
+    EXPECT_FALSE(m_own->importContact(*findContact(u"Ohne"_s), gone));
+    EXPECT_TRUE(m_own->folderWasGone());
+    EXPECT_EQ(m_own->lastError(), u"Der Ordner wurde inzwischen an einem anderen Arbeitsplatz gelöscht."_s);
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM kontakte"_s), before);
 }
 
 TEST_F(OwnContactsTest, textsWithQuotesSemicolonsUmlautsAndEmoji_storedAndShownAsTyped)
